@@ -1,9 +1,8 @@
 // The per-station analysis run by the analysing readers.
 #pragma once
 
-#include <cstdio>
-
 #include "records/derived_outcome.h"
+#include "records/progress_sink.h"
 #include "records/sounding_station.h"
 
 namespace vivezeru5 {
@@ -13,11 +12,11 @@ namespace vivezeru5 {
 // and SWEAT; surface lifted index and Showalter index; LCL pressure and
 // temperature; mean wind; parcel energy. Later steps read what earlier steps
 // stored in the station. The parcel energy's progress lines go to
-// `progress` (none when it is null); when `outcomes` is given, it receives
+// `progress`; when `outcomes` is given, it receives
 // what the analysis reached for each derived value.
-void analyseStation(SoundingStation& station, std::FILE* progress, StationOutcomes* outcomes);
+void analyseStation(SoundingStation& station, const ProgressSink& progress, StationOutcomes* outcomes);
 
 // As the exported readers analyse: progress lines on standard output.
-inline void analyseStation(SoundingStation& station) { analyseStation(station, stdout, nullptr); }
+inline void analyseStation(SoundingStation& station) { analyseStation(station, standardOutputSink(), nullptr); }
 
 }  // namespace vivezeru5
