@@ -90,8 +90,8 @@ std::optional<PackingPlan> readCharacteristicStations(TokenScanner& scanner, con
 
 }  // namespace
 
-float* readCharacteristicLevels(const char* path, const ReadingContext& context) {
-    return readSoundingFile(path, context, [&context](TokenScanner& scanner, StationList& list, PackedStations& packed) {
+float* readCharacteristicLevels(const DataSource& source, const ReadingContext& context) {
+    return readSoundingFile(source, context, [&context](TokenScanner& scanner, StationList& list, PackedStations& packed) {
         return readCharacteristicStations(scanner, context, list, packed);
     });
 }
@@ -100,5 +100,5 @@ float* readCharacteristicLevels(const char* path, const ReadingContext& context)
 
 extern "C" VIVEZERU5_API float* VIVEZERU5_CALL readRozeduData(const char* path) {
     using namespace vivezeru5;
-    return readWithinBoundary([path] { return readCharacteristicLevels(path, exportedReaderContext()); });
+    return readForHost(readCharacteristicLevels, path);
 }

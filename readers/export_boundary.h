@@ -3,7 +3,9 @@
 // the host's floating-point settings neither reach the method nor change.
 #pragma once
 
+#include "readers/data_source.h"
 #include "readers/method_floating_point.h"
+#include "readers/reading_report.h"
 
 namespace vivezeru5 {
 
@@ -20,6 +22,17 @@ float* readWithinBoundary(Read read) noexcept {
     } catch (...) {
         return nullptr;
     }
+}
+
+// An exported reader's call: `reader` on the host's path as it stands (the
+// C library's fopen, so on Windows the system code page), within the
+// boundary; progress lines written on the way are flushed before it returns.
+inline float* readForHost(float* (*reader)(const DataSource&, const ReadingContext&), const char* path) noexcept {
+    bool written = false;
+    float* const block =
+        readWithinBoundary([&] { return reader(DataSource::hostPath(path), exportedReaderContext(&written)); });
+    flushProgressLines(written);
+    return block;
 }
 
 }  // namespace vivezeru5

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "readers/data_file.h"
+#include "readers/data_source.h"
 #include "readers/token_scanner.h"
 
 namespace vivezeru5 {
@@ -143,15 +143,15 @@ std::optional<FileFormat> recogniseWords(Words& words) {
 
 }  // namespace
 
-Recognition recogniseFile(const char* path) {
+Recognition recogniseFile(const DataSource& source) {
     Recognition recognition;
     errno = 0;
-    DataFile file(path);
+    DataInput file(source);
     if (!file.isOpen()) {
         recognition.openError = errno;
         return recognition;
     }
-    TokenScanner scanner(file.handle());
+    TokenScanner scanner(file);
     if (!scanner.isReady()) {
         recognition.openError = ENOMEM;
         return recognition;
@@ -159,7 +159,7 @@ Recognition recogniseFile(const char* path) {
     Words words(scanner);
     errno = 0;
     const std::optional<FileFormat> format = recogniseWords(words);
-    if (std::ferror(file.handle()) != 0) {
+    if (file.failed()) {
         // A directory opens but cannot be read.
         recognition.openError = errno;
         return recognition;

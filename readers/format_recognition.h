@@ -13,6 +13,7 @@
 
 #include <optional>
 
+#include "readers/data_source.h"
 #include "readers/file_format.h"
 
 namespace vivezeru5 {
@@ -23,6 +24,6 @@ struct Recognition {
     std::optional<FileFormat> format;  // nothing when no rule applies
 };
 
-Recognition recogniseFile(const char* path);
+Recognition recogniseFile(const DataSource& source);
 
 }  // namespace vivezeru5

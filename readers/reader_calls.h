@@ -3,13 +3,14 @@
 // companion library passes its own context.
 #pragma once
 
+#include "readers/data_source.h"
 #include "readers/reading_report.h"
 
 namespace vivezeru5 {
 
-float* readType5Analysed(const char* path, const ReadingContext& context);   // readVelmorData5
-float* readType5Plain(const char* path, const ReadingContext& context);      // readVelmor5Only
-float* readCharacteristicLevels(const char* path, const ReadingContext& context);  // readRozeduData
-float* readSurfaceReports(const char* path, const ReadingContext& context);  // ReadVelmorData1
+float* readType5Analysed(const DataSource& source, const ReadingContext& context);   // readVelmorData5
+float* readType5Plain(const DataSource& source, const ReadingContext& context);      // readVelmor5Only
+float* readCharacteristicLevels(const DataSource& source, const ReadingContext& context);  // readRozeduData
+float* readSurfaceReports(const DataSource& source, const ReadingContext& context);  // ReadVelmorData1
 
 }  // namespace vivezeru5

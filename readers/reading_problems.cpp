@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "readers/data_file.h"
+#include "readers/data_source.h"
 #include "readers/sounding_records.h"
 
 namespace vivezeru5 {
@@ -70,12 +70,12 @@ void addRefusedCount(const ReadingReport& report, FileFormat format, std::vector
 
 }  // namespace
 
-std::optional<UnreadText> unreadTextAt(const char* path, long offset) {
+std::optional<UnreadText> unreadTextAt(const DataSource& source, long offset) {
     if (offset < 0) {
         return std::nullopt;
     }
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
+    DataInput file(source, DataInput::Mode::Binary);
+    if (!file.isOpen()) {
         return std::nullopt;
     }
     UnreadText unread;
@@ -83,7 +83,7 @@ std::optional<UnreadText> unreadTextAt(const char* path, long offset) {
     long position = 0;
     int c = 0;
     // Lines up to the offset, then the blanks after it.
-    while ((c = std::fgetc(file)) != EOF && (position < offset || isBlank(c))) {
+    while ((c = file.nextByte()) != EOF && (position < offset || isBlank(c))) {
         ++position;
         if (c == '\n') {
             ++unread.line;
@@ -91,9 +91,8 @@ std::optional<UnreadText> unreadTextAt(const char* path, long offset) {
     }
     while (c != EOF && !isBlank(c) && unread.word.size() <= kShownCharacters) {
         unread.word += static_cast<char>(c);
-        c = std::fgetc(file);
+        c = file.nextByte();
     }
-    std::fclose(file);
     if (unread.word.empty()) {
         return std::nullopt;
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "readers/data_source.h"
 #include "readers/file_format.h"
 #include "readers/reading_report.h"
 
@@ -25,7 +26,7 @@ struct UnreadText {
 
 // The unread text of the file at `path` from byte `offset` on, if any is
 // left there.
-std::optional<UnreadText> unreadTextAt(const char* path, long offset);
+std::optional<UnreadText> unreadTextAt(const DataSource& source, long offset);
 
 // One sentence per problem, in file order, naming the station where there is
 // one; empty when the file was read whole.

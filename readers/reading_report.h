@@ -50,9 +50,11 @@ struct ReadingContext {
     ReadingReport* report = nullptr;
 };
 
-// The context of the exported readers: progress lines on standard output,
-// the message on standard error, no report.
-inline ReadingContext exportedReaderContext() { return ReadingContext{standardOutputSink(), stderr, nullptr}; }
+// The context of the exported readers: progress lines on standard output
+// (noted in `written`), the message on standard error, no report.
+inline ReadingContext exportedReaderContext(bool* written) {
+    return ReadingContext{standardOutputSink(written), stderr, nullptr};
+}
 
 class TokenScanner;
 

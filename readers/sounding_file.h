@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "readers/block_packing.h"
-#include "readers/data_file.h"
+#include "readers/data_source.h"
 #include "readers/reading_report.h"
 #include "readers/sounding_records.h"
 #include "readers/token_scanner.h"
@@ -23,15 +23,15 @@ struct PackingPlan {
 // once complete, into `packed`, and returns the plan, or nothing when the
 // file is rejected (or memory ran out): the result is then null.
 template <typename Parse>
-float* readSoundingFile(const char* path, const ReadingContext& context, Parse parse) {
-    DataFile file(path);
+float* readSoundingFile(const DataSource& source, const ReadingContext& context, Parse parse) {
+    DataInput file(source);
     if (!file.isOpen()) {
         reportUnopenableSoundingFile(context.messages);
         return nullptr;
     }
     StationList list;
     PackedStations packed;
-    TokenScanner scanner(file.handle());
+    TokenScanner scanner(file);
     if (!scanner.isReady()) {
         return nullptr;  // out of memory
     }

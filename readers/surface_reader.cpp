@@ -9,7 +9,7 @@
 #include <string>
 
 #include "readers/canonical_nan.h"
-#include "readers/data_file.h"
+#include "readers/data_source.h"
 #include "readers/export_boundary.h"
 #include "readers/reader_calls.h"
 #include "readers/sounding_records.h"
@@ -43,12 +43,12 @@ struct FreeBlock {
 };
 using OwnedBlock = std::unique_ptr<float, FreeBlock>;
 
-float* readSurfaceFile(const char* path, ReadingReport* report) {
-    DataFile file(path);
+float* readSurfaceFile(const DataSource& source, ReadingReport* report) {
+    DataInput file(source);
     if (!file.isOpen()) {
         return nullptr;
     }
-    TokenScanner scanner(file.handle());
+    TokenScanner scanner(file);
     std::int32_t date[5];
     if (!scanner.isReady() || !readSurfaceHeader(scanner, date)) {
         return nullptr;
@@ -99,13 +99,13 @@ float* readSurfaceFile(const char* path, ReadingReport* report) {
 
 }  // namespace
 
-float* readSurfaceReports(const char* path, const ReadingContext& context) {
-    return readSurfaceFile(path, context.report);
+float* readSurfaceReports(const DataSource& source, const ReadingContext& context) {
+    return readSurfaceFile(source, context.report);
 }
 
 }  // namespace vivezeru5
 
 extern "C" VIVEZERU5_API float* VIVEZERU5_CALL ReadVelmorData1(const char* path) {
     using namespace vivezeru5;
-    return readWithinBoundary([path] { return readSurfaceReports(path, exportedReaderContext()); });
+    return readForHost(readSurfaceReports, path);
 }

@@ -1,6 +1,8 @@
 #include "readers/token_scanner.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -28,16 +30,47 @@ int toLower(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 TokenScanner::TokenScanner(std::FILE* file)
     : file_(file), buffer_(new (std::nothrow) unsigned char[kBufferSize + 1]) {}
 
+TokenScanner::TokenScanner(const DataInput& input)
+    : file_(input.file()),
+      bytes_(input.bytes()),
+      size_(input.size()),
+      buffer_(new (std::nothrow) unsigned char[kBufferSize + 1]) {}
+
+std::size_t TokenScanner::readAhead() {
+    if (file_ != nullptr) {
+        return std::fread(buffer_.get(), 1, kBufferSize, file_);
+    }
+    if (bytes_ == nullptr) {
+        return 0;
+    }
+    const std::size_t count = std::min(kBufferSize, size_ - taken_);
+    std::memcpy(buffer_.get(), bytes_ + taken_, count);
+    taken_ += count;
+    return count;
+}
+
+std::size_t TokenScanner::byteOrderMarkLength() {
+    if (!atStart_) {
+        return 0;
+    }
+    atStart_ = false;
+    const bool marked = filled_ >= 3 && buffer_[0] == 0xEF && buffer_[1] == 0xBB && buffer_[2] == 0xBF;
+    return marked ? 3 : 0;
+}
+
 int TokenScanner::refill() {
-    if (atEnd_ || file_ == nullptr || buffer_ == nullptr) {
+    if (atEnd_ || buffer_ == nullptr) {
         return EOF;
     }
-    filled_ = std::fread(buffer_.get(), 1, kBufferSize, file_);
+    filled_ = readAhead();
     buffer_[filled_] = kShortTokenEndMark;
-    position_ = 0;
+    position_ = byteOrderMarkLength();
     if (filled_ == 0) {
         atEnd_ = true;
         return EOF;
+    }
+    if (position_ == filled_) {
+        return refill();  // the input held the mark and nothing after it yet
     }
     return buffer_[position_++];
 }
@@ -129,7 +162,7 @@ int TokenScanner::takeShortDecimals(float* values, int count) {
 }
 
 long TokenScanner::position() const {
-    const long fileOffset = file_ == nullptr ? 0 : std::ftell(file_);
+    const long fileOffset = file_ != nullptr ? std::ftell(file_) : static_cast<long>(taken_);
     if (fileOffset < 0) {
         return -1;
     }

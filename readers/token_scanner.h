@@ -4,6 +4,9 @@
 // leaves the stream where the C library would leave it, so that a broken file
 // is read exactly as far, and as wrongly, as the formats have always been read.
 //
+// A byte-order mark (EF BB BF) at the very start of the input, as editors
+// save "UTF-8 with BOM", is passed over: the input reads as it would without.
+//
 // One departure bounds the reading: a run of non-blank characters longer than
 // kMaxTokenLength ends it. The conversion that would take the run's next
 // character fails, and so does every conversion after it, as at the end of
@@ -16,6 +19,8 @@
 #include <memory>
 #include <string>
 
+#include "readers/data_source.h"
+
 namespace vivezeru5 {
 
 // The longest word or number read, in characters (1 MiB).
@@ -26,6 +31,9 @@ public:
     // Reads from `file`, which stays open and owned by the caller. The
     // read-ahead buffer is allocated here: check isReady() before reading.
     explicit TokenScanner(std::FILE* file);
+    // Reads from the file or the bytes of `input`, which stays open and owned
+    // by the caller.
+    explicit TokenScanner(const DataInput& input);
     TokenScanner(const TokenScanner&) = delete;
     TokenScanner& operator=(const TokenScanner&) = delete;
 
@@ -62,8 +70,9 @@ public:
     int takeShortDecimals(float* values, int count);
 
     // The file position the C library's formatted input would have left after
-    // the same conversions: the handle's position less the characters read
-    // ahead into the buffer or pushed back. -1 when the handle cannot tell.
+    // the same conversions: the handle's position (for bytes in memory, the
+    // bytes taken) less the characters read ahead into the buffer or pushed
+    // back. -1 when the handle cannot tell.
     long position() const;
 
     // True once a run longer than the longest token has ended the reading.
@@ -96,6 +105,8 @@ private:
         return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
     }
     int refill();         // reads the next buffer-full; its first character, or EOF
+    std::size_t readAhead();        // fills the buffer from the input; how many bytes
+    std::size_t byteOrderMarkLength();  // 3 when the first buffer-full starts with one
     void unget(int c);    // pushes back the character `get` just returned
     int skipBlanks();     // skips white space; returns the first other character, consumed
     void endReading();    // every later conversion fails, as at the end of the input
@@ -112,7 +123,11 @@ private:
     bool convertFloat(float& value);
     bool takeWord(std::string& word, std::size_t keep, std::size_t stopAfter, std::size_t& length);
 
-    std::FILE* file_;
+    std::FILE* file_ = nullptr;
+    const unsigned char* bytes_ = nullptr;  // bytes in memory, when no file
+    std::size_t size_ = 0;
+    std::size_t taken_ = 0;                 // bytes of memory copied into the buffer
+    bool atStart_ = true;                   // nothing read yet
     std::unique_ptr<unsigned char[]> buffer_;
     std::size_t position_ = 0;
     std::size_t filled_ = 0;

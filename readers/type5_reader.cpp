@@ -184,8 +184,8 @@ std::optional<PackingPlan> readType5Stations(TokenScanner& scanner, Type5Flavour
     return planType5Block(flavour, blockHeader, valueTotal);
 }
 
-float* readType5File(const char* path, Type5Flavour flavour, const ReadingContext& context) {
-    return readSoundingFile(path, context,
+float* readType5File(const DataSource& source, Type5Flavour flavour, const ReadingContext& context) {
+    return readSoundingFile(source, context,
                             [flavour, &context](TokenScanner& scanner, StationList& list, PackedStations& packed) {
                                 return readType5Stations(scanner, flavour, context, list, packed);
                             });
@@ -193,22 +193,22 @@ float* readType5File(const char* path, Type5Flavour flavour, const ReadingContex
 
 }  // namespace
 
-float* readType5Analysed(const char* path, const ReadingContext& context) {
-    return readType5File(path, Type5Flavour::Analysed, context);
+float* readType5Analysed(const DataSource& source, const ReadingContext& context) {
+    return readType5File(source, Type5Flavour::Analysed, context);
 }
 
-float* readType5Plain(const char* path, const ReadingContext& context) {
-    return readType5File(path, Type5Flavour::Plain, context);
+float* readType5Plain(const DataSource& source, const ReadingContext& context) {
+    return readType5File(source, Type5Flavour::Plain, context);
 }
 
 }  // namespace vivezeru5
 
 extern "C" VIVEZERU5_API float* VIVEZERU5_CALL readVelmorData5(const char* path) {
     using namespace vivezeru5;
-    return readWithinBoundary([path] { return readType5Analysed(path, exportedReaderContext()); });
+    return readForHost(readType5Analysed, path);
 }
 
 extern "C" VIVEZERU5_API float* VIVEZERU5_CALL readVelmor5Only(const char* path) {
     using namespace vivezeru5;
-    return readWithinBoundary([path] { return readType5Plain(path, exportedReaderContext()); });
+    return readForHost(readType5Plain, path);
 }

@@ -35,16 +35,16 @@ Value withinBoundary(Compute compute, Value fallback) noexcept {
     }
 }
 
-float* callReader(FileFormat format, const char* path, const ReadingContext& context) {
+float* callReader(FileFormat format, const DataSource& source, const ReadingContext& context) {
     switch (format) {
         case FileFormat::Type5:
-            return readType5Analysed(path, context);
+            return readType5Analysed(source, context);
         case FileFormat::Type5Plain:
-            return readType5Plain(path, context);
+            return readType5Plain(source, context);
         case FileFormat::Rozedu:
-            return readCharacteristicLevels(path, context);
+            return readCharacteristicLevels(source, context);
         case FileFormat::Surface:
-            return readSurfaceReports(path, context);
+            return readSurfaceReports(source, context);
     }
     return nullptr;
 }
@@ -85,8 +85,8 @@ int readingEnd(const ReadingReport& report, bool unreadText) {
     return VIVEZERU5_END_COMPLETE;
 }
 
-// The format to read `path` as: the one given, or the one recognised.
-bool chooseFormat(vivezeru5_reading& reading, const char* path, int format) {
+// The format to read `source` as: the one given, or the one recognised.
+bool chooseFormat(vivezeru5_reading& reading, const DataSource& source, int format) {
     if (format != 0) {
         if (formatTraits(format) == nullptr) {
             reading.status = VIVEZERU5_UNRECOGNISED;
@@ -95,7 +95,7 @@ bool chooseFormat(vivezeru5_reading& reading, const char* path, int format) {
         reading.format = format;
         return true;
     }
-    const Recognition recognition = recogniseFile(path);
+    const Recognition recognition = recogniseFile(source);
     if (!recognition.opened) {
         reading.status = VIVEZERU5_CANNOT_OPEN;
         reading.openError = recognition.openError;
@@ -110,27 +110,26 @@ bool chooseFormat(vivezeru5_reading& reading, const char* path, int format) {
 }
 
 // A reader that returned no block: the file could not be opened, or was rejected.
-void noteNoBlock(vivezeru5_reading& reading, const char* path) {
+void noteNoBlock(vivezeru5_reading& reading, const DataSource& source) {
     errno = 0;
-    std::FILE* file = path == nullptr ? nullptr : std::fopen(path, "r");
-    if (file == nullptr) {
+    const DataInput file(source);
+    if (!file.isOpen()) {
         reading.status = VIVEZERU5_CANNOT_OPEN;
         reading.openError = errno;
         return;
     }
-    std::fclose(file);
     reading.status = VIVEZERU5_REJECTED;
 }
 
-void read(vivezeru5_reading& reading, const char* path, int format, const ProgressSink& progress) {
-    if (!chooseFormat(reading, path, format)) {
+void read(vivezeru5_reading& reading, const DataSource& source, int format, const ProgressSink& progress) {
+    if (!chooseFormat(reading, source, format)) {
         return;
     }
     const auto fileFormat = static_cast<FileFormat>(reading.format);
     const ReadingContext context{progress, nullptr, &reading.report};
-    reading.block.reset(callReader(fileFormat, path, context));
+    reading.block.reset(callReader(fileFormat, source, context));
     if (!reading.block) {
-        noteNoBlock(reading, path);
+        noteNoBlock(reading, source);
         return;
     }
     reading.status = VIVEZERU5_READ;
@@ -139,13 +138,40 @@ void read(vivezeru5_reading& reading, const char* path, int format, const Progre
         reading.stationOffsets =
             stationOffsets(reading.block.get(), reading.length, formatTraits(reading.format)->analysed);
     }
-    const std::optional<UnreadText> unread = unreadTextAt(path, reading.report.stopOffset);
+    const std::optional<UnreadText> unread = unreadTextAt(source, reading.report.stopOffset);
     if (unread) {
         reading.unreadLine = unread->line;
         reading.unreadWord = unread->word;
     }
     reading.end = readingEnd(reading.report, unread.has_value());
     reading.problems = readingProblems(reading.report, fileFormat, unread);
+}
+
+// A new reading of `source`; null only when memory runs out.
+vivezeru5_reading* newReading(const DataSource& source, int format, const ProgressSink& progress) {
+    return withinBoundary(
+        [&]() -> vivezeru5_reading* {
+            auto* reading = new vivezeru5_reading;
+            try {
+                read(*reading, source, format, progress);
+            } catch (...) {
+                *reading = vivezeru5_reading{};  // memory ran out part of the way
+            }
+            return reading;
+        },
+        static_cast<vivezeru5_reading*>(nullptr));
+}
+
+// The same with the progress lines on standard output when `flags` ask for
+// them, flushed before the call returns.
+vivezeru5_reading* newReadingWithFlags(const DataSource& source, int format, unsigned flags) {
+    if ((flags & VIVEZERU5_PROGRESS_TO_STDOUT) == 0) {
+        return newReading(source, format, ProgressSink{});
+    }
+    bool written = false;
+    vivezeru5_reading* const reading = newReading(source, format, standardOutputSink(&written));
+    flushProgressLines(written);
+    return reading;
 }
 
 const float* stationAt(const vivezeru5_reading* reading, std::size_t station) {
@@ -188,7 +214,7 @@ int vivezeru5_format_analysed(int format) {
 int vivezeru5_recognise(const char* path, int* format, int* open_error) {
     return withinBoundary(
         [&] {
-            const Recognition recognition = recogniseFile(path);
+            const Recognition recognition = recogniseFile(DataSource::utf8Path(path));
             if (open_error != nullptr) {
                 *open_error = recognition.openError;
             }
@@ -205,22 +231,25 @@ int vivezeru5_recognise(const char* path, int* format, int* open_error) {
 
 vivezeru5_reading* vivezeru5_read_with_progress(const char* path, int format, vivezeru5_progress_sink sink,
                                                 void* context) {
-    return withinBoundary(
-        [&]() -> vivezeru5_reading* {
-            auto* reading = new vivezeru5_reading;
-            try {
-                read(*reading, path, format, ProgressSink{sink, context});
-            } catch (...) {
-                *reading = vivezeru5_reading{};  // memory ran out part of the way
-            }
-            return reading;
-        },
-        static_cast<vivezeru5_reading*>(nullptr));
+    return newReading(DataSource::utf8Path(path), format, ProgressSink{sink, context});
 }
 
 vivezeru5_reading* vivezeru5_read(const char* path, int format, unsigned flags) {
-    const ProgressSink sink = (flags & VIVEZERU5_PROGRESS_TO_STDOUT) != 0 ? standardOutputSink() : ProgressSink{};
-    return vivezeru5_read_with_progress(path, format, sink.write, sink.context);
+    return newReadingWithFlags(DataSource::utf8Path(path), format, flags);
+}
+
+vivezeru5_reading* vivezeru5_read_wide(const uint16_t* path, int format, unsigned flags) {
+    static_assert(sizeof(char16_t) == sizeof(uint16_t));
+    return newReadingWithFlags(DataSource::utf16Path(reinterpret_cast<const char16_t*>(path)), format, flags);
+}
+
+vivezeru5_reading* vivezeru5_read_buffer(const void* data, size_t size, int format, unsigned flags) {
+    return newReadingWithFlags(DataSource::memory(data, size), format, flags);
+}
+
+vivezeru5_reading* vivezeru5_read_buffer_with_progress(const void* data, size_t size, int format,
+                                                       vivezeru5_progress_sink sink, void* context) {
+    return newReading(DataSource::memory(data, size), format, ProgressSink{sink, context});
 }
 
 void vivezeru5_reading_free(vivezeru5_reading* reading) { delete reading; }

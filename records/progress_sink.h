@@ -17,9 +17,25 @@ inline void writeProgress(const ProgressSink& sink, const char* line) {
     }
 }
 
-// The C library's standard output, as the exported readers write them.
-inline ProgressSink standardOutputSink() {
-    return ProgressSink{[](const char* line, void*) { std::fputs(line, stdout); }, nullptr};
+// The C library's standard output, as the exported readers write them;
+// `written`, when given, is set once a line has been written.
+inline ProgressSink standardOutputSink(bool* written = nullptr) {
+    return ProgressSink{[](const char* line, void* context) {
+                            std::fputs(line, stdout);
+                            if (context != nullptr) {
+                                *static_cast<bool*>(context) = true;
+                            }
+                        },
+                        written};
+}
+
+// After a call that wrote progress lines to standard output: they reach the
+// host now, in call order with its own output, even when the host's C
+// runtime is not the library's (and so never flushes the library's stdout).
+inline void flushProgressLines(bool written) {
+    if (written) {
+        std::fflush(stdout);
+    }
 }
 
 }  // namespace vivezeru5

@@ -16,7 +16,8 @@
  *
  * Every function is safe to call from several threads at once. None throws,
  * aborts, terminates the host or writes anything unless asked to (see
- * VIVEZERU5_PROGRESS_TO_STDOUT). Like the readers, each function computes
+ * VIVEZERU5_PROGRESS_TO_STDOUT, whose lines are flushed before the call
+ * returns). Like the readers, each function computes
  * in the method's own floating-point environment and gives the caller's
  * settings back unchanged, exception flags included.
  *
@@ -78,6 +79,20 @@ enum vivezeru5_status {
 };
 
 /*
+ * Paths: every function of this library that takes a `const char *path`
+ * takes it in UTF-8, on every platform. On Windows it is converted to UTF-16
+ * and opened with _wfopen, so a folder or file name outside the system code
+ * page opens; a path that is not well-formed UTF-8 is passed to the C
+ * runtime's fopen as it stands (the system code page). Elsewhere the bytes
+ * are the file name. vivezeru5_read_wide takes UTF-16 for hosts whose strings
+ * are UTF-16 (C#, Delphi). The four readers of vivezeru5.h keep taking the
+ * host's code page.
+ *
+ * A UTF-8 byte-order mark (EF BB BF) at the start of a file or buffer is
+ * passed over by every reader and by recognition.
+ */
+
+/*
  * Recognises the format of the file at `path` from its first tokens:
  *   an integer first                           -> rozedu;
  *   a word, then data type 5                   -> type5, or type5-plain when a
@@ -115,6 +130,29 @@ typedef void (*vivezeru5_progress_sink)(const char *line, void *context);
 /* As vivezeru5_read, the progress lines going to `sink` (nowhere when NULL). */
 VIVEZERU5_READING_API vivezeru5_reading *vivezeru5_read_with_progress(const char *path, int format,
                                                                      vivezeru5_progress_sink sink, void *context);
+
+/* As vivezeru5_read, with the path in UTF-16 (NUL-terminated), on every
+ * platform: a path with an unpaired surrogate cannot be opened (EILSEQ)
+ * outside Windows. */
+VIVEZERU5_READING_API vivezeru5_reading *vivezeru5_read_wide(const uint16_t *path, int format, unsigned flags);
+
+/*
+ * Reads the `size` bytes at `data` as the file holding them would be read:
+ * the same block, report, problems and outcomes. The bytes are not copied
+ * and must stay unchanged until the call returns; the reading keeps no
+ * reference to them. `data` may be NULL when `size` is 0 (an empty file);
+ * NULL with a size is VIVEZERU5_CANNOT_OPEN (EINVAL). Line ends are taken as
+ * they stand (a file opened in text mode on Windows would have its CR LF
+ * turned into LF first; no reader tells the two apart).
+ */
+VIVEZERU5_READING_API vivezeru5_reading *vivezeru5_read_buffer(const void *data, size_t size, int format,
+                                                              unsigned flags);
+
+/* As vivezeru5_read_buffer, the progress lines going to `sink` (nowhere when NULL). */
+VIVEZERU5_READING_API vivezeru5_reading *vivezeru5_read_buffer_with_progress(const void *data, size_t size,
+                                                                            int format,
+                                                                            vivezeru5_progress_sink sink,
+                                                                            void *context);
 
 VIVEZERU5_READING_API void vivezeru5_reading_free(vivezeru5_reading *reading);
 

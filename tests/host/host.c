@@ -28,8 +28,13 @@
  *                              block and unload the library
  *     --companion LIBRARY      instead: read every file with every reader and
  *                              with the companion library in the same format,
+ *                              from its path, from its bytes in memory and
+ *                              from its bytes behind a UTF-8 byte-order mark,
  *                              and compare the blocks bit for bit; a summary
  *                              line on stdout
+ *     --unicode-folder DIR     with --companion: also copy the first file to
+ *                              DIR/данные/зонд.txt and read it through the
+ *                              companion's UTF-8 and UTF-16 paths
  *     --compare-settings       instead: call every reader on every file in
  *                              the host's own floating-point settings and in
  *                              each of the settings above, and compare the
@@ -56,8 +61,10 @@
  */
 #if defined(_WIN32)
 #  include <windows.h>
+#  include <wchar.h>
 #else
 #  include <dlfcn.h>
+#  include <sys/stat.h>
 #endif
 #include <locale.h>
 #include <math.h>
@@ -65,6 +72,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <uchar.h>
 
 typedef float *(
 #if defined(_WIN32)
@@ -409,14 +417,18 @@ static int load_and_unload(const char *library_path, const char *path, long cycl
 /* The companion library's calls the comparison needs. */
 struct companion {
     void *(*read)(const char *path, int format, unsigned flags);
+    void *(*read_wide)(const char16_t *path, int format, unsigned flags);
+    void *(*read_buffer)(const void *data, size_t size, int format, unsigned flags);
     const float *(*block)(const void *reading, size_t *length);
     void (*release)(void *reading);
 };
 
 static int find_companion(library_handle library, struct companion *companion) {
-    reader_function found[3];
-    const char *names[3] = {"vivezeru5_read", "vivezeru5_reading_block", "vivezeru5_reading_free"};
-    for (int i = 0; i < 3; ++i) {
+    enum { CALLS = 5 };
+    reader_function found[CALLS];
+    const char *names[CALLS] = {"vivezeru5_read", "vivezeru5_read_wide", "vivezeru5_read_buffer",
+                                "vivezeru5_reading_block", "vivezeru5_reading_free"};
+    for (int i = 0; i < CALLS; ++i) {
         found[i] = find_function(library, names[i]);
         if (found[i] == NULL) {
             fprintf(stderr, "host: the companion library has no %s\n", names[i]);
@@ -424,16 +436,41 @@ static int find_companion(library_handle library, struct companion *companion) {
         }
     }
     memcpy(&companion->read, &found[0], sizeof companion->read);
-    memcpy(&companion->block, &found[1], sizeof companion->block);
-    memcpy(&companion->release, &found[2], sizeof companion->release);
+    memcpy(&companion->read_wide, &found[1], sizeof companion->read_wide);
+    memcpy(&companion->read_buffer, &found[2], sizeof companion->read_buffer);
+    memcpy(&companion->block, &found[3], sizeof companion->block);
+    memcpy(&companion->release, &found[4], sizeof companion->release);
     return 1;
 }
 
-/* Whether the companion's reading of `path` in the reader's format gives the
- * reader's block, bit for bit; says where not. */
-static int same_as_companion(const struct companion *companion, const struct reader *reader, const char *path,
-                             const float *block) {
-    void *reading = companion->read(path, reader->format, 0);
+/* The bytes of the file at `path` behind `prefix` (NUL-terminated), in a
+ * malloc'ed buffer, their number in *size; NULL when it cannot be read. */
+static unsigned char *file_bytes(const char *path, const char *prefix, size_t *size) {
+    FILE *file = fopen(path, "rb");
+    if (file == NULL) {
+        return NULL;
+    }
+    size_t length = strlen(prefix);
+    size_t capacity = length + 4096;
+    unsigned char *bytes = malloc(capacity);
+    memcpy(bytes, prefix, length);
+    size_t got;
+    while ((got = fread(bytes + length, 1, capacity - length, file)) > 0) {
+        length += got;
+        if (length == capacity) {
+            capacity *= 2;
+            bytes = realloc(bytes, capacity);
+        }
+    }
+    fclose(file);
+    *size = length;
+    return bytes;
+}
+
+/* Whether a companion reading gives the reader's block, bit for bit, and
+ * releases it; says where not. */
+static int same_block(const struct companion *companion, void *reading, const struct reader *reader,
+                      const char *path, const char *how, const float *block) {
     size_t length = 0;
     const float *theirs = companion->block(reading, &length);
     int same = (block == NULL) == (theirs == NULL);
@@ -445,14 +482,88 @@ static int same_as_companion(const struct companion *companion, const struct rea
                memcmp(block, theirs, length * sizeof(float)) == 0;
     }
     if (!same) {
-        fprintf(stderr, "host: %s %s: the companion library's block differs\n", reader->name, path);
+        fprintf(stderr, "host: %s %s: the companion library's block %s differs\n", reader->name, path, how);
     }
     companion->release(reading);
     return same;
 }
 
-static int compare_with_companion(const char *library_path, const char *companion_path, char **paths,
-                                  int path_count) {
+/* Whether the companion's readings of `path` in the reader's format (the
+ * path, the bytes, the bytes behind a byte-order mark) give the reader's
+ * block, bit for bit. */
+static int same_as_companion(const struct companion *companion, const struct reader *reader, const char *path,
+                             const float *block) {
+    int same = same_block(companion, companion->read(path, reader->format, 0), reader, path, "of the path", block);
+    const char *prefixes[2] = {"", "\xEF\xBB\xBF"};
+    const char *hows[2] = {"of the bytes", "of the bytes behind a byte-order mark"};
+    for (int p = 0; p < 2; ++p) {
+        size_t size = 0;
+        unsigned char *bytes = file_bytes(path, prefixes[p], &size);
+        if (bytes == NULL) {
+            break; /* a path that cannot be opened has no bytes */
+        }
+        same &= same_block(companion, companion->read_buffer(bytes, size, reader->format, 0), reader, path,
+                           hows[p], block);
+        free(bytes);
+    }
+    return same;
+}
+
+/* Copies the file at `path` to DIR/данные/зонд.txt, a name outside any
+ * Western code page, and reads the copy through the companion's UTF-8 and
+ * UTF-16 paths: each must give the reader's block of the original. */
+static int read_through_unicode_paths(const struct companion *companion, const char *folder, const char *path) {
+    size_t size = 0;
+    unsigned char *bytes = file_bytes(path, "", &size);
+    char utf8[4096];
+    char16_t utf16[4096];
+    snprintf(utf8, sizeof utf8, "%s/\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5", folder);
+    size_t n = 0;
+    for (; folder[n] != 0 && n + 16 < sizeof utf16 / sizeof utf16[0]; ++n) {
+        utf16[n] = (unsigned char)folder[n]; /* the scratch folder's path is ASCII */
+    }
+    static const char16_t folder_name[] = u"/данные";
+    static const char16_t file_name[] = u"/зонд.txt";
+    memcpy(utf16 + n, folder_name, sizeof folder_name);
+    FILE *copy = NULL;
+#if defined(_WIN32)
+    _wmkdir((const wchar_t *)utf16);
+    memcpy(utf16 + n + 7, file_name, sizeof file_name);
+    copy = _wfopen((const wchar_t *)utf16, L"wb");
+#else
+    mkdir(utf8, 0777);
+    memcpy(utf16 + n + 7, file_name, sizeof file_name);
+    strcat(utf8, "/\xD0\xB7\xD0\xBE\xD0\xBD\xD0\xB4.txt");
+    copy = fopen(utf8, "wb");
+#endif
+    if (bytes == NULL || copy == NULL || fwrite(bytes, 1, size, copy) != size) {
+        fprintf(stderr, "host: cannot copy %s into the folder данные\n", path);
+        free(bytes);
+        return 0;
+    }
+    fclose(copy);
+    free(bytes);
+#if defined(_WIN32)
+    snprintf(utf8, sizeof utf8, "%s/\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5/"
+             "\xD0\xB7\xD0\xBE\xD0\xBD\xD0\xB4.txt", folder);
+#endif
+    int same = 1;
+    for (int r = 0; r < READER_COUNT; ++r) {
+        float *block = readers[r].function(path);
+        same &= same_block(companion, companion->read(utf8, readers[r].format, 0), &readers[r], utf8,
+                           "of the UTF-8 path", block);
+        same &= same_block(companion, companion->read_wide(utf16, readers[r].format, 0), &readers[r], utf8,
+                           "of the UTF-16 path", block);
+        free(block);
+    }
+    if (same) {
+        printf("a folder named outside the code page: the UTF-8 and UTF-16 paths read the file\n");
+    }
+    return same;
+}
+
+static int compare_with_companion(const char *library_path, const char *companion_path, const char *unicode_folder,
+                                  char **paths, int path_count) {
     library_handle library = open_library(library_path);
     if (library == NULL) {
         return 1;
@@ -471,6 +582,9 @@ static int compare_with_companion(const char *library_path, const char *companio
             differences += !same_as_companion(&companion, &readers[r], paths[p], block);
             free(block);
         }
+    }
+    if (unicode_folder != NULL && !read_through_unicode_paths(&companion, unicode_folder, paths[0])) {
+        ++differences;
     }
     fflush(stdout);
     unload_library(companion_library);
@@ -501,6 +615,7 @@ int main(int argc, char **argv) {
     long cycles = 0;
     int compare = 0;
     const char *companion = NULL;
+    const char *unicode_folder = NULL;
     struct fp_state initial = read_fp_state();
     host_setting.name = "the host's settings";
     host_setting.mxcsr = initial.mxcsr & ~(unsigned int)MXCSR_FLAGS;
@@ -538,6 +653,8 @@ int main(int argc, char **argv) {
             cycles = strtol(argv[++i], NULL, 10);
         } else if (strcmp(argv[i], "--companion") == 0) {
             companion = argv[++i];
+        } else if (strcmp(argv[i], "--unicode-folder") == 0) {
+            unicode_folder = argv[++i];
         } else if (strcmp(argv[i], "--compare-settings") == 0) {
             compare = 1;
         } else {
@@ -559,7 +676,7 @@ int main(int argc, char **argv) {
         return compare_settings(argv[i], argv + i + 1, argc - i - 1);
     }
     if (companion != NULL) {
-        return compare_with_companion(argv[i], companion, argv + i + 1, argc - i - 1);
+        return compare_with_companion(argv[i], companion, unicode_folder, argv + i + 1, argc - i - 1);
     }
     int status = read_all(argv[i], argv + i + 1, argc - i - 1, locale);
     if (hex_output != NULL && fclose(hex_output) != 0) {
