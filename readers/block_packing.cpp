@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
@@ -79,13 +80,20 @@ bool PackedStations::append(const SoundingStation& station, DerivedIndices deriv
     return true;
 }
 
+float countAsFloat(std::int64_t count) {
+    const auto nearest = static_cast<float>(count);
+    if (count <= 0 || static_cast<std::int64_t>(nearest) >= count) {
+        return nearest;
+    }
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(nearest) + 1u);  // the next float up
+}
+
 float* PackedStations::release(const BlockHeader& header, std::int64_t blockSize, std::int64_t* floats) {
-    // Element 0 is a float, exact only up to 2^24: beyond that the count a
-    // caller reads back from it may round up past the block. The block then
-    // grows by the difference, filled with the missing value, so that every
-    // float element 0 speaks of is there.
-    const auto readBack = static_cast<std::int64_t>(static_cast<float>(header.valueCount));
-    blockSize += std::max<std::int64_t>(0, readBack - header.valueCount);
+    // Element 0 is a float, exact only up to 2^24: beyond that the count is
+    // rounded up, and the block grows by the difference, filled with the
+    // missing value, so that element 0 speaks of the block it heads.
+    const float storedCount = countAsFloat(header.valueCount);
+    blockSize += std::max<std::int64_t>(0, static_cast<std::int64_t>(storedCount) - header.valueCount);
     if (blockSize < written_ + 1 || blockSize > kMaxBlockFloats) {
         return nullptr;
     }
@@ -96,7 +104,7 @@ float* PackedStations::release(const BlockHeader& header, std::int64_t blockSize
     auto* block = static_cast<float*>(exact);
     block_ = nullptr;
     capacity_ = 0;
-    block[0] = static_cast<float>(header.valueCount);
+    block[0] = storedCount;
     block[1] = header.year;
     block[2] = header.month;
     block[3] = header.day;

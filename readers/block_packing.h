@@ -22,6 +22,11 @@ struct BlockHeader {
     std::int64_t stationCount;
 };
 
+// A count as element 0 stores it: exact up to 2^24; a larger one is rounded
+// up to the next float, never down, so that it never names less than the
+// block holds. Zero and negative counts are converted as they stand.
+float countAsFloat(std::int64_t count);
+
 // The block of a reader call, built as the file is read: each station is
 // packed (each NaN made the canonical one) as soon as it is complete, so that
 // the block is the only large allocation of the call. It grows by doubling.
@@ -38,8 +43,9 @@ public:
 
     // Hands over the block of `blockSize` floats: the header, every station
     // appended, then the terminator kMissingValue; every float after it is
-    // kMissingValue too. When header.valueCount is beyond 2^24 and rounds up
-    // as a float, the block holds that many more floats. Returns null when
+    // kMissingValue too. When header.valueCount is beyond 2^24 and not a
+    // float, element 0 holds countAsFloat of it and the block that many more
+    // floats. Returns null when
     // `blockSize` cannot hold what is written or the allocation fails. The
     // number of floats the block holds goes to `floats` when given.
     float* release(const BlockHeader& header, std::int64_t blockSize, std::int64_t* floats = nullptr);

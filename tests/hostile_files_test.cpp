@@ -27,6 +27,7 @@
 
 #include "reader_model.h"
 #include "test_support.h"
+#include "readers/block_packing.h"
 #include "vivezeru5/vivezeru5.h"
 
 namespace vivezeru5 {
@@ -251,29 +252,57 @@ TEST(HostileFiles, DocumentedLayoutOfTheLimitCases) {
     }
 }
 
-// Element 0 is a float, exact only up to 2^24. A file of a few megabytes can
-// make a type-5 block larger than that; the count element 0 then gives may
-// round up, and a caller who trusts it must still stay inside the block.
-TEST(HostileFiles, ElementZeroNeverPromisesMoreThanTheBlock) {
-    // Three stations of 1,000,000 levels whose values each stop at a lone "-":
-    // value counts 6000005 + 6000005 + 6000003 put element 0 of the plain
-    // reader at 18000035 and of the analysing reader at 18000091, both of
-    // which round up to the next even float.
-    std::string text = "diamond 5 x\n2026 1 1 0 3\n";
-    for (const char* valueCount : {"6000005", "6000005", "6000003"}) {
-        text += std::string("7 1 2 3 ") + valueCount + "\n";
-        for (int level = 0; level < 1000000; ++level) {
-            text += "-\n";
-        }
+// Element 0 is a float, exact only up to 2^24; a larger count is stored as
+// the next float up, never down, so that it still names the block's end.
+TEST(HostileFiles, ElementZeroRoundsUpPastTwoToTheTwentyFour) {
+    struct Row {
+        std::int64_t count;
+        float stored;
+    };
+    const Row rows[] = {
+        {16777216, 16777216.0f},  // 2^24: exact
+        {16777217, 16777218.0f},  // a tie that to-nearest-even rounds down
+        {16777219, 16777220.0f},  // a tie that rounds up either way
+        {33554433, 33554436.0f},  // nearest is 33554432, below the count
+        {33554435, 33554436.0f},  // nearest is already above
+        {54709794, 54709796.0f},  // the 200 MB file's terminator: nearest was 54709792
+        {0, 0.0f},
+        {-16777217, -16777216.0f},  // a negative count names no end; converted as it stands
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(countAsFloat(row.count), row.stored) << row.count;
     }
-    ScratchFile file(text);
-    for (const Reader reader : {Reader::Type5Plain, Reader::Type5}) {
-        const Block block = readAndCheck(reader, file.path(), model::nameOf(reader));
-        ASSERT_TRUE(block) << model::nameOf(reader);
-        EXPECT_EQ(block.get()[5], 3.0f);
-        const std::int64_t promised = model::blockSizeFromHeader(reader, block.get());
-        EXPECT_GT(promised, std::int64_t{1} << 24);
-        EXPECT_EQ(block.get()[promised - 1], VIVEZERU5_MISSING) << model::nameOf(reader);
+}
+
+// A file of a few megabytes makes a type-5 block larger than 2^24 floats; the
+// last -9999 of the block stands where element 0 says, whichever way the
+// count would round to nearest.
+TEST(HostileFiles, ElementZeroNamesTheEndOfALargeBlock) {
+    // Three stations of 1,000,000 levels whose values each stop at a lone "-".
+    // Element 0 of the plain reader is 22 + the value counts, of the analysing
+    // reader 78 + the value counts (3 stations: 5 × 3 + 7; 5 × 3 + 5 + 19 × 3 + 1).
+    const std::vector<std::vector<const char*>> valueCounts = {
+        {"6000005", "6000005", "6000003"},  // 18000035 and 18000091: ties that round up to even
+        {"6000005", "6000003", "6000003"},  // 18000033 and 18000089: ties that round down to even
+    };
+    for (const std::vector<const char*>& counts : valueCounts) {
+        std::string text = "diamond 5 x\n2026 1 1 0 3\n";
+        for (const char* valueCount : counts) {
+            text += std::string("7 1 2 3 ") + valueCount + "\n";
+            for (int level = 0; level < 1000000; ++level) {
+                text += "-\n";
+            }
+        }
+        ScratchFile file(text);
+        for (const Reader reader : {Reader::Type5Plain, Reader::Type5}) {
+            const std::string context = std::string(model::nameOf(reader)) + " with " + counts[1];
+            const Block block = readAndCheck(reader, file.path(), context);
+            ASSERT_TRUE(block) << context;
+            EXPECT_EQ(block.get()[5], 3.0f);
+            const std::int64_t promised = model::blockSizeFromHeader(reader, block.get());
+            EXPECT_GT(promised, std::int64_t{1} << 24);
+            EXPECT_EQ(block.get()[promised - 1], VIVEZERU5_MISSING) << context;
+        }
     }
 }
 

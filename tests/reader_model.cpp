@@ -126,10 +126,15 @@ private:
     bool ended_ = false;
 };
 
-// Element 0 is a float; where the count it stores rounds up (beyond 2^24),
-// the block holds that many more floats, all -9999.
+// Element 0 is a float; beyond 2^24 the count it stores is the next float
+// up, and the block holds that many more floats, all -9999.
+float storedCount(std::int64_t count) {
+    const auto nearest = static_cast<float>(count);
+    return count > 0 && static_cast<std::int64_t>(nearest) < count ? std::nextafter(nearest, INFINITY) : nearest;
+}
+
 std::int64_t roundingSlack(std::int64_t count) {
-    return std::max<std::int64_t>(0, static_cast<std::int64_t>(static_cast<float>(count)) - count);
+    return std::max<std::int64_t>(0, static_cast<std::int64_t>(storedCount(count)) - count);
 }
 
 // Every NaN of a block is the positive quiet NaN, whatever the file spelled.
@@ -241,11 +246,11 @@ ExpectedBlock expectType5(Input& file, bool analysed) {
     expected.terminator = static_cast<std::int64_t>(expected.leading.size());
     if (analysed) {
         expected.size = valueTotal + std::int64_t{kDerived} * stationsRead + 2;
-        out.set(0, static_cast<float>(expected.size - 1));
+        out.set(0, storedCount(expected.size - 1));
         expected.size += roundingSlack(expected.size - 1);
     } else {
         expected.size = valueTotal + 2;
-        out.set(0, static_cast<float>(expected.size));
+        out.set(0, storedCount(expected.size));
         expected.size += roundingSlack(expected.size);
     }
     out.set(5, static_cast<float>(stationsRead));
@@ -295,7 +300,7 @@ ExpectedBlock expectRozedu(Input& file) {
     expected.null = false;
     expected.terminator = static_cast<std::int64_t>(expected.leading.size());
     expected.size = valueCount + 1 + roundingSlack(valueCount);
-    out.set(0, static_cast<float>(valueCount));
+    out.set(0, storedCount(valueCount));
     out.set(5, static_cast<float>(stations));
     return expected;
 }
@@ -476,11 +481,9 @@ std::string checkBlock(Reader reader, const float* block, const ExpectedBlock& e
         volatile int unlikely = 1;
         (void)unlikely;
     }
-    // Element 0 is exact up to 2^24; beyond, it may round, and the block must
-    // still hold at least as many floats as it says.
+    // Element 0 speaks of the block it heads, beyond 2^24 too.
     const std::int64_t recorded = blockSizeFromHeader(reader, block);
-    const bool exact = expected.size <= (std::int64_t{1} << 24);
-    if (recorded >= 0 && (exact ? recorded != expected.size : recorded > expected.size)) {
+    if (recorded >= 0 && recorded != expected.size) {
         return std::string(nameOf(reader)) + ": element 0 gives a block of " + std::to_string(recorded) +
                " floats, the block has " + std::to_string(expected.size);
     }

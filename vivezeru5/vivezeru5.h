@@ -6,6 +6,13 @@
  * be used. The block belongs to the caller, who releases it with free(); the
  * library never touches it again.
  *
+ * Paths are passed to the C runtime's fopen() as they stand: on Windows in
+ * the system code page (the "A" form), as existing hosts pass them. A host
+ * that holds names outside that code page reads through the companion
+ * library, whose paths are UTF-8 or UTF-16 on every platform
+ * (vivezeru5_reading.h). A UTF-8 byte-order mark at the start of a file is
+ * passed over: the file reads as it would without it.
+ *
  * Units everywhere: pressure hPa, height geopotential decametres (dam),
  * temperature and dew point degrees Celsius, wind direction degrees (the
  * direction the wind blows from), wind speed m/s. Every value a file does not
@@ -16,10 +23,12 @@
  * every platform.
  *
  * Counts stored in a block are floats, exact up to 2^24 (16,777,216). A
- * sounding block larger than that (files of several megabytes) stores the
- * nearest float in element 0; when it rounds up, the block holds that many
- * more floats, all -9999.0, so that element 0 never promises more floats
- * than the block has.
+ * sounding block larger than that (files of several tens of megabytes)
+ * stores in element 0 the count rounded up to the next float, never down,
+ * and holds that many more floats, all -9999.0: element 0 is exact for the
+ * block it heads, so the index of the final -9999.0 (readVelmorData5,
+ * readRozeduData) or the number of floats (readVelmor5Only) read from it
+ * is right at any size.
  *
  * Failure: a reader returns NULL, and never throws, aborts or terminates the
  * host, when the file cannot be opened, its header is rejected or memory runs
@@ -54,7 +63,9 @@
  * readRozeduData write, for every station whose lifted surface parcel reaches
  * a level of free convection, "New Method ... NegEngBLFC end\n" and then
  * (unless the parcel becomes implausibly warm, above 320 K) "New Method ... EL
- * end\n" to standard output through the C library's stdout.
+ * end\n" to standard output through the C library's stdout, and flush it
+ * before returning when they wrote a line, so that the lines reach the host
+ * in call order even when its own C runtime is another.
  */
 #ifndef VIVEZERU5_H
 #define VIVEZERU5_H

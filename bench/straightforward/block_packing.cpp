@@ -21,8 +21,16 @@ float* allocateBlock(long long floats) {
     return block;
 }
 
+float elementZero(long long count) {
+    float stored = static_cast<float>(count);
+    if (count > 0 && static_cast<long long>(stored) < count) {
+        stored = std::nextafter(stored, INFINITY);  // beyond 2^24: the next float up, never down
+    }
+    return stored;
+}
+
 long long countAsStored(long long count) {
-    const auto stored = static_cast<long long>(static_cast<float>(count));
+    const auto stored = static_cast<long long>(elementZero(count));
     return stored > count ? stored : count;
 }
 

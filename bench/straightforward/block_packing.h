@@ -16,7 +16,11 @@ inline constexpr int kDerivedCount = 19;
 float* allocateBlock(long long floats);
 
 // A count as element 0 stores it: floats are exact up to 2^24; above, the
-// nearest float, which may promise more floats than were counted.
+// next float up (a positive count is never stored below itself).
+float elementZero(long long count);
+
+// The floats element 0 promises for `count`: the count itself, or more when
+// element 0 rounded it up.
 long long countAsStored(long long count);
 
 // `value` as a block holds it: a NaN of any sign or payload becomes 0x7FC00000.

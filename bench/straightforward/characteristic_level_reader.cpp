@@ -69,7 +69,7 @@ float* readRozeduData(const char* path, std::string* progress) {
     // index element 0; the format has no date, so slots 1 to 4 stay missing.
     float* block = outOfMemory ? nullptr : allocateBlock(countAsStored(valueCount) + 1);
     if (block != nullptr) {
-        block[0] = static_cast<float>(valueCount);
+        block[0] = elementZero(valueCount);
         block[5] = static_cast<float>(stationCount);
         block[packStations(block, 6, stations, true)] = kMissingValue;
     }

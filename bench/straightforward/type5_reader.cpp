@@ -122,7 +122,7 @@ float* readType5(const char* path, Flavour flavour, std::string* progress) {
                      : data.valueTotal + 2;
         block = allocateBlock(countAsStored(count) + (analysed ? 1 : 0));
         if (block != nullptr) {
-            block[0] = static_cast<float>(count);
+            block[0] = elementZero(count);
             block[1] = static_cast<float>(data.year);
             block[2] = static_cast<float>(data.month);
             block[3] = static_cast<float>(data.day);
