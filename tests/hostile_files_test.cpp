@@ -357,12 +357,18 @@ TEST(HostileFiles, LineEndsDoNotChangeTheBlock) {
             const Block reference = readAndCheck(reader, original.path(), context);
             ASSERT_TRUE(reference) << context;
             const std::int64_t size = model::expectBlock(reader, original.path()).size;
-            for (const char* lineEnd : {"\r\n", "\r", "\n\r", "\v", "\f", "\t\r\n"}) {
-                const Block block = readAndCheck(reader, withLineEnds(text, lineEnd), context);
-                ASSERT_TRUE(block) << context;
-                EXPECT_EQ(std::memcmp(block.get(), reference.get(), static_cast<std::size_t>(size) * sizeof(float)),
-                          0)
-                    << context << " with line ends of " << std::strlen(lineEnd) << " bytes";
+            // As editors save it: line ends of every kind, with and without a
+            // UTF-8 byte-order mark before the first line.
+            const std::string kByteOrderMark = "\xEF\xBB\xBF";
+            for (const std::string& start : {std::string(), kByteOrderMark}) {
+                for (const char* lineEnd : {"\n", "\r\n", "\r", "\n\r", "\v", "\f", "\t\r\n"}) {
+                    const Block block = readAndCheck(reader, start + withLineEnds(text, lineEnd), context);
+                    ASSERT_TRUE(block) << context;
+                    EXPECT_EQ(
+                        std::memcmp(block.get(), reference.get(), static_cast<std::size_t>(size) * sizeof(float)), 0)
+                        << context << " with line ends of " << std::strlen(lineEnd) << " bytes"
+                        << (start.empty() ? "" : " after a byte-order mark");
+                }
             }
         }
     }

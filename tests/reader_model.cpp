@@ -45,6 +45,11 @@ constexpr long kLongestToken = 1L << 20;
 class Input {
 public:
     explicit Input(std::FILE* file) : file_(file) {
+        // A UTF-8 byte-order mark at the start is passed over.
+        unsigned char mark[3] = {0, 0, 0};
+        const bool marked = std::fread(mark, 1, 3, file) == 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF;
+        const long start = marked ? 3 : 0;
+        std::fseek(file, start, SEEK_SET);
         long run = 0;
         for (int c = std::getc(file); c != EOF && cutoff_ < 0; c = std::getc(file)) {
             run = isBlank(c) ? 0 : run + 1;
@@ -52,7 +57,7 @@ public:
                 cutoff_ = std::ftell(file) - 1;
             }
         }
-        std::rewind(file);
+        std::fseek(file, start, SEEK_SET);
     }
 
     // "%s" without a width: the whole next token.

@@ -8,6 +8,7 @@
 // until a station line does not convert.
 #include <cstdio>
 
+#include "straightforward/data_file.h"
 #include "straightforward/analyse_station.h"
 #include "straightforward/block_packing.h"
 #include "straightforward/readers.h"
@@ -28,7 +29,7 @@ void readLevel(std::FILE* file, SoundingLevel& level) {
 }  // namespace
 
 float* readRozeduData(const char* path, std::string* progress) {
-    std::FILE* file = std::fopen(path, "r");
+    std::FILE* file = openDataFile(path);
     if (file == nullptr) {
         reportUnopenableFile();
         return nullptr;

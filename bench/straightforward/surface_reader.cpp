@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "straightforward/data_file.h"
 #include "straightforward/block_packing.h"
 #include "straightforward/readers.h"
 #include "straightforward/reading_limits.h"
@@ -60,7 +61,7 @@ void normaliseNaNs(float* values, int count) {
 }  // namespace
 
 float* ReadVelmorData1(const char* path) {
-    std::FILE* file = std::fopen(path, "r");
+    std::FILE* file = openDataFile(path);
     if (file == nullptr) {
         return nullptr;  // silently
     }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "straightforward/data_file.h"
 #include "straightforward/analyse_station.h"
 #include "straightforward/block_packing.h"
 #include "straightforward/readers.h"
@@ -104,7 +105,7 @@ bool readStations(std::FILE* file, Flavour flavour, Type5File& data, std::string
 }
 
 float* readType5(const char* path, Flavour flavour, std::string* progress) {
-    std::FILE* file = std::fopen(path, "r");
+    std::FILE* file = openDataFile(path);
     if (file == nullptr) {
         reportUnopenableFile();
         return nullptr;
