@@ -147,6 +147,24 @@ void read(vivezeru5_reading& reading, const DataSource& source, int format, cons
     reading.problems = readingProblems(reading.report, fileFormat, unread);
 }
 
+int recognise(const DataSource& source, int* format, int* open_error) {
+    return withinBoundary(
+        [&] {
+            const Recognition recognition = recogniseFile(source);
+            if (open_error != nullptr) {
+                *open_error = recognition.openError;
+            }
+            if (format != nullptr) {
+                *format = recognition.format ? static_cast<int>(*recognition.format) : 0;
+            }
+            if (!recognition.opened) {
+                return static_cast<int>(VIVEZERU5_CANNOT_OPEN);
+            }
+            return static_cast<int>(recognition.format ? VIVEZERU5_READ : VIVEZERU5_UNRECOGNISED);
+        },
+        static_cast<int>(VIVEZERU5_NO_MEMORY));
+}
+
 // A new reading of `source`; null only when memory runs out.
 vivezeru5_reading* newReading(const DataSource& source, int format, const ProgressSink& progress) {
     return withinBoundary(
@@ -212,21 +230,11 @@ int vivezeru5_format_analysed(int format) {
 }
 
 int vivezeru5_recognise(const char* path, int* format, int* open_error) {
-    return withinBoundary(
-        [&] {
-            const Recognition recognition = recogniseFile(DataSource::utf8Path(path));
-            if (open_error != nullptr) {
-                *open_error = recognition.openError;
-            }
-            if (format != nullptr) {
-                *format = recognition.format ? static_cast<int>(*recognition.format) : 0;
-            }
-            if (!recognition.opened) {
-                return static_cast<int>(VIVEZERU5_CANNOT_OPEN);
-            }
-            return static_cast<int>(recognition.format ? VIVEZERU5_READ : VIVEZERU5_UNRECOGNISED);
-        },
-        static_cast<int>(VIVEZERU5_NO_MEMORY));
+    return recognise(DataSource::utf8Path(path), format, open_error);
+}
+
+int vivezeru5_recognise_buffer(const void* data, size_t size, int* format) {
+    return recognise(DataSource::memory(data, size), format, nullptr);
 }
 
 vivezeru5_reading* vivezeru5_read_with_progress(const char* path, int format, vivezeru5_progress_sink sink,

@@ -22,10 +22,10 @@ file(MAKE_DIRECTORY ${VIVEZERU5_CLI_SCRATCH})
 # REQUIRES path is absent reports itself skipped.
 function(vivezeru5_cli_case name status)
   cmake_parse_arguments(PARSE_ARGV 2 case ""
-    "STDOUT_REGEX;STDERR_REGEX;IN;REQUIRES;TRUNCATED_COPY;OUTPUT_FILE" "")
+    "STDOUT_REGEX;STDERR_REGEX;IN;REQUIRES;TRUNCATED_COPY;OUTPUT_FILE;PIPE_IN" "")
   list(JOIN case_UNPARSED_ARGUMENTS "|" arguments)
   set(extra "")
-  foreach(option STDOUT_REGEX STDERR_REGEX REQUIRES TRUNCATED_COPY OUTPUT_FILE)
+  foreach(option STDOUT_REGEX STDERR_REGEX REQUIRES TRUNCATED_COPY OUTPUT_FILE PIPE_IN)
     if(DEFINED case_${option})
       list(APPEND extra "-D${option}=${case_${option}}")
     endif()
@@ -59,6 +59,16 @@ vivezeru5_cli_case(show_type5_decimal      0 show examples/sounding_type5_decima
 vivezeru5_cli_case(dump_type5_decimal      0 dump examples/sounding_type5_decimal.txt)
 vivezeru5_cli_case(show_surface            0 show examples/surface_type1.txt)
 vivezeru5_cli_case(dump_surface            0 dump examples/surface_type1.txt)
+# The examples as a Windows editor saves them (UTF-8 with a byte-order mark,
+# CR LF line ends), and through a pipe: the same output as the examples.
+vivezeru5_cli_case(dump_type5_bom_crlf     0 dump -q ${data}/type5_bom_crlf.txt)
+vivezeru5_cli_case(dump_rozedu_bom_crlf    0 dump --quiet ${data}/rozedu_bom_crlf.txt)
+vivezeru5_cli_case(dump_type5_decimal_bom_crlf 0 dump ${data}/type5_decimal_bom_crlf.txt)
+vivezeru5_cli_case(dump_surface_bom_crlf   0 dump ${data}/surface_bom_crlf.txt)
+vivezeru5_cli_case(dump_type5_piped        0 dump -q - PIPE_IN examples/sounding_type5.txt)
+vivezeru5_cli_case(dump_rozedu_piped_bom_crlf 0 dump --quiet - PIPE_IN ${data}/rozedu_bom_crlf.txt)
+vivezeru5_cli_case(dump_type5_piped_gz     0 dump -q - PIPE_IN ${data}/archive_tree/soundings/sounding_type5.txt.gz)
+vivezeru5_cli_case(show_type5_piped        0 show - PIPE_IN examples/sounding_type5.txt)
 
 # The reader named explicitly, overriding recognition.
 vivezeru5_cli_case(show_type5_as_plain     0 show --format=type5-plain examples/sounding_type5.txt)

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "compressed_file.h"
+#include "input_bytes.h"
 #include "value_text.h"
 #include "vivezeru5/vivezeru5_reading.h"
 
@@ -49,15 +49,17 @@ void flagStations(const vivezeru5_reading* library, FileReading& reading) {
 FileReading readFile(const std::string& path, std::optional<FileFormat> format, ProgressLines progress) {
     FileReading reading;
     reading.path = path;
-    DecompressedCopy copy;
-    if (const auto failure = DecompressedCopy::decompress(path, copy)) {
+    InputBytes input;
+    if (const auto failure = loadInput(path, input)) {
         reading.failure = *failure;
         return reading;
     }
-    const std::string& source = copy.path().empty() ? path : copy.path();
-    const OwnedReading library(vivezeru5_read_with_progress(
-        source.c_str(), format ? static_cast<int>(*format) : 0,
-        progress == ProgressLines::ToStandardError ? toStandardError : nullptr, nullptr));
+    const int named = format ? static_cast<int>(*format) : 0;
+    const vivezeru5_progress_sink sink = progress == ProgressLines::ToStandardError ? toStandardError : nullptr;
+    const OwnedReading library(
+        input.inMemory
+            ? vivezeru5_read_buffer_with_progress(input.bytes.data(), input.bytes.size(), named, sink, nullptr)
+            : vivezeru5_read_with_progress(path.c_str(), named, sink, nullptr));
     if (!library) {
         reading.failure = "out of memory";
         return reading;
@@ -67,8 +69,11 @@ FileReading readFile(const std::string& path, std::optional<FileFormat> format, 
     }
     const FormatTraits& traits = traitsOf(format.value_or(reading.format));
     const int status = vivezeru5_reading_status(library.get());
-    reading.notStationFile = format ? vivezeru5_recognise(source.c_str(), nullptr, nullptr) == VIVEZERU5_UNRECOGNISED
-                                    : status == VIVEZERU5_UNRECOGNISED;
+    const auto recognised = [&] {
+        return input.inMemory ? vivezeru5_recognise_buffer(input.bytes.data(), input.bytes.size(), nullptr)
+                              : vivezeru5_recognise(path.c_str(), nullptr, nullptr);
+    };
+    reading.notStationFile = format ? recognised() == VIVEZERU5_UNRECOGNISED : status == VIVEZERU5_UNRECOGNISED;
     if (status != VIVEZERU5_READ) {
         reading.failure = failureOf(library.get(), format, traits);
         return reading;

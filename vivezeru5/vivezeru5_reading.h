@@ -106,6 +106,11 @@ enum vivezeru5_status {
  */
 VIVEZERU5_READING_API int vivezeru5_recognise(const char *path, int *format, int *open_error);
 
+/* As vivezeru5_recognise, for the `size` bytes at `data` (see
+ * vivezeru5_read_buffer): VIVEZERU5_READ or VIVEZERU5_UNRECOGNISED, or
+ * VIVEZERU5_CANNOT_OPEN for NULL with a size. */
+VIVEZERU5_READING_API int vivezeru5_recognise_buffer(const void *data, size_t size, int *format);
+
 /* ---- Reading ---------------------------------------------------------- */
 
 typedef struct vivezeru5_reading vivezeru5_reading;

@@ -15,6 +15,7 @@
 #   -DTRUNCATED_COPY=source|bytes|name: first write the first `bytes` bytes of
 #            `source` to SCRATCH/name (the case then usually runs in SCRATCH)
 #   -DOUTPUT_FILE=path the tool writes: compared with NAME.out, then removed
+#   -DPIPE_IN=path: the file's bytes reach the tool's standard input through a pipe
 #
 # With VIVEZERU5_UPDATE_GOLDEN=1 in the environment the golden files of the
 # case are rewritten from the tool's output instead (review the diff); never
@@ -46,7 +47,12 @@ endif()
 
 string(REPLACE "|" ";" arguments "${ARGUMENTS}")
 string(REPLACE "|" ";" emulator "${EMULATOR}")
+set(pipe_in "")
+if(DEFINED PIPE_IN)
+  set(pipe_in COMMAND ${CMAKE_COMMAND} -E cat ${PIPE_IN})
+endif()
 execute_process(
+  ${pipe_in}
   COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${emulator} ${TOOL} ${arguments}
   WORKING_DIRECTORY ${WORKING_DIRECTORY}
   OUTPUT_VARIABLE actual_stdout

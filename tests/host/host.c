@@ -502,6 +502,10 @@ static int same_as_companion(const struct companion *companion, const struct rea
         if (bytes == NULL) {
             break; /* a path that cannot be opened has no bytes */
         }
+        if (p == 1 && size >= 6 && memcmp(bytes + 3, prefixes[1], 3) == 0) {
+            free(bytes); /* marked already: one mark is passed over, not two */
+            break;
+        }
         same &= same_block(companion, companion->read_buffer(bytes, size, reader->format, 0), reader, path,
                            hows[p], block);
         free(bytes);
