@@ -60,7 +60,13 @@ def test_values_read_back(written):
     level = [float(written[name][15 + 4]) for name in vivezeru5.LEVEL_COLUMNS]
     assert level == [500, 560, -32, -42, 290, 25]
     assert written["k_index_c"].values.tolist()[:2] == [36, -8]
-    assert written["cin_jkg_flag"].values.tolist() == ["", "no_lfc", "no_lfc"]
+    assert flag_names(written["cin_jkg_flag"]) == ["", "no_lfc", "no_lfc"]
+
+
+def flag_names(variable):
+    """The flags of a CF flag variable by name ("" for 0, unflagged)."""
+    meanings = dict(zip(variable.attrs["flag_values"].tolist(), variable.attrs["flag_meanings"].split()))
+    return [meanings.get(value, "") for value in variable.values.tolist()]
 
 
 def test_missing_values_are_fill_values(write_file, tmp_path):

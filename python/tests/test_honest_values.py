@@ -77,8 +77,8 @@ def test_flags_of_real_soundings(name, flagged):
 
 
 def test_honest_blanks_values_that_mean_nothing_only():
-    plain = vivezeru5.read(DATA / "flag_cases.txt").stations[0]
-    honest = vivezeru5.read(DATA / "flag_cases.txt", honest=True).stations[0]
+    plain = vivezeru5.read(DATA / "flag_cases.txt", honest=False).stations[0]
+    honest = vivezeru5.read(DATA / "flag_cases.txt").stations[0]
     assert honest.flags == plain.flags
     assert plain.flags["cape_jkg"] == NO_EL and honest.derived["cape_jkg"] == plain.derived["cape_jkg"]
     for name in vivezeru5.DERIVED_NAMES:
@@ -86,7 +86,7 @@ def test_honest_blanks_values_that_mean_nothing_only():
             assert math.isnan(honest.derived[name]), name
         else:
             assert honest.derived[name] == plain.derived[name], name
-    assert plain.derived["k_index_c"] == 10019  # the block's value stays as it is without honest
+    assert plain.derived["k_index_c"] == 10019  # the block's value stays as it is with honest=False
 
 
 # file text, format, problems (each after "FILE: ")
@@ -211,6 +211,8 @@ def _tool_documents(golden):
 
 @pytest.mark.parametrize("golden", TOOL_JSON, ids=[path.stem for path in TOOL_JSON])
 def test_flags_and_problems_agree_with_the_tool(monkeypatch, golden):
+    """The tool's JSON gives null for a value that means nothing and its
+    number as `<name>_raw`: NaN by default here, the number with honest=False."""
     checked = 0
     for file, format_name, problems, rows in _tool_documents(golden):
         base = next((b for b in (ROOT, REAL) if (b / file).exists()), None)
@@ -219,15 +221,20 @@ def test_flags_and_problems_agree_with_the_tool(monkeypatch, golden):
         monkeypatch.chdir(base)
         with _file_warnings("ignore"):
             result = vivezeru5.read(file, format=format_name)
+            raw = vivezeru5.read(file, format=format_name, honest=False)
         if problems is not None:
             assert result.problems == problems
         assert [s.id for s in result.stations] == [row["station"] for row in rows]
-        for station, row in zip(result.stations, rows):
+        for station, raw_station, row in zip(result.stations, raw.stations, rows):
             for name in vivezeru5.DERIVED_NAMES if getattr(station, "flags", None) else ():
                 assert station.flags[name] == row[f"{name}_flag"], (file, station.id, name)
-                value = row[f"{name}_raw"] if row[f"{name}_flag"] in MEANS_NOTHING else row[name]
+                value = row[f"{name}_raw"] if row[name] is None else row[name]
                 if isinstance(value, (int, float)):
-                    assert station.derived[name] == value, (file, station.id, name)
+                    assert raw_station.derived[name] == value, (file, station.id, name)
+                if row[name] is None and f"{name}_raw" in row:
+                    assert math.isnan(station.derived[name]), (file, station.id, name)
+                elif isinstance(row[name], (int, float)):
+                    assert station.derived[name] == row[name], (file, station.id, name)
         checked += 1
     if not checked:
         pytest.skip(f"none of the files of {golden.name} is here")

@@ -44,9 +44,8 @@ def test_examples(levels_kind, examples, reader, name, count, analysed, time, fi
     assert (station.lon, station.lat) == (lon, lat)
     assert station.elevation == elevation
     assert station.level_count == level_count
-    assert (station.derived is not None) == analysed
-    if analysed:
-        assert list(station.derived) == list(vivezeru5.DERIVED_NAMES)
+    # a station of a format not analysed has empty mappings, as a loop over a mixed archive wants
+    assert list(station.derived) == list(station.flags) == (list(vivezeru5.DERIVED_NAMES) if analysed else [])
 
 
 @pytest.mark.parametrize(
@@ -74,7 +73,7 @@ def test_standard_level_indices_of_the_type5_example(examples):
 
 
 def test_analysed_station_without_free_convection_has_zero_lfc(examples):
-    stable = vivezeru5.read_rozedu(examples / "sounding_rozedu.txt").stations[1]
+    stable = vivezeru5.read_rozedu(examples / "sounding_rozedu.txt", honest=False).stations[1]
     for name in ("lfc_pressure_hpa", "lfc_height_dam", "el_pressure_hpa", "cape_jkg"):
         assert stable.derived[name] == 0
 

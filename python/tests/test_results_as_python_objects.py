@@ -140,7 +140,7 @@ def test_real_sounding_of_1999():
 @pytest.mark.parametrize(
     "table, column, unit",
     [
-        ("to_dataframe", "lon", "degrees_east"),
+        ("to_dataframe", "lon", "degree"),
         ("to_dataframe", "k_index_c", "degC"),
         ("to_dataframe", "cape_jkg", "J/kg"),
         ("to_dataframe", "sweat_index", "dimensionless"),
@@ -212,9 +212,9 @@ def test_many_files_from_a_pattern_with_bad_ones_skipped(examples, tmp_path):
     with pytest.warns(vivezeru5.VivezeruWarning, match="skipped"):
         archive = vivezeru5.read_many(str(tmp_path / "*.txt"), errors="skip")
     assert [s.source for s in archive] == [str(tmp_path / "a_sounding.txt")]
+    # found by the pattern and holding no station data: passed over, with no warning of its own
     assert [(s.file, s.reason) for s in archive.skipped] == [
-        (str(tmp_path / "b_unknown.txt"), f"{tmp_path / 'b_unknown.txt'}: format not recognised; name it with format= "
-                                          "(type5, type5-plain, rozedu, surface)"),
+        (str(tmp_path / "b_unknown.txt"), f"{tmp_path / 'b_unknown.txt'}: no station data"),
         (str(tmp_path / "c_surface.txt"), f"{tmp_path / 'c_surface.txt'}: surface files hold no soundings"),
     ]
     with pytest.raises(FileNotFoundError):
