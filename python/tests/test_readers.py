@@ -229,3 +229,6 @@ def test_missing_heights_replaced_with_the_missing_value(write_file):
     path = write_file("diamond 5 h\n26 1 1 0 1\n7 1 2 3 12\n1000 0 10 5 0 0\n900 9999 5 0 10 5\n")
     assert [float(row[1]) for row in vivezeru5.read_type5(path).stations[0].levels] == [0.0, 9999.0]
     assert [float(row[1]) for row in vivezeru5.read_type5(path, missing=-1.0).stations[0].levels] == [0.0, -1.0]
+    pytest.importorskip("pandas")
+    heights = vivezeru5.read_type5(path).levels_dataframe()["height_dam"].tolist()
+    assert heights[0] == 0 and math.isnan(heights[1])  # the tables show it as missing
