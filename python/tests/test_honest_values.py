@@ -14,7 +14,7 @@ import vivezeru5
 DATA = Path(__file__).resolve().parent / "data"
 from conftest import REAL, real_file  # noqa: E402
 ML, NR, NO_LFC, NO_EL, PD = "missing_level", "not_reached", "no_lfc", "el_not_found", "parcel_disagrees"
-MEANS_NOTHING = {ML, NR, "nan"}
+MEANS_NOTHING = {ML, NR, "nan", NO_LFC}
 ONE_STEP = {"showalter_index_k": PD, "surface_lifted_index_k": PD}
 ALL_NOT_REACHED = {name: NR for name in vivezeru5.DERIVED_NAMES}
 PARCEL = ("lfc_pressure_hpa", "lfc_temperature_c", "lfc_height_dam", "el_pressure_hpa", "cape_jkg", "cin_jkg",

@@ -97,7 +97,7 @@ def shown_flags(root):
                 flags[int(row.get("data-slot"))] = flag.text
                 # A value that means nothing is greyed; one with a caveat is not.
                 greyed = "meaningless" in row.get("class").split()
-                assert greyed == (flag.text in ("missing_level", "nan", "not_reached")), (flag.text, greyed)
+                assert greyed == (flag.text in ("missing_level", "nan", "not_reached", "no_lfc")), (flag.text, greyed)
     return flags
 
 
