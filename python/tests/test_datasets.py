@@ -131,6 +131,9 @@ HEADER_CASES = [
     ("sounding_type5.txt", 'pressure_hpa:positive = "down" ;'),
     *[("sounding_type5.txt", f'{name}:coordinates = "time lon lat pressure_hpa" ;') for name in OBS_VARIABLES],
     ("sounding_type5.txt", "byte cin_jkg_flag(profile) ;"),
+    ("sounding_type5.txt", "cin_jkg_flag:flag_values = 1b, 2b, 3b, 4b, 5b, 6b, 7b ;"),
+    ("sounding_type5.txt", 'cin_jkg_flag:flag_meanings = "missing_level nan not_reached no_lfc el_not_found '
+                           'parcel_disagrees lfc_below_lcl" ;'),
     ("sounding_type5.txt", 'cin_jkg:ancillary_variables = "cin_jkg_flag" ;'),
     ("sounding_type5.txt", 'showalter_index_k:units = "K" ;'),  # a temperature difference
     ("sounding_type5.txt", 'k_index_c:units = "degC" ;'),

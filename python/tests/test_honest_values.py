@@ -1,6 +1,7 @@
 """Quality flags, honest values, validity problems and format recognition."""
 import contextlib
 import gzip
+import importlib.util
 import io
 import math
 import os
@@ -14,6 +15,7 @@ import vivezeru5
 DATA = Path(__file__).resolve().parent / "data"
 from conftest import REAL, real_file  # noqa: E402
 ML, NR, NO_LFC, NO_EL, PD = "missing_level", "not_reached", "no_lfc", "el_not_found", "parcel_disagrees"
+BELOW_LCL = "lfc_below_lcl"
 MEANS_NOTHING = {ML, NR, "nan", NO_LFC}
 ONE_STEP = {"showalter_index_k": PD, "surface_lifted_index_k": PD}
 ALL_NOT_REACHED = {name: NR for name in vivezeru5.DERIVED_NAMES}
@@ -67,6 +69,9 @@ REAL_CASES = [
     ("type5_int/OAX_2014061619.txt", {"surface_lifted_index_k": PD, "showalter_index_k": PD}),
     ("type5_int/OAX_2014061619.txt", {"cape_jkg": NO_EL, "el_pressure_hpa": NR, "bulk_richardson_number": NO_EL}),
     ("rozedu/OAX_2014061619.txt", {"cape_jkg": NO_EL, "el_pressure_hpa": NR}),
+    # the LFC at 648 hPa lies under the LCL at 639.3 hPa; CIN and CAPE end and start there
+    ("rozedu/FGZ_2003090800.txt", {"lfc_pressure_hpa": BELOW_LCL, "cin_jkg": BELOW_LCL, "cape_jkg": BELOW_LCL}),
+    ("type5_int/MFL_2003060700.txt", {"lfc_pressure_hpa": BELOW_LCL, "el_pressure_hpa": None}),  # 922 under 920.7 hPa
 ]
 
 
@@ -87,6 +92,43 @@ def test_honest_blanks_values_that_mean_nothing_only():
         else:
             assert honest.derived[name] == plain.derived[name], name
     assert plain.derived["k_index_c"] == 10019  # the block's value stays as it is with honest=False
+
+
+# real sounding, column -> its flag and the block's number (the numbers as the
+# tool shows them): NaN in the frames and datasets by default when the flag
+# means nothing, the number with honest=False
+HONEST_CASES = [
+    ("type5_int/BRW_2010060100.txt", "cin_jkg", NO_LFC, -86373.79),  # the parcel never becomes buoyant
+    ("type5_int/BOI_2010120912.txt", "cin_jkg", NO_LFC, -73862.15),
+    ("type5_int/BRW_2010060100.txt", "lfc_pressure_hpa", NR, 0),
+    ("type5_int/BRW_2010060100.txt", "el_pressure_hpa", NR, 0),
+    ("type5_int/JAN_2000072700.txt", "k_index_c", ML, 10021),  # no 500 hPa level: -9999 in the sum
+    ("rozedu/FGZ_2003090800.txt", "lfc_pressure_hpa", BELOW_LCL, 648),  # a caveat keeps its number
+    ("type5_int/MFL_2003060700.txt", "lfc_pressure_hpa", BELOW_LCL, 922),
+]
+
+
+@pytest.mark.parametrize("name, column, flag, number", HONEST_CASES)
+def test_values_that_mean_nothing_are_nan_in_frames_and_datasets(name, column, flag, number):
+    pytest.importorskip("pandas")
+    sounding = vivezeru5.read(real_file(name))
+    frame, raw = sounding.to_dataframe(), vivezeru5.read(real_file(name), honest=False).to_dataframe()
+    assert (frame[f"{column}_flag"][0], raw[column][0]) == (flag, number)
+    shown = [frame[column][0]]
+    if importlib.util.find_spec("xarray"):
+        shown.append(float(sounding.to_xarray()[column][0]))
+    for value in shown:
+        assert math.isnan(value) if flag in MEANS_NOTHING else value == pytest.approx(number), value
+
+
+def test_every_value_that_means_nothing_is_nan_by_default():
+    pytest.importorskip("pandas")
+    frame = vivezeru5.read(real_file("type5_int.txt")).to_dataframe()
+    raw = vivezeru5.read(real_file("type5_int.txt"), honest=False).to_dataframe()
+    for name in vivezeru5.DERIVED_NAMES:
+        blanked = frame[f"{name}_flag"].isin(MEANS_NOTHING)
+        assert frame[name].isna().tolist() == (blanked | raw[name].isna()).tolist(), name
+        assert frame[name][~blanked].tolist() == raw[name][~blanked].tolist(), name
 
 
 # file text, format, problems (each after "FILE: ")

@@ -155,13 +155,18 @@ UNIT_CASES = [
 ]
 
 
+@pytest.fixture(scope="module")
+def units():
+    """pint's default registry."""
+    return pytest.importorskip("pint", reason="python3-pint is not installed").UnitRegistry()
+
+
 @pytest.mark.parametrize("table, column, unit, value, to, converted", UNIT_CASES)
-def test_frames_carry_their_units(examples, table, column, unit, value, to, converted):
+def test_frames_carry_their_units(examples, units, table, column, unit, value, to, converted):
     pytest.importorskip("pandas")
-    pint = pytest.importorskip("pint", reason="python3-pint is not installed")
     frame = _frame(examples, table)
     assert frame.attrs["units"][column] == unit
-    assert pint.UnitRegistry().Quantity(value, unit).to(to).magnitude == pytest.approx(converted)
+    assert units.Quantity(value, unit).to(to).magnitude == pytest.approx(converted)
 
 
 def _frame(examples, table):
@@ -171,14 +176,12 @@ def _frame(examples, table):
 
 
 @pytest.mark.parametrize("table", ["to_dataframe", "levels_dataframe", "surface"])
-def test_every_column_converts_with_pint(examples, table):
+def test_every_column_converts_with_pint(examples, units, table):
     pytest.importorskip("pandas")
-    pint = pytest.importorskip("pint", reason="python3-pint is not installed")
-    registry = pint.UnitRegistry()
     frame = _frame(examples, table)
     for column, unit in frame.attrs["units"].items():
         column_values = frame[column].to_numpy(dtype=float)
-        base = registry.Quantity(column_values, unit).to_base_units()
+        base = units.Quantity(column_values, unit).to_base_units()
         assert base.shape == column_values.shape, column
 
 
