@@ -278,7 +278,9 @@ class SurfaceReport(_Sequence, _NetCDF):
 
 
 class Skipped(NamedTuple):
-    """A file left out of an archive read with errors="skip", and why."""
+    """A file left out of an archive, and why: one found in a folder or by a
+    pattern that holds no station data, or, with errors="skip", one that
+    cannot be read."""
 
     file: str
     reason: str
@@ -292,7 +294,7 @@ class Archive(_Sequence, _Tables):
     `sounding` telling them apart."""
 
     soundings: List[Sounding]
-    skipped: List[Skipped] = field(default_factory=list)  # with errors="skip": the files left out
+    skipped: List[Skipped] = field(default_factory=list)  # the files left out
 
     _items = "soundings"
     _problems_column = True
