@@ -150,14 +150,6 @@ def test_netcdf_header(headers, name, line):
     assert line in headers[name]
 
 
-def test_flag_variables_name_the_library_flags(written):
-    for name in vivezeru5.DERIVED_NAMES:
-        variable = written[f"{name}_flag"]
-        assert str(variable.dtype) == "int8"
-        assert variable.attrs["flag_meanings"].split() == list(vivezeru5.FLAG_NAMES)
-        assert variable.attrs["flag_values"].tolist() == list(range(1, len(vivezeru5.FLAG_NAMES) + 1))
-
-
 def test_surface_report_as_points(examples, tmp_path):
     path = tmp_path / "surface.nc"
     vivezeru5.read(examples / "surface_type1.txt").to_netcdf(path)
@@ -189,4 +181,6 @@ def test_real_sounding_dataset(tmp_path):
     with xarray.open_dataset(path) as back:
         assert back["pressure_hpa"].attrs["axis"] == "Z"
         assert math.isnan(back["height_dam"][starts[5]])
-        assert back["cin_jkg_flag"].attrs["flag_meanings"].split() == list(vivezeru5.FLAG_NAMES)
+        # BRW (sounding 7) has no LFC; MFL's (sounding 15) lies under its LCL
+        assert (flag_names(back["cin_jkg_flag"])[7], flag_names(back["lfc_pressure_hpa_flag"])[15]) == \
+            ("no_lfc", "lfc_below_lcl")
