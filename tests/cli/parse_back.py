@@ -98,6 +98,11 @@ EXPECTED = [
     ("tests/cli/data/type5_flags.txt", "40005", "mean_wind_speed_ms", "not_reached"),
     ("tests/cli/data/type5_flags.txt", "40003", "sweat_index", "missing_level"),
     ("tests/cli/data/type5_flags.txt", "40003", "cape_jkg", ""),
+    # The surface parcel (28 °C, dew point 20 °C at 1000 hPa) saturates at about
+    # 895 hPa; the 900 hPa level (18 °C) is colder than it: LFC 900 > LCL 895.44 hPa.
+    ("tests/cli/data/type5_lfc_below_lcl.txt", "40006", "lfc_pressure_hpa", "lfc_below_lcl"),
+    ("tests/cli/data/type5_lfc_below_lcl.txt", "40006", "cin_jkg", "lfc_below_lcl"),
+    ("tests/cli/data/type5_lfc_below_lcl.txt", "40006", "el_pressure_hpa", ""),
 ]
 
 failures = []
@@ -177,7 +182,8 @@ def files_under(directory):
 
 tables = {}
 for name in ["examples/sounding_type5.txt", "examples/sounding_rozedu.txt", "examples/sounding_type5_decimal.txt",
-             "examples/surface_type1.txt", "tests/cli/data/type5_flags.txt"]:
+             "examples/surface_type1.txt", "tests/cli/data/type5_flags.txt",
+             "tests/cli/data/type5_lfc_below_lcl.txt"]:
     tables.update(check_file(name, SOURCE, 0))
 for name in ["tests/cli/data/type5_truncated.txt", "tests/cli/data/type5_corrupted_id.txt",
              "tests/cli/data/rozedu_truncated.txt"]:
