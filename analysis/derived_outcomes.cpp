@@ -70,6 +70,11 @@ bool lfcFound(ParcelEnergyEnd end) {
            end == ParcelEnergyEnd::EquilibriumLevel;
 }
 
+// Compared in pressure (hPa), which the method's steps share and which is
+// never missing where an LFC was found, unlike a height: the greater pressure
+// is the lower level. An LFC at the LCL's own pressure is where it belongs.
+bool lfcBelowLcl(const SoundingStation& station) { return station.lfcPressure > station.lclPressure; }
+
 bool endedBeforeLfcSearch(ParcelEnergyEnd end) {
     return end == ParcelEnergyEnd::NoLcl || end == ParcelEnergyEnd::BrokenBelowLcl;
 }
@@ -83,7 +88,10 @@ Outcome parcelOutcome(int slot, const SoundingStation& station, const ParcelEner
         case VIVEZERU5_LFC_PRESSURE:
         case VIVEZERU5_LFC_TEMPERATURE:
         case VIVEZERU5_LFC_HEIGHT:
-            return lfcFound(parcel.end) ? Outcome::Computed : Outcome::NotReached;
+            if (!lfcFound(parcel.end)) {
+                return Outcome::NotReached;
+            }
+            return lfcBelowLcl(station) ? Outcome::LfcBelowLcl : Outcome::Computed;
         case VIVEZERU5_EL_PRESSURE:
             return parcel.end == ParcelEnergyEnd::EquilibriumLevel ? Outcome::Computed : Outcome::NotReached;
         case VIVEZERU5_CAPE:
@@ -164,13 +172,22 @@ bool isIndexOfStandardLevels(int slot) {
 bool isFlagged(Outcome outcome) { return outcome != Outcome::Computed; }
 
 // A value formed from a flagged value carries its flag: the energies from
-// the LCL, the bulk Richardson number from CAPE and the mean wind.
+// the LCL; CIN, closed at the LFC, and CAPE, summed from it, from the LFC
+// (the EL is the parcel's own crossing, sought above the LFC but not formed
+// from it); the bulk Richardson number from CAPE and the mean wind.
 void inheritFlags(StationOutcomes& outcomes) {
     const Outcome lcl = isFlagged(outcomes[VIVEZERU5_LCL_PRESSURE]) ? outcomes[VIVEZERU5_LCL_PRESSURE]
                                                                    : outcomes[VIVEZERU5_LCL_TEMPERATURE];
     for (int slot = VIVEZERU5_LFC_PRESSURE; slot <= VIVEZERU5_BULK_RICHARDSON; ++slot) {
         if (isFlagged(lcl) && !isFlagged(outcomes[slot])) {
             outcomes[slot] = lcl;
+        }
+    }
+    if (outcomes[VIVEZERU5_LFC_PRESSURE] == Outcome::LfcBelowLcl) {
+        for (const int slot : {VIVEZERU5_CAPE, VIVEZERU5_CIN}) {
+            if (!isFlagged(outcomes[slot])) {
+                outcomes[slot] = Outcome::LfcBelowLcl;
+            }
         }
     }
     if (outcomes[VIVEZERU5_BULK_RICHARDSON] == Outcome::Computed) {

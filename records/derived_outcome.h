@@ -18,6 +18,7 @@ enum class DerivedOutcome : int {
     WholeSoundingCin = VIVEZERU5_NO_LFC,           // CIN summed over every level above the LCL: no LFC
     NoEquilibriumLevel = VIVEZERU5_EL_NOT_FOUND,   // CAPE accumulated without an EL, and what is formed from it
     ParcelDisagrees = VIVEZERU5_PARCEL_DISAGREES,  // a one-step parcel index of the other sign than its parcel's path
+    LfcBelowLcl = VIVEZERU5_LFC_BELOW_LCL,         // an LFC at a greater pressure than the LCL, and what is formed from it
 };
 
 // The outcomes of a station's 19 derived values, in slot order.

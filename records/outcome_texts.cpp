@@ -19,13 +19,17 @@ constexpr OutcomeText kTexts[] = {
     {DerivedOutcome::NotANumber, "nan", "not a number", true},
     {DerivedOutcome::NotReached, "not_reached", "0 because the analysis ended before this value", true},
     {DerivedOutcome::WholeSoundingCin, "no_lfc",
-     "no level of free convection: the negative area is summed over every level above the LCL", false},
+     "no level of free convection: the negative area summed over every level above the LCL is not a CIN", true},
     {DerivedOutcome::NoEquilibriumLevel, "el_not_found",
      "energy accumulated but no equilibrium level was found (the scan in whole hPa, the top of the sounding or "
      "the 320 K limit left none)",
      false},
     {DerivedOutcome::ParcelDisagrees, "parcel_disagrees",
      "the method's one-step index has the other sign than its parcel lifted along the moist adiabat to 500 hPa",
+     false},
+    {DerivedOutcome::LfcBelowLcl, "lfc_below_lcl",
+     "the LFC lies below the LCL (at a greater pressure): its whole-hPa search began at a level under the LCL, "
+     "where the parcel is not yet saturated; CIN ends and CAPE begins there",
      false},
 };
 

@@ -7,14 +7,15 @@
 namespace vivezeru5 {
 
 // "missing_level", "nan", "not_reached", "no_lfc", "el_not_found",
-// "parcel_disagrees"; empty for a computed value.
+// "parcel_disagrees", "lfc_below_lcl"; empty for a computed value.
 const char* outcomeFlag(DerivedOutcome outcome);
 
 // One sentence saying why a value carries the flag; empty for a computed value.
 const char* outcomeReason(DerivedOutcome outcome);
 
 // True for a value that means nothing (computed from a missing level, not a
-// number, not reached): it is blank in JSON and NaN for honest readers.
+// number, not reached, a CIN without an LFC): it is blank in JSON and NaN for
+// honest readers.
 bool outcomeMeaningless(DerivedOutcome outcome);
 
 }  // namespace vivezeru5

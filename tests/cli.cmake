@@ -86,9 +86,12 @@ vivezeru5_cli_case(show_type5_missing_values  0 show --format type5-plain ${data
 # Quality flags: a station without 500 hPa, a high station whose surface lies
 # above 850 hPa, a missing 850 hPa dew point, a one-level station and one
 # without levels; the examples hold a CAPE without EL and soundings without LFC.
+# type5_lfc_below_lcl.txt: an LFC (900 hPa) below its LCL (895.44 hPa).
 vivezeru5_cli_case(show_type5_flags        0 show ${data}/type5_flags.txt)
 vivezeru5_cli_case(csv_type5_flags         0 show --csv ${data}/type5_flags.txt)
 vivezeru5_cli_case(json_type5_flags        0 show --json ${data}/type5_flags.txt)
+vivezeru5_cli_case(show_type5_lfc_below_lcl 0 show ${data}/type5_lfc_below_lcl.txt)
+vivezeru5_cli_case(json_type5_lfc_below_lcl 0 show --json ${data}/type5_lfc_below_lcl.txt)
 vivezeru5_cli_case(csv_type5               0 show --csv examples/sounding_type5.txt)
 vivezeru5_cli_case(json_rozedu             0 show --json examples/sounding_rozedu.txt)
 vivezeru5_cli_case(csv_rozedu              0 show --csv -q examples/sounding_rozedu.txt)

@@ -110,6 +110,25 @@ const OutcomeCase kCases[] = {
     // without an EL, and the bulk Richardson number formed from it.
     {"cape_without_el", {300, 250, 200, 150, 100}, {},
      {{16, kNr}, {17, "el_not_found"}, {19, "el_not_found"}}, true},
+    // The 900 hPa level colder than the parcel and 850 hPa colder still. By hand:
+    // the surface parcel (28 °C, dew point 20 °C at 1000 hPa) saturates at 18.6 °C,
+    // on its dry adiabat at 1000 · (291.7 / 301.15)^(1/0.288) ≈ 895 hPa; 850 hPa is the first
+    // level above, the scan starts at 900 hPa, where 18 °C is colder than the
+    // parcel: LFC 900 > LCL 895 hPa, below it. CIN is closed and CAPE summed from
+    // it, the bulk Richardson number is formed from CAPE; the EL is not.
+    {"lfc_below_lcl", {}, {{3, &SoundingLevel::temperature, 18}, {4, &SoundingLevel::temperature, 10}},
+     {{12, "parcel_disagrees"}, {13, "lfc_below_lcl"}, {14, "lfc_below_lcl"}, {15, "lfc_below_lcl"},
+      {17, "lfc_below_lcl"}, {18, "lfc_below_lcl"}, {19, "lfc_below_lcl"}},
+     false},
+    // As above with 900 hPa at 19 °C and 850 hPa at 15 °C: the parcel is warmer only from 893 hPa, above
+    // the LCL (893 < 895 hPa), and nothing is flagged.
+    {"lfc_just_above_lcl", {}, {{3, &SoundingLevel::temperature, 19}, {4, &SoundingLevel::temperature, 15}},
+     {{12, "parcel_disagrees"}}, false},
+    // An LFC below the LCL and no EL: CAPE and the bulk Richardson number keep
+    // el_not_found, which comes first.
+    {"lfc_below_lcl_without_el", {300, 250, 200, 150, 100},
+     {{3, &SoundingLevel::temperature, 18}, {4, &SoundingLevel::temperature, 10}},
+     {{13, "lfc_below_lcl"}, {16, kNr}, {17, "el_not_found"}, {18, "lfc_below_lcl"}, {19, "el_not_found"}}, true},
     // The worked sounding itself. By hand: the one-step lifted index is +15.93 K,
     // but the surface parcel lifted along its moist adiabat reaches -4.50 °C at
     // 500 hPa, 4.0 K warmer than the environment (-8.5 °C). The Showalter index
@@ -160,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Stations, DerivedOutcomes, ::testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // Without an LFC, CAPE 0 is the answer; CIN is the whole sounding's negative
-// area, the LFC, the EL and the bulk Richardson number are not reached.
+// area, which is not a CIN (no_lfc), the LFC, the EL and the bulk Richardson
+// number are not reached.
 TEST(DerivedOutcomes, StableSoundingHasCapeZeroAsAValue) {
     const StationOutcomes outcomes = outcomesOf(stableSounding());
     const std::map<int, std::string> expected = {
@@ -185,8 +205,8 @@ TEST(DerivedOutcomes, FlagsThatMeanNothing) {
     const std::map<DerivedOutcome, bool> meaningless = {
         {DerivedOutcome::Computed, false},        {DerivedOutcome::MissingLevel, true},
         {DerivedOutcome::NotANumber, true},       {DerivedOutcome::NotReached, true},
-        {DerivedOutcome::WholeSoundingCin, false}, {DerivedOutcome::NoEquilibriumLevel, false},
-        {DerivedOutcome::ParcelDisagrees, false}};
+        {DerivedOutcome::WholeSoundingCin, true}, {DerivedOutcome::NoEquilibriumLevel, false},
+        {DerivedOutcome::ParcelDisagrees, false}, {DerivedOutcome::LfcBelowLcl, false}};
     for (const auto& [outcome, nothing] : meaningless) {
         EXPECT_EQ(outcomeMeaningless(outcome), nothing) << outcomeFlag(outcome);
     }

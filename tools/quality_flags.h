@@ -2,10 +2,11 @@
 // analysis reached for each (vivezeru5/vivezeru5_reading.h), as the tool
 // shows it. The blocks keep every value as the method computes it; a flag
 // says whether a value means nothing (computed from a missing level, not a
-// number, not reached) or is a real value with a caveat.
+// number, not reached, a CIN without an LFC) or is a real value with a caveat.
 #pragma once
 
 #include <array>
+#include <iterator>
 #include <string_view>
 
 #include "vivezeru5/vivezeru5_reading.h"
@@ -30,7 +31,9 @@ inline std::string_view flagReason(QualityFlag flag) { return vivezeru5_outcome_
 inline bool flagMeansNothing(QualityFlag flag) { return vivezeru5_outcome_meaningless(flag) != 0; }
 
 // Every flag, in the order in which the notes under a station explain them.
-inline constexpr QualityFlag kAllFlags[] = {VIVEZERU5_MISSING_LEVEL, VIVEZERU5_NOT_A_NUMBER, VIVEZERU5_NO_LFC,
-                                            VIVEZERU5_EL_NOT_FOUND,  VIVEZERU5_NOT_REACHED,  VIVEZERU5_PARCEL_DISAGREES};
+inline constexpr QualityFlag kAllFlags[] = {
+    VIVEZERU5_MISSING_LEVEL, VIVEZERU5_NOT_A_NUMBER,     VIVEZERU5_NO_LFC,        VIVEZERU5_EL_NOT_FOUND,
+    VIVEZERU5_NOT_REACHED,   VIVEZERU5_PARCEL_DISAGREES, VIVEZERU5_LFC_BELOW_LCL};
+static_assert(std::size(kAllFlags) == VIVEZERU5_OUTCOME_COUNT - 1, "every flag has a note");
 
 }  // namespace vivezeru5::cli

@@ -21,7 +21,15 @@ constexpr double kBoxLeft = Frame::right() + 85;
 const char* const kClipId = "plot-area";
 
 // Slots (from 0) of the derived values the diagram draws.
-enum Slot { kLclPressure = 6, kLclTemperature = 7, kLfcPressure = 12, kLfcTemperature = 13, kElPressure = 15 };
+enum Slot {
+    kLclPressure = 6,
+    kLclTemperature = 7,
+    kLfcPressure = 12,
+    kLfcTemperature = 13,
+    kElPressure = 15,
+    kCape = 16,
+    kCin = 17
+};
 
 constexpr const char* kStyle = R"(
 text { font-family: DejaVu Sans, Arial, sans-serif; font-size: 11px; fill: #222; }
@@ -41,7 +49,6 @@ text { font-family: DejaVu Sans, Arial, sans-serif; font-size: 11px; fill: #222;
 .axis-title { font-size: 12px; }
 .cape { fill: #e8603c; fill-opacity: 0.35; stroke: none; }
 .cin { fill: #3c6ee8; fill-opacity: 0.25; stroke: none; }
-.cin.no-lfc { fill-opacity: 0.10; }
 .temperature { fill: none; stroke: #d62020; stroke-width: 2.2; stroke-linejoin: round; }
 .dewpoint { fill: none; stroke: #1d8a2a; stroke-width: 2.2; stroke-linejoin: round; }
 .parcel { fill: none; stroke: #111; stroke-width: 1.6; stroke-dasharray: 7 4; }
@@ -96,11 +103,10 @@ void drawLine(SvgDocument& svg, const char* id, const std::vector<ProfilePoint>&
     }
 }
 
-void drawAreas(SvgDocument& svg, const std::string& name, const std::string& className,
-               const std::vector<std::vector<Point>>& areas) {
+void drawAreas(SvgDocument& svg, const std::string& name, const std::vector<std::vector<Point>>& areas) {
     svg.open("g", {{"id", name + "-area"}, {"clip-path", std::string("url(#") + kClipId + ")"}});
     for (const std::vector<Point>& outline : areas) {
-        svg.element("polygon", {{"class", className}, {"points", pointList(outline)}});
+        svg.element("polygon", {{"class", name}, {"points", pointList(outline)}});
     }
     svg.close();
 }
@@ -170,16 +176,20 @@ std::optional<LiftedView> liftParcel(const StationDiagram& station, const Profil
 }
 
 // CIN from the surface up to the LFC, CAPE from the LFC up to the EL (without
-// one, as far as the analysis adds it). Without an LFC the analysis's CIN is
-// the negative area of the whole sounding: it is shaded, more faintly.
-void drawEnergyAreas(SvgDocument& svg, const LiftedView& lifted) {
+// one, as far as the analysis adds it). An area is shaded only when its value
+// means something: without an LFC there is none, and the analysis's CIN, the
+// negative area of the whole sounding, is no CIN.
+void drawEnergyAreas(SvgDocument& svg, const LiftedView& lifted, const DerivedFlags& flags) {
+    if (!lifted.lfc) {
+        return;
+    }
     const std::vector<ParcelSample>& samples = lifted.samples;
-    const double top = samples.back().pressure;
-    drawAreas(svg, "cin", lifted.lfc ? "cin" : "cin no-lfc",
-              areasBetween(samples, samples.front().pressure, lifted.lfc.value_or(top), false));
-    if (lifted.lfc) {
+    if (!flags[kCin].meaningless) {
+        drawAreas(svg, "cin", areasBetween(samples, samples.front().pressure, *lifted.lfc, false));
+    }
+    if (!flags[kCape].meaningless) {
         const double capeTop = lifted.el ? *lifted.el : positiveAreaTop(samples, *lifted.lfc);
-        drawAreas(svg, "cape", "cape", areasBetween(samples, *lifted.lfc, capeTop, true));
+        drawAreas(svg, "cape", areasBetween(samples, *lifted.lfc, capeTop, true));
     }
 }
 
@@ -254,7 +264,7 @@ std::string drawStationDiagram(const StationDiagram& station) {
     }
     if (lifted) {
         svg.comment("areas of negative (CIN) and positive (CAPE) energy of the lifted surface parcel");
-        drawEnergyAreas(svg, *lifted);
+        drawEnergyAreas(svg, *lifted, station.flags);
     }
     drawBackgroundLabels(svg);
     svg.comment("the sounding");

@@ -240,12 +240,20 @@ enum vivezeru5_outcome {
     VIVEZERU5_NOT_REACHED = 3,      /* "not_reached": 0 because the analysis ended before it or it does
                                      * not apply (no freezing level, surface at or above 900 hPa for K,
                                      * total totals and SWEAT, no LCL height, no LFC, no EL) */
-    VIVEZERU5_NO_LFC = 4,           /* "no_lfc": CIN summed over every level above the LCL, for want of an LFC */
+    VIVEZERU5_NO_LFC = 4,           /* "no_lfc": a CIN without an LFC, summed over every level above the
+                                     * LCL: not a CIN */
     VIVEZERU5_EL_NOT_FOUND = 5,     /* "el_not_found": CAPE accumulated without an equilibrium level, and
                                      * the bulk Richardson number formed from it */
-    VIVEZERU5_PARCEL_DISAGREES = 6  /* "parcel_disagrees": the one-step lifted or Showalter index has
+    VIVEZERU5_PARCEL_DISAGREES = 6, /* "parcel_disagrees": the one-step lifted or Showalter index has
                                      * the other sign than its parcel lifted along the moist adiabat */
+    VIVEZERU5_LFC_BELOW_LCL = 7     /* "lfc_below_lcl": an LFC at a greater pressure than the LCL, and the
+                                     * CIN closed at it, the CAPE summed from it and the bulk Richardson
+                                     * number formed from that CAPE */
 };
+
+/* The number of outcomes: they are 0 to VIVEZERU5_OUTCOME_COUNT - 1, so that
+ * a binding can list every flag (e.g. for CF flag_values and flag_meanings). */
+#define VIVEZERU5_OUTCOME_COUNT 8
 
 /* The outcome of derived slot `slot` (enum vivezeru5_derived_slot) of
  * sounding station `station`; VIVEZERU5_NOT_REACHED for a station of no
@@ -258,9 +266,10 @@ VIVEZERU5_READING_API int vivezeru5_reading_outcome(const vivezeru5_reading *rea
 VIVEZERU5_READING_API int vivezeru5_reading_outcomes(const vivezeru5_reading *reading, size_t station,
                                                      int outcomes[VIVEZERU5_DERIVED_COUNT]);
 
-/* The flag of an outcome ("" for VIVEZERU5_COMPUTED), a sentence saying why,
- * and whether the value then means nothing (1: missing_level, nan,
- * not_reached) or is a real value with a caveat (0). */
+/* The flag of an outcome ("" for VIVEZERU5_COMPUTED and for a number that
+ * names no outcome), a sentence saying why, and whether the value then means
+ * nothing (1: missing_level, nan, not_reached, no_lfc) or is a real value
+ * with a caveat (0: el_not_found, parcel_disagrees, lfc_below_lcl). */
 VIVEZERU5_READING_API const char *vivezeru5_outcome_flag(int outcome);
 VIVEZERU5_READING_API const char *vivezeru5_outcome_reason(int outcome);
 VIVEZERU5_READING_API int vivezeru5_outcome_meaningless(int outcome);

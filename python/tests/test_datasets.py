@@ -60,7 +60,13 @@ def test_values_read_back(written):
     level = [float(written[name][15 + 4]) for name in vivezeru5.LEVEL_COLUMNS]
     assert level == [500, 560, -32, -42, 290, 25]
     assert written["k_index_c"].values.tolist()[:2] == [36, -8]
-    assert written["cin_jkg_flag"].values.tolist() == ["", "no_lfc", "no_lfc"]
+    assert flag_names(written["cin_jkg_flag"]) == ["", "no_lfc", "no_lfc"]
+
+
+def flag_names(variable):
+    """The flags of a CF flag variable by name ("" for 0, unflagged)."""
+    meanings = dict(zip(variable.attrs["flag_values"].tolist(), variable.attrs["flag_meanings"].split()))
+    return [meanings.get(value, "") for value in variable.values.tolist()]
 
 
 def test_missing_values_are_fill_values(write_file, tmp_path):
@@ -88,3 +94,93 @@ def test_many_files_in_one_dataset(examples):
     assert dataset["profile"].values.tolist() == [0, 1, 2, 3, 4]
     assert dataset["sounding"].values.tolist() == [0, 1, 2, 0, 1]
     assert int(dataset["row_size"].sum()) == dataset.sizes["obs"] == 15 + 7 + 6 + 9 + 8
+
+
+OBS_VARIABLES = [name for name in vivezeru5.LEVEL_COLUMNS if name != "pressure_hpa"]
+
+
+def _ncdump_header(path):
+    import shutil
+    import subprocess
+
+    if shutil.which("ncdump") is None:
+        pytest.skip("ncdump is not installed (apt-get install netcdf-bin)")
+    result = subprocess.run(["ncdump", "-h", str(path)], capture_output=True, text=True, timeout=60)
+    assert result.returncode == 0, result.stderr
+    return [line.strip() for line in result.stdout.splitlines()]
+
+
+@pytest.fixture(scope="module")
+def headers(tmp_path_factory):
+    """`ncdump -h` of the type-5 and the surface example written as netCDF, line by line."""
+    from conftest import EXAMPLES
+
+    folder = tmp_path_factory.mktemp("netcdf")
+    found = {}
+    for name in ("sounding_type5.txt", "surface_type1.txt"):
+        path = folder / f"{name}.nc"
+        vivezeru5.read(EXAMPLES / name).to_netcdf(path)
+        found[name] = _ncdump_header(path)
+    return found
+
+
+# example -> a line `ncdump -h` shows of it written as netCDF (CF DSG, CF units)
+HEADER_CASES = [
+    ("sounding_type5.txt", ':featureType = "profile" ;'),
+    ("sounding_type5.txt", 'pressure_hpa:axis = "Z" ;'),
+    ("sounding_type5.txt", 'pressure_hpa:positive = "down" ;'),
+    *[("sounding_type5.txt", f'{name}:coordinates = "time lon lat pressure_hpa" ;') for name in OBS_VARIABLES],
+    ("sounding_type5.txt", "byte cin_jkg_flag(profile) ;"),
+    ("sounding_type5.txt", "cin_jkg_flag:flag_values = 1b, 2b, 3b, 4b, 5b, 6b, 7b ;"),
+    ("sounding_type5.txt", 'cin_jkg_flag:flag_meanings = "missing_level nan not_reached no_lfc el_not_found '
+                           'parcel_disagrees lfc_below_lcl" ;'),
+    ("sounding_type5.txt", 'cin_jkg:ancillary_variables = "cin_jkg_flag" ;'),
+    ("sounding_type5.txt", 'showalter_index_k:units = "K" ;'),  # a temperature difference
+    ("sounding_type5.txt", 'k_index_c:units = "degC" ;'),
+    ("sounding_type5.txt", 'lon:units = "degrees_east" ;'),
+    ("surface_type1.txt", ':featureType = "point" ;'),
+    ("surface_type1.txt", "float value_26(obs) ;"),
+    ("surface_type1.txt", 'lat:units = "degrees_north" ;'),
+    ("surface_type1.txt", "value_26:_FillValue = -9999.f ;"),
+]
+
+
+@pytest.mark.parametrize("name, line", HEADER_CASES)
+def test_netcdf_header(headers, name, line):
+    assert line in headers[name]
+
+
+def test_surface_report_as_points(examples, tmp_path):
+    path = tmp_path / "surface.nc"
+    vivezeru5.read(examples / "surface_type1.txt").to_netcdf(path)
+    with xarray.open_dataset(path) as points:
+        points.load()
+    assert (points.attrs["featureType"], dict(points.sizes)) == ("point", {"obs": 4})
+    assert points["station_id"].values.tolist() == [40101, 40102, 40103, 40104]
+    assert str(points["time"].values[0]) == "2026-12-08T06:00:00.000000000"  # the file's 26 is 2026
+    assert (float(points["lon"][1]), float(points["lat"][1])) == (pytest.approx(121.45), pytest.approx(31.4))
+    assert [f"value_{n}" for n in range(5, 27)] == [name for name in points.data_vars if name.startswith("value_")]
+    # station 40101 has no values 25 and 26 (-9999); 40102 has -2.4 and -1.3
+    assert math.isnan(points["value_25"][0]) and float(points["value_26"][1]) == pytest.approx(-1.3)
+
+
+def test_real_sounding_dataset(tmp_path):
+    """type5_int.txt: SBSN (sounding 5) has a surface height of 9999, the mark of a missing height."""
+    from conftest import real_file
+
+    sounding = vivezeru5.read(real_file("type5_int.txt"))
+    assert float(sounding.stations[5].levels[0][1]) == 9999  # the block keeps the mark
+    dataset = sounding.to_xarray()
+    starts = dataset["row_size"].cumsum().values - dataset["row_size"].values
+    assert math.isnan(dataset["height_dam"][starts[5]])
+    assert float(dataset["height_dam"].max()) < 9999
+    assert all(dataset[name].encoding["coordinates"] == "time lon lat pressure_hpa" for name in OBS_VARIABLES)
+    path = tmp_path / "real.nc"
+    dataset.to_netcdf(path)
+    assert 'pressure_hpa:axis = "Z" ;' in _ncdump_header(path)
+    with xarray.open_dataset(path) as back:
+        assert back["pressure_hpa"].attrs["axis"] == "Z"
+        assert math.isnan(back["height_dam"][starts[5]])
+        # BRW (sounding 7) has no LFC; MFL's (sounding 15) lies under its LCL
+        assert (flag_names(back["cin_jkg_flag"])[7], flag_names(back["lfc_pressure_hpa_flag"])[15]) == \
+            ("no_lfc", "lfc_below_lcl")

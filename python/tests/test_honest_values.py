@@ -1,6 +1,7 @@
 """Quality flags, honest values, validity problems and format recognition."""
 import contextlib
 import gzip
+import importlib.util
 import io
 import math
 import os
@@ -14,7 +15,8 @@ import vivezeru5
 DATA = Path(__file__).resolve().parent / "data"
 from conftest import REAL, real_file  # noqa: E402
 ML, NR, NO_LFC, NO_EL, PD = "missing_level", "not_reached", "no_lfc", "el_not_found", "parcel_disagrees"
-MEANS_NOTHING = {ML, NR, "nan"}
+BELOW_LCL = "lfc_below_lcl"
+MEANS_NOTHING = {ML, NR, "nan", NO_LFC}
 ONE_STEP = {"showalter_index_k": PD, "surface_lifted_index_k": PD}
 ALL_NOT_REACHED = {name: NR for name in vivezeru5.DERIVED_NAMES}
 PARCEL = ("lfc_pressure_hpa", "lfc_temperature_c", "lfc_height_dam", "el_pressure_hpa", "cape_jkg", "cin_jkg",
@@ -67,6 +69,9 @@ REAL_CASES = [
     ("type5_int/OAX_2014061619.txt", {"surface_lifted_index_k": PD, "showalter_index_k": PD}),
     ("type5_int/OAX_2014061619.txt", {"cape_jkg": NO_EL, "el_pressure_hpa": NR, "bulk_richardson_number": NO_EL}),
     ("rozedu/OAX_2014061619.txt", {"cape_jkg": NO_EL, "el_pressure_hpa": NR}),
+    # the LFC at 648 hPa lies under the LCL at 639.3 hPa; CIN and CAPE end and start there
+    ("rozedu/FGZ_2003090800.txt", {"lfc_pressure_hpa": BELOW_LCL, "cin_jkg": BELOW_LCL, "cape_jkg": BELOW_LCL}),
+    ("type5_int/MFL_2003060700.txt", {"lfc_pressure_hpa": BELOW_LCL, "el_pressure_hpa": None}),  # 922 under 920.7 hPa
 ]
 
 
@@ -77,8 +82,8 @@ def test_flags_of_real_soundings(name, flagged):
 
 
 def test_honest_blanks_values_that_mean_nothing_only():
-    plain = vivezeru5.read(DATA / "flag_cases.txt").stations[0]
-    honest = vivezeru5.read(DATA / "flag_cases.txt", honest=True).stations[0]
+    plain = vivezeru5.read(DATA / "flag_cases.txt", honest=False).stations[0]
+    honest = vivezeru5.read(DATA / "flag_cases.txt").stations[0]
     assert honest.flags == plain.flags
     assert plain.flags["cape_jkg"] == NO_EL and honest.derived["cape_jkg"] == plain.derived["cape_jkg"]
     for name in vivezeru5.DERIVED_NAMES:
@@ -86,7 +91,44 @@ def test_honest_blanks_values_that_mean_nothing_only():
             assert math.isnan(honest.derived[name]), name
         else:
             assert honest.derived[name] == plain.derived[name], name
-    assert plain.derived["k_index_c"] == 10019  # the block's value stays as it is without honest
+    assert plain.derived["k_index_c"] == 10019  # the block's value stays as it is with honest=False
+
+
+# real sounding, column -> its flag and the block's number (the numbers as the
+# tool shows them): NaN in the frames and datasets by default when the flag
+# means nothing, the number with honest=False
+HONEST_CASES = [
+    ("type5_int/BRW_2010060100.txt", "cin_jkg", NO_LFC, -86373.79),  # the parcel never becomes buoyant
+    ("type5_int/BOI_2010120912.txt", "cin_jkg", NO_LFC, -73862.15),
+    ("type5_int/BRW_2010060100.txt", "lfc_pressure_hpa", NR, 0),
+    ("type5_int/BRW_2010060100.txt", "el_pressure_hpa", NR, 0),
+    ("type5_int/JAN_2000072700.txt", "k_index_c", ML, 10021),  # no 500 hPa level: -9999 in the sum
+    ("rozedu/FGZ_2003090800.txt", "lfc_pressure_hpa", BELOW_LCL, 648),  # a caveat keeps its number
+    ("type5_int/MFL_2003060700.txt", "lfc_pressure_hpa", BELOW_LCL, 922),
+]
+
+
+@pytest.mark.parametrize("name, column, flag, number", HONEST_CASES)
+def test_values_that_mean_nothing_are_nan_in_frames_and_datasets(name, column, flag, number):
+    pytest.importorskip("pandas")
+    sounding = vivezeru5.read(real_file(name))
+    frame, raw = sounding.to_dataframe(), vivezeru5.read(real_file(name), honest=False).to_dataframe()
+    assert (frame[f"{column}_flag"][0], raw[column][0]) == (flag, number)
+    shown = [frame[column][0]]
+    if importlib.util.find_spec("xarray"):
+        shown.append(float(sounding.to_xarray()[column][0]))
+    for value in shown:
+        assert math.isnan(value) if flag in MEANS_NOTHING else value == pytest.approx(number), value
+
+
+def test_every_value_that_means_nothing_is_nan_by_default():
+    pytest.importorskip("pandas")
+    frame = vivezeru5.read(real_file("type5_int.txt")).to_dataframe()
+    raw = vivezeru5.read(real_file("type5_int.txt"), honest=False).to_dataframe()
+    for name in vivezeru5.DERIVED_NAMES:
+        blanked = frame[f"{name}_flag"].isin(MEANS_NOTHING)
+        assert frame[name].isna().tolist() == (blanked | raw[name].isna()).tolist(), name
+        assert frame[name][~blanked].tolist() == raw[name][~blanked].tolist(), name
 
 
 # file text, format, problems (each after "FILE: ")
@@ -211,6 +253,8 @@ def _tool_documents(golden):
 
 @pytest.mark.parametrize("golden", TOOL_JSON, ids=[path.stem for path in TOOL_JSON])
 def test_flags_and_problems_agree_with_the_tool(monkeypatch, golden):
+    """The tool's JSON gives null for a value that means nothing and its
+    number as `<name>_raw`: NaN by default here, the number with honest=False."""
     checked = 0
     for file, format_name, problems, rows in _tool_documents(golden):
         base = next((b for b in (ROOT, REAL) if (b / file).exists()), None)
@@ -219,15 +263,20 @@ def test_flags_and_problems_agree_with_the_tool(monkeypatch, golden):
         monkeypatch.chdir(base)
         with _file_warnings("ignore"):
             result = vivezeru5.read(file, format=format_name)
+            raw = vivezeru5.read(file, format=format_name, honest=False)
         if problems is not None:
             assert result.problems == problems
         assert [s.id for s in result.stations] == [row["station"] for row in rows]
-        for station, row in zip(result.stations, rows):
+        for station, raw_station, row in zip(result.stations, raw.stations, rows):
             for name in vivezeru5.DERIVED_NAMES if getattr(station, "flags", None) else ():
                 assert station.flags[name] == row[f"{name}_flag"], (file, station.id, name)
-                value = row[f"{name}_raw"] if row[f"{name}_flag"] in MEANS_NOTHING else row[name]
+                value = row[f"{name}_raw"] if row[name] is None else row[name]
                 if isinstance(value, (int, float)):
-                    assert station.derived[name] == value, (file, station.id, name)
+                    assert raw_station.derived[name] == value, (file, station.id, name)
+                if row[name] is None and f"{name}_raw" in row:
+                    assert math.isnan(station.derived[name]), (file, station.id, name)
+                elif isinstance(row[name], (int, float)):
+                    assert station.derived[name] == row[name], (file, station.id, name)
         checked += 1
     if not checked:
         pytest.skip(f"none of the files of {golden.name} is here")

@@ -44,9 +44,8 @@ def test_examples(levels_kind, examples, reader, name, count, analysed, time, fi
     assert (station.lon, station.lat) == (lon, lat)
     assert station.elevation == elevation
     assert station.level_count == level_count
-    assert (station.derived is not None) == analysed
-    if analysed:
-        assert list(station.derived) == list(vivezeru5.DERIVED_NAMES)
+    # a station of a format not analysed has empty mappings, as a loop over a mixed archive wants
+    assert list(station.derived) == list(station.flags) == (list(vivezeru5.DERIVED_NAMES) if analysed else [])
 
 
 @pytest.mark.parametrize(
@@ -74,7 +73,7 @@ def test_standard_level_indices_of_the_type5_example(examples):
 
 
 def test_analysed_station_without_free_convection_has_zero_lfc(examples):
-    stable = vivezeru5.read_rozedu(examples / "sounding_rozedu.txt").stations[1]
+    stable = vivezeru5.read_rozedu(examples / "sounding_rozedu.txt", honest=False).stations[1]
     for name in ("lfc_pressure_hpa", "lfc_height_dam", "el_pressure_hpa", "cape_jkg"):
         assert stable.derived[name] == 0
 
@@ -230,3 +229,6 @@ def test_missing_heights_replaced_with_the_missing_value(write_file):
     path = write_file("diamond 5 h\n26 1 1 0 1\n7 1 2 3 12\n1000 0 10 5 0 0\n900 9999 5 0 10 5\n")
     assert [float(row[1]) for row in vivezeru5.read_type5(path).stations[0].levels] == [0.0, 9999.0]
     assert [float(row[1]) for row in vivezeru5.read_type5(path, missing=-1.0).stations[0].levels] == [0.0, -1.0]
+    pytest.importorskip("pandas")
+    heights = vivezeru5.read_type5(path).levels_dataframe()["height_dam"].tolist()
+    assert heights[0] == 0 and math.isnan(heights[1])  # the tables show it as missing

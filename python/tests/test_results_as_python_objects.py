@@ -137,21 +137,52 @@ def test_real_sounding_of_1999():
     assert (sounding.time.year, str(sounding.time)) == (2099, "1999-05-04T00:00Z")
 
 
-@pytest.mark.parametrize(
-    "table, column, unit",
-    [
-        ("to_dataframe", "lon", "degrees_east"),
-        ("to_dataframe", "k_index_c", "degC"),
-        ("to_dataframe", "cape_jkg", "J/kg"),
-        ("to_dataframe", "sweat_index", "dimensionless"),
-        ("levels_dataframe", "pressure_hpa", "hPa"),
-        ("levels_dataframe", "wind_speed_ms", "m/s"),
-    ],
-)
-def test_frames_carry_their_units(examples, table, column, unit):
+# frame, column -> its unit, and one of it converted by pint (checked by hand:
+# a difference of 1 degC is 1 K and 1.8 degF; 0 degC is 273.15 K)
+UNIT_CASES = [
+    ("to_dataframe", "lon", "degree", 180, "radian", math.pi),
+    ("to_dataframe", "k_index_c", "degC", 0, "K", 273.15),
+    ("to_dataframe", "total_totals_c", "delta_degC", 1, "delta_degF", 1.8),
+    ("to_dataframe", "showalter_index_k", "delta_degC", 1, "K", 1),
+    ("to_dataframe", "surface_lifted_index_k", "delta_degC", -2, "K", -2),
+    ("to_dataframe", "cape_jkg", "J/kg", 1, "m**2/s**2", 1),
+    ("to_dataframe", "sweat_index", "dimensionless", 1, "", 1),
+    ("levels_dataframe", "pressure_hpa", "hPa", 1, "Pa", 100),
+    ("levels_dataframe", "height_dam", "dam", 1, "m", 10),
+    ("levels_dataframe", "temperature_c", "degC", 0, "K", 273.15),
+    ("levels_dataframe", "wind_speed_ms", "m/s", 1, "km/h", 3.6),
+    ("surface", "elevation", "m", 1000, "km", 1),
+]
+
+
+@pytest.fixture(scope="module")
+def units():
+    """pint's default registry."""
+    return pytest.importorskip("pint", reason="python3-pint is not installed").UnitRegistry()
+
+
+@pytest.mark.parametrize("table, column, unit, value, to, converted", UNIT_CASES)
+def test_frames_carry_their_units(examples, units, table, column, unit, value, to, converted):
     pytest.importorskip("pandas")
-    frame = getattr(vivezeru5.read(examples / "sounding_type5.txt"), table)()
+    frame = _frame(examples, table)
     assert frame.attrs["units"][column] == unit
+    assert units.Quantity(value, unit).to(to).magnitude == pytest.approx(converted)
+
+
+def _frame(examples, table):
+    if table == "surface":
+        return vivezeru5.read(examples / "surface_type1.txt").to_dataframe()
+    return getattr(vivezeru5.read(examples / "sounding_type5.txt"), table)()
+
+
+@pytest.mark.parametrize("table", ["to_dataframe", "levels_dataframe", "surface"])
+def test_every_column_converts_with_pint(examples, units, table):
+    pytest.importorskip("pandas")
+    frame = _frame(examples, table)
+    for column, unit in frame.attrs["units"].items():
+        column_values = frame[column].to_numpy(dtype=float)
+        base = units.Quantity(column_values, unit).to_base_units()
+        assert base.shape == column_values.shape, column
 
 
 def _public(module):
@@ -212,9 +243,9 @@ def test_many_files_from_a_pattern_with_bad_ones_skipped(examples, tmp_path):
     with pytest.warns(vivezeru5.VivezeruWarning, match="skipped"):
         archive = vivezeru5.read_many(str(tmp_path / "*.txt"), errors="skip")
     assert [s.source for s in archive] == [str(tmp_path / "a_sounding.txt")]
+    # found by the pattern and holding no station data: passed over, with no warning of its own
     assert [(s.file, s.reason) for s in archive.skipped] == [
-        (str(tmp_path / "b_unknown.txt"), f"{tmp_path / 'b_unknown.txt'}: format not recognised; name it with format= "
-                                          "(type5, type5-plain, rozedu, surface)"),
+        (str(tmp_path / "b_unknown.txt"), f"{tmp_path / 'b_unknown.txt'}: no station data"),
         (str(tmp_path / "c_surface.txt"), f"{tmp_path / 'c_surface.txt'}: surface files hold no soundings"),
     ]
     with pytest.raises(FileNotFoundError):
@@ -229,3 +260,65 @@ def test_missing_values_reach_the_archive_frames(write_file):
     levels = vivezeru5.read_many([path], format="type5-plain", missing=math.nan).levels_dataframe()
     assert levels["dewpoint_c"].isna().tolist() == [False, True]
     assert levels["wind_speed_ms"].tolist() == [4, 20]
+
+
+@pytest.fixture
+def archive_folder(examples, tmp_path):
+    """A folder as archives are kept: soundings beside a README, an empty and
+    a binary file, one sounding in a sub-folder, and dot names to pass over."""
+    folder = tmp_path / "arch"
+    (folder / "sub").mkdir(parents=True)
+    (folder / ".git").mkdir()
+    (folder / "a.txt").write_bytes((examples / "sounding_type5.txt").read_bytes())
+    (folder / "sub" / "b.txt").write_bytes((examples / "sounding_rozedu.txt").read_bytes())
+    (folder / ".git" / "c.txt").write_bytes((examples / "sounding_type5.txt").read_bytes())
+    (folder / ".d.txt").write_bytes((examples / "sounding_type5.txt").read_bytes())
+    (folder / "README").write_text("Soundings of the summer campaign, one file a day.\n")
+    (folder / "empty.txt").write_bytes(b"")
+    (folder / "binary.bin").write_bytes(bytes(range(256)) * 4)
+    return folder
+
+
+A, B, README, EMPTY, BINARY = "a.txt", "sub/b.txt", "README", "empty.txt", "binary.bin"
+
+
+# what read_many is given (below the archive folder) -> files read, files
+# skipped for holding no station data, in order (names sorted: upper case first)
+FOLDER_CASES = [
+    ("arch", None, [A, B], [README, BINARY, EMPTY]),
+    ("arch", "type5", [A], [README, BINARY, EMPTY]),  # b.txt, characteristic-level, fails as type5: skipped
+    ("arch/**/*", None, [A, B], [README, BINARY, EMPTY]),
+    ("arch/*", None, [A, B], [README, BINARY, EMPTY]),  # the folder sub matched: walked
+    ("arch/*.txt", None, [A], [EMPTY]),
+    (["arch/sub", "arch/a.txt"], None, [B, A], []),
+]
+
+
+@pytest.mark.parametrize("given, format_name, read, passed_over", FOLDER_CASES)
+def test_archives_as_folders_and_patterns(archive_folder, given, format_name, read, passed_over):
+    pytest.importorskip("pandas")
+    import warnings
+
+    base = archive_folder.parent
+    argument = [str(base / path) for path in given] if isinstance(given, list) else str(base / given)
+    errors = "skip" if format_name else "raise"
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore" if format_name else "error", vivezeru5.VivezeruWarning)
+        archive = vivezeru5.read_many(argument, format=format_name, errors=errors)
+    folder = str(archive_folder)
+    assert [s.source for s in archive] == [f"{folder}/{name}" for name in read]
+    assert [s.file for s in archive.skipped if s.reason.endswith("no station data")] == \
+        [f"{folder}/{name}" for name in passed_over]
+    dask = pytest.importorskip("dask")
+    from vivezeru5.dask import read_archive
+
+    frame, problems = read_archive(argument, format=format_name, errors=errors, return_problems=True)
+    frame, problems = dask.compute(frame, problems, scheduler="sync")
+    assert frame["file"].unique().tolist() == [f"{folder}/{name}" for name in read]
+    assert problems.skipped == archive.skipped
+
+
+@pytest.mark.parametrize("name", [README, EMPTY, BINARY])
+def test_files_named_that_hold_no_station_data_fail(archive_folder, name):
+    with pytest.raises(vivezeru5.VivezeruError, match="format not recognised"):
+        vivezeru5.read_many([archive_folder / name])

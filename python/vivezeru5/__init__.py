@@ -11,21 +11,27 @@ and gzip-compressed files.
     >>> station.levels[0]          # pressure, height, T, Td, direction, speed
     >>> station.derived["cape_jkg"], station.flags["cape_jkg"]
     >>> sounding.to_dataframe()    # with pandas: one row per station
+    >>> sounding.to_xarray()       # with xarray: CF profiles
+    >>> vivezeru5.read_many("archive")   # every sounding file below a folder
 
 Values surface as the shortest decimal that reads back as the block's float32
 (36.12, not 36.119998931884766); numpy level arrays keep the float32 values.
 
 Every derived value of an analysed station carries a quality flag from the
 library's analysis (one of FLAG_NAMES, or None; FLAG_REASONS says what each
-means). A flag says that the value means nothing (missing_level, nan,
-not_reached) or that it is a real value with a caveat (no_lfc, el_not_found,
-parcel_disagrees). With honest=True a value that means nothing is NaN; the
-flags are there either way.
+means). A flag says that the value means nothing or that it is a real value
+with a caveat; the library says which. Honest by default: a value that means
+nothing is NaN in the stations, their frames and their datasets, and
+honest=False gives the block's numbers for those who pass them on. The flags
+are there either way.
 
 Units: pressure hPa, height geopotential dam, temperature and dew point °C,
 wind direction degrees (from), wind speed m/s, elevation as in the file (m).
 Values a file does not supply are MISSING (-9999.0) unless another value is
-asked for with ``missing=`` (for example ``missing=float("nan")``).
+asked for with ``missing=`` (for example ``missing=float("nan")``). Frames and
+datasets show a missing height (the levels' mark, 9999 dam) as NaN. Frame
+units (``attrs["units"]``) are spelled for pint's default registry, a
+temperature difference as delta_degC; datasets keep CF spellings.
 
 Levels are a numpy array of shape (n, 6), dtype float32, when numpy can be
 imported, and a list of 6-tuples of floats otherwise.

@@ -36,20 +36,23 @@ LEVEL_UNITS = {
 }
 
 # The 19 derived values of the analysing readers, in slot order, with units
-# and what each is (vivezeru5/vivezeru5.h).
+# (as pint spells them) and what each is (vivezeru5/vivezeru5.h). An index
+# formed of temperatures whose signs cancel (T850 + Td850 - 2 T500; a parcel's
+# temperature less the air's) is a temperature difference, delta_degC; the K
+# index (T850 - T500 + Td850 - T700 + Td700) keeps one temperature, degC.
 _DERIVED = (
     ("freezing_height_dam", "dam", "height of the freezing level"),
     ("freezing_pressure_hpa", "hPa", "pressure of the freezing level"),
     ("k_index_c", "degC", "K index"),
-    ("total_totals_c", "degC", "total totals index"),
+    ("total_totals_c", "delta_degC", "total totals index"),
     ("sweat_index", "dimensionless", "SWEAT index"),
-    ("showalter_index_k", "K", "Showalter index"),
+    ("showalter_index_k", "delta_degC", "Showalter index"),
     ("lcl_pressure_hpa", "hPa", "pressure of the lifting condensation level"),
     ("lcl_temperature_c", "degC", "temperature at the lifting condensation level"),
     ("lcl_height_dam", "dam", "height of the lifting condensation level"),
     ("mean_wind_direction_deg", "degree", "direction the mean wind blows from"),
     ("mean_wind_speed_ms", "m/s", "speed of the mean wind"),
-    ("surface_lifted_index_k", "K", "lifted index of the surface parcel"),
+    ("surface_lifted_index_k", "delta_degC", "lifted index of the surface parcel"),
     ("lfc_pressure_hpa", "hPa", "pressure of the level of free convection"),
     ("lfc_temperature_c", "degC", "temperature at the level of free convection"),
     ("lfc_height_dam", "dam", "height of the level of free convection"),
@@ -108,8 +111,10 @@ def _shown_name(source: Optional[str]) -> str:
 @dataclass(frozen=True, repr=False)
 class SoundingStation:
     """One station's sounding: position, levels and, for the analysed formats,
-    the 19 derived values with their quality flags. `sounding` is its place
-    in the file (0 for the first station), which tells apart soundings of the
+    the 19 derived values with their quality flags (empty mappings for a
+    format that is not analysed). Unless read with honest=False, a derived
+    value whose flag says it means nothing is NaN. `sounding` is its place in
+    the file (0 for the first station), which tells apart soundings of the
     same station id."""
 
     id: Any  # int when the file's id is a whole number
@@ -117,9 +122,9 @@ class SoundingStation:
     lat: float
     elevation: Optional[float]  # None when the format carries none (characteristic-level)
     levels: Any  # numpy (n, 6) float32 array, or list of 6-tuples; columns LEVEL_COLUMNS
-    derived: Optional[Dict[str, float]]  # DERIVED_NAMES -> value; None when not analysed
-    # DERIVED_NAMES -> flag name (FLAG_NAMES) or None; None when not analysed
-    flags: Optional[Dict[str, Optional[str]]] = None
+    derived: Dict[str, float]  # DERIVED_NAMES -> value; empty when not analysed
+    # DERIVED_NAMES -> flag name (FLAG_NAMES) or None; empty when not analysed
+    flags: Dict[str, Optional[str]] = field(default_factory=dict)
     sounding: int = 0  # position in the file's block, from 0
 
     @property
@@ -153,7 +158,16 @@ class _Sequence:
         return f"<{kind} {self.format} {_shown_name(self.source)}{time}, {count} station{'s' * (count != 1)}>"
 
 
-class _Tables:
+class _NetCDF:
+    """A result written as netCDF through its `to_xarray()`."""
+
+    def to_netcdf(self, path, **options):
+        """Writes `to_xarray()` to the netCDF file `path` (xarray's to_netcdf
+        with `options`), missing values as the fill value -9999."""
+        return self.to_xarray().to_netcdf(path, **options)
+
+
+class _Tables(_NetCDF):
     """Frames and datasets of every station of the soundings `_soundings()`."""
 
     _problems_column = False  # whether the station frame ends in a `problems` column
@@ -164,17 +178,20 @@ class _Tables:
     def to_dataframe(self):
         """One row per station (pandas): file, sounding, format, time (UTC),
         station_id, lon, lat, elevation, level_count, then the 19 derived
-        values and, after them, one `<name>_flag` column each (None when
-        unflagged); for an Archive, then `problems`: the file's problems, one
-        per line ("" when it has none). `attrs["units"]` gives each column's
-        unit."""
+        values as the stations hold them (NaN for a value that means nothing,
+        unless read with honest=False) and, after them, one `<name>_flag`
+        column each (None when unflagged); for an Archive, then `problems`:
+        the file's problems, one per line ("" when it has none).
+        `attrs["units"]` gives each column's unit as pint's default registry
+        reads it."""
         from ._frames import stations_frame
 
         return stations_frame(self._soundings(), problems=self._problems_column)
 
     def levels_dataframe(self):
         """One row per level (pandas): file, sounding, station_id, level (0 is
-        the surface), then LEVEL_COLUMNS. `attrs["units"]` gives the units."""
+        the surface), then LEVEL_COLUMNS; a missing height (the levels' mark
+        9999) is NaN. `attrs["units"]` gives the units, as pint reads them."""
         from ._frames import levels_frame
 
         return levels_frame(self._soundings())
@@ -182,15 +199,12 @@ class _Tables:
     def to_xarray(self):
         """The stations as a CF discrete-sampling-geometry dataset (xarray,
         featureType profile): one profile each, their levels as a contiguous
-        ragged array, missing values NaN."""
+        ragged array with pressure as the vertical coordinate, each flag an
+        integer variable with flag_values and flag_meanings, missing values
+        (and missing heights) NaN."""
         from ._frames import profiles_dataset
 
         return profiles_dataset(self._soundings())
-
-    def to_netcdf(self, path, **options):
-        """Writes `to_xarray()` to the netCDF file `path` (xarray's to_netcdf
-        with `options`), missing values as the fill value -9999."""
-        return self.to_xarray().to_netcdf(path, **options)
 
 
 @dataclass(frozen=True, repr=False)
@@ -232,7 +246,7 @@ class SurfaceStation:
 
 
 @dataclass(frozen=True, repr=False)
-class SurfaceReport(_Sequence):
+class SurfaceReport(_Sequence, _NetCDF):
     """The stations of one surface file; a sequence of SurfaceStation."""
 
     time: ObservationTime  # year as written in the file
@@ -247,14 +261,26 @@ class SurfaceReport(_Sequence):
 
     def to_dataframe(self):
         """One row per station (pandas): file, format, time (UTC), station_id,
-        lon, lat, elevation, then value_5 to value_26 numbered as in the file."""
+        lon, lat, elevation (values 1 to 4 of the report), then value_5 to
+        value_26 numbered as in the file. `attrs["units"]` gives the units of
+        the position, as pint reads them."""
         from ._frames import surface_frame
 
         return surface_frame(self)
 
+    def to_xarray(self):
+        """The stations as a CF discrete-sampling-geometry dataset (xarray,
+        featureType point): one point per station on the dimension `obs`, with
+        the variables of `to_dataframe()`, missing values NaN."""
+        from ._frames import points_dataset
+
+        return points_dataset(self)
+
 
 class Skipped(NamedTuple):
-    """A file left out of an archive read with errors="skip", and why."""
+    """A file left out of an archive, and why: one found in a folder or by a
+    pattern that holds no station data, or, with errors="skip", one that
+    cannot be read."""
 
     file: str
     reason: str
@@ -268,7 +294,7 @@ class Archive(_Sequence, _Tables):
     `sounding` telling them apart."""
 
     soundings: List[Sounding]
-    skipped: List[Skipped] = field(default_factory=list)  # with errors="skip": the files left out
+    skipped: List[Skipped] = field(default_factory=list)  # the files left out
 
     _items = "soundings"
     _problems_column = True
@@ -395,7 +421,7 @@ def sounding(
     analysed: bool,
     carries_elevation: bool,
     missing: Optional[float],
-    honest: bool = False,
+    honest: bool = True,
     flags: Optional[List[List[Optional[str]]]] = None,
 ) -> Sounding:
     """The stations of a sounding block; `flags` holds the library's flag of
@@ -412,7 +438,7 @@ def sounding(
         if end > len(values):
             raise ValueError(f"block: station {k + 1} does not fit")
         levels = values.table(position + 5, level_count, _LEVEL_WIDTH)
-        derived = station_flags = None
+        derived, station_flags = {}, {}
         if analysed:
             derived_raw = values.floats[end - _DERIVED_COUNT:end].tolist()
             derived, station_flags = _judged(derived_raw, flags[k], values, honest)

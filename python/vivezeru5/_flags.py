@@ -1,11 +1,10 @@
 """Quality flags of a station's 19 derived values, as the library's analysis
 gives them (vivezeru5/vivezeru5_reading.h).
 
-The readers return every derived value as the method computes it, also when
-the value carries no meaning. Each value has at most one flag: it means
-nothing (missing_level, nan, not_reached), or it is a real value with a caveat
-(no_lfc, el_not_found, parcel_disagrees). The library decides; this module
-only names them.
+The blocks keep every derived value as the method computes it, also when the
+value carries no meaning. Each value has at most one flag: it means nothing,
+or it is a real value with a caveat. The library names the flags and says
+which mean nothing; this module only asks it.
 """
 import functools
 from typing import Dict, FrozenSet, Tuple
@@ -26,6 +25,12 @@ def flag_reasons() -> Dict[str, str]:
 
 
 @functools.lru_cache(maxsize=1)
+def flag_numbers() -> Dict[str, int]:
+    """Each flag's number, the library's outcome (0 is an unflagged value)."""
+    return {flag.name: flag.outcome for flag in _library.flags()}
+
+
+@functools.lru_cache(maxsize=1)
 def meaningless_flags() -> FrozenSet[str]:
-    """The flags of values that mean nothing: NaN with honest=True."""
+    """The flags of values that mean nothing: NaN unless honest=False."""
     return frozenset(flag.name for flag in _library.flags() if flag.meaningless)

@@ -21,8 +21,10 @@ _NAMES = ("libvivezeru5_reading.so", "libvivezeru5_reading.so.0", "libvivezeru5_
 
 # enum vivezeru5_status
 READ, CANNOT_OPEN, UNRECOGNISED, REJECTED, NO_MEMORY = range(5)
-# enum vivezeru5_outcome: the largest value
-_LAST_OUTCOME = 6
+# enum vivezeru5_outcome: 0 is a computed value, the flags follow without a
+# gap; past the last one the library names no flag (""). More than this many
+# would be a library out of step with the package.
+_OUTCOME_LIMIT = 256
 _DERIVED_COUNT = 19
 
 _lock = threading.Lock()
@@ -99,6 +101,7 @@ def _declare(library):
         "vivezeru5_format_name": ([c.c_int], c.c_char_p),
         "vivezeru5_format_named": ([c.c_char_p], c.c_int),
         "vivezeru5_format_analysed": ([c.c_int], c.c_int),
+        "vivezeru5_recognise": ([c.c_char_p, c.POINTER(c.c_int), c.POINTER(c.c_int)], c.c_int),
         "vivezeru5_read": ([c.c_char_p, c.c_int, c.c_uint], c.c_void_p),
         "vivezeru5_read_with_progress": ([c.c_char_p, c.c_int, _PROGRESS_SINK, c.c_void_p], c.c_void_p),
         "vivezeru5_reading_free": ([c.c_void_p], None),
@@ -163,19 +166,33 @@ def format_analysed(name: str) -> bool:
 
 @dataclass(frozen=True)
 class Flag:
+    outcome: int  # the library's number of the outcome, from 1
     name: str
     reason: str
     meaningless: bool  # the value means nothing: NaN for honest readers
 
 
 def flags() -> List[Flag]:
-    """Every quality flag, in the order of the library's outcomes."""
+    """Every quality flag, in the order of the library's outcomes: outcome 1
+    onwards, up to the first that names no flag."""
     library = _load()
-    return [
-        Flag(library.vivezeru5_outcome_flag(outcome).decode(), library.vivezeru5_outcome_reason(outcome).decode(),
-             library.vivezeru5_outcome_meaningless(outcome) != 0)
-        for outcome in range(1, _LAST_OUTCOME + 1)
-    ]
+    found = []
+    for outcome in range(1, _OUTCOME_LIMIT):
+        name = (library.vivezeru5_outcome_flag(outcome) or b"").decode()
+        if not name:
+            break
+        found.append(Flag(outcome, name, library.vivezeru5_outcome_reason(outcome).decode(),
+                          library.vivezeru5_outcome_meaningless(outcome) != 0))
+    return found
+
+
+def holds_station_data(path, format_name: Optional[str], reading: "Reading") -> bool:
+    """Whether the file `path`, just read into `reading`, holds station data:
+    whether the library recognises a format in it. A reading without a named
+    format has recognised it already; with one, the library is asked."""
+    if not format_name:
+        return reading.status != UNRECOGNISED
+    return _load_readers().vivezeru5_recognise(os.fsencode(path), None, None) != UNRECOGNISED
 
 
 @dataclass

@@ -7,7 +7,7 @@ import tempfile
 import warnings
 import zlib
 from concurrent.futures import ThreadPoolExecutor
-from typing import Iterable, List, Optional, Union
+from typing import Iterable, List, NamedTuple, Optional, Union
 
 from . import _blocks, _library
 from ._blocks import Archive, Skipped
@@ -28,9 +28,21 @@ class VivezeruWarning(UserWarning):
     """A problem with a file that was read all the same (also in the result's `problems`)."""
 
 
+_NO_STATION_DATA = "no station data"
+
+
+class _NoStationData(VivezeruError):
+    """A file found in a folder or by a pattern in which the library
+    recognises no format (empty, binary, a README): passed over."""
+
+
 def _read(path, format_name: Optional[str], shown: str, progress: bool = False) -> _library.Reading:
     """The library's reading of `path`; VivezeruError when it returns no block."""
-    reading = _library.read_file(path, format_name, progress)
+    return _checked(_library.read_file(path, format_name, progress), shown)
+
+
+def _checked(reading: _library.Reading, shown: str) -> _library.Reading:
+    """`reading`, when it holds a block; VivezeruError otherwise."""
     if reading.status == _library.CANNOT_OPEN:
         raise cannot_open(reading.open_error, shown)
     if reading.status == _library.UNRECOGNISED:
@@ -42,10 +54,15 @@ def _read(path, format_name: Optional[str], shown: str, progress: bool = False) 
     return reading
 
 
-def _result(path, format_name, shown, missing, honest, progress, warn=True):
+def _result(path, format_name, shown, missing, honest, progress, warn=True, found=False):
     """Reads `path` as `format_name` (recognised when None) and builds the
-    result; with `warn`, issues each problem as a VivezeruWarning."""
-    reading = _read(path, format_name, shown, progress)
+    result; with `warn`, issues each problem as a VivezeruWarning. A file
+    `found` in a folder or by a pattern that holds no station data raises
+    _NoStationData, whether its reader took it or not."""
+    reading = _library.read_file(path, format_name, progress)
+    if found and not _library.holds_station_data(path, format_name, reading):
+        raise _NoStationData(f"{shown}: {_NO_STATION_DATA}")
+    reading = _checked(reading, shown)
     is_sounding, carries_elevation = _FORMATS[reading.format]
     analysed = _library.format_analysed(reading.format)
     if is_sounding:
@@ -68,8 +85,9 @@ def _result(path, format_name, shown, missing, honest, progress, warn=True):
     return dataclasses.replace(result, format=reading.format, source=shown, problems=problems, time=time)
 
 
-def read_type5(path, missing: Optional[float] = None, *, honest: bool = False, progress: bool = False):
-    """Type-5 soundings with integer levels, analysed (readVelmorData5)."""
+def read_type5(path, missing: Optional[float] = None, *, honest: bool = True, progress: bool = False):
+    """Type-5 soundings with integer levels, analysed (readVelmorData5); with
+    honest=False the derived values that mean nothing keep the block's numbers."""
     return _read_source(path, "type5", missing, honest, progress, warn=True)
 
 
@@ -78,8 +96,9 @@ def read_type5_plain(path, missing: Optional[float] = None):
     return _read_source(path, "type5-plain", missing, False, False, warn=True)
 
 
-def read_rozedu(path, missing: Optional[float] = None, *, honest: bool = False, progress: bool = False):
-    """Characteristic-level soundings, analysed (readRozeduData). No time, no elevation."""
+def read_rozedu(path, missing: Optional[float] = None, *, honest: bool = True, progress: bool = False):
+    """Characteristic-level soundings, analysed (readRozeduData). No time, no
+    elevation; `honest` as for read_type5."""
     return _read_source(path, "rozedu", missing, honest, progress, warn=True)
 
 
@@ -116,7 +135,7 @@ def read(
     format: Optional[str] = None,
     missing: Optional[float] = None,
     *,
-    honest: bool = False,
+    honest: bool = True,
     progress: bool = False,
 ):
     """Reads a file of any of the four formats, recognised as the command-line
@@ -126,8 +145,10 @@ def read(
     contents (a .gz file) are decompressed. Contents that are not a plain file
     on disk go to the library through a temporary file. Returns a Sounding or
     a SurfaceReport whose `problems` lists what the file declares but the
-    reader did not get (each also issued as a VivezeruWarning). With
-    honest=True every derived value whose flag says it means nothing is NaN.
+    reader did not get (each also issued as a VivezeruWarning). Every derived
+    value whose flag says it means nothing is NaN, in the stations and in
+    their frames and datasets; honest=False keeps the block's numbers, for
+    those who pass them on. The flags are there either way.
 
     Raises VivezeruError for a file that cannot be read: for one that cannot
     be opened, the subclass that is also FileNotFoundError, PermissionError,
@@ -135,7 +156,7 @@ def read(
     return _read_source(source, format, missing, honest, progress, warn=True)
 
 
-def _read_source(source, format, missing, honest, progress, warn):
+def _read_source(source, format, missing, honest, progress, warn, found=False):
     path, contents, shown = _source_contents(source)
     if contents is not None and contents.startswith(_GZIP_MAGIC):
         try:
@@ -145,30 +166,76 @@ def _read_source(source, format, missing, honest, progress, warn):
     if format is not None and format not in _FORMATS:
         raise ValueError(f"unknown format {format!r}; one of {', '.join(FORMAT_NAMES)}")
     if path is not None:
-        return _result(path, format, shown, missing, honest, progress, warn)
+        return _result(path, format, shown, missing, honest, progress, warn, found)
     handle, temporary = tempfile.mkstemp(suffix=".txt", prefix="vivezeru5-")
     try:
         with os.fdopen(handle, "wb") as file:
             file.write(contents)
-        return _result(temporary, format, shown, missing, honest, progress, warn)
+        return _result(temporary, format, shown, missing, honest, progress, warn, found)
     finally:
         os.unlink(temporary)
 
 
-def expand_paths(paths_or_glob: Union[str, os.PathLike, Iterable]) -> List[str]:
-    """The paths of a list of paths, or the sorted matches of one glob pattern
-    ("**" descends into directories); FileNotFoundError when there are none."""
-    if isinstance(paths_or_glob, (str, os.PathLike)):
-        pattern = os.fspath(paths_or_glob)
-        paths = sorted(glob.glob(pattern, recursive=True)) if glob.has_magic(pattern) else [pattern]
+class ArchiveFile(NamedTuple):
+    """A file of an archive to read: named, or found in a folder or by a
+    pattern; or a folder that could not be walked (`failure`)."""
+
+    path: Union[str, bytes]
+    found: bool = False
+    failure: str = ""
+
+
+def _hidden(name) -> bool:
+    return os.fsdecode(name).startswith(".")
+
+
+def _walked(folder) -> List[ArchiveFile]:
+    """The regular files under `folder`, sorted, as `vivezeru5 batch` walks a
+    folder: names that start with a dot (.git, editor files) are passed over,
+    folders and files alike."""
+    files, failures = [], []
+    for root, folders, names in os.walk(folder, onerror=failures.append):
+        folders[:] = [name for name in folders if not _hidden(name)]
+        files += [path for path in (os.path.join(root, name) for name in names if not _hidden(name))
+                  if os.path.isfile(path)]
+    walked = [ArchiveFile(path, found=True) for path in sorted(files)]
+    return walked + [ArchiveFile(failure.filename or folder, failure=f"cannot walk the folder: {failure.strerror}")
+                     for failure in failures]
+
+
+def _matched(pattern) -> List[ArchiveFile]:
+    """The files a glob pattern matches ("**" descends into folders) and
+    those under the folders it matches, each once, sorted."""
+    matches = glob.glob(pattern, recursive=True)
+    if not matches:
+        raise FileNotFoundError(f"no file matches {pattern!r}")
+    files = {}
+    for match in matches:
+        for file in _walked(match) if os.path.isdir(match) else [ArchiveFile(match, found=True)]:
+            files.setdefault(file.path, file)
+    return [files[path] for path in sorted(files)]
+
+
+def expand_paths(paths_or_glob: Union[str, os.PathLike, Iterable]) -> List[ArchiveFile]:
+    """The files of an archive: a list of paths, each a file (named) or a
+    folder (walked); or one path, or one glob pattern when no file has that
+    name. FileNotFoundError when a pattern matches nothing."""
+    if isinstance(paths_or_glob, (str, bytes, os.PathLike)):
+        given = os.fspath(paths_or_glob)
+        if not os.path.lexists(given) and glob.has_magic(given):
+            return _matched(given)
+        paths = [given]
     else:
         paths = [os.fspath(path) for path in paths_or_glob]
-    if not paths:
-        raise FileNotFoundError(f"no file matches {paths_or_glob!r}")
-    return paths
+    return [file for path in paths for file in (_walked(path) if os.path.isdir(path) else [ArchiveFile(path)])]
 
 
 _ERROR_CHOICES = ("raise", "skip")
+
+
+def _passed_over(skipped: Skipped) -> bool:
+    """Whether a file was skipped for holding no station data, not as a failure."""
+    return skipped.reason == f"{skipped.file}: {_NO_STATION_DATA}"
 
 
 def read_many(
@@ -176,57 +243,68 @@ def read_many(
     format: Optional[str] = None,
     missing: Optional[float] = None,
     *,
-    honest: bool = False,
+    honest: bool = True,
     threads: Optional[int] = None,
     errors: str = "raise",
 ) -> Archive:
     """Reads many sounding files into one Archive, whose `to_dataframe()` and
     `levels_dataframe()` are one frame each for all files.
 
-    `paths_or_glob` is a list of paths or one glob pattern ("**" descends into
-    directories); files are taken in the order given (a pattern's matches
-    sorted). `format`, `missing` and `honest` are those of `read`. `threads`
-    files are read at a time (default: the number of cores). With
-    errors="raise" the first file in order that cannot be read raises its
-    error; with errors="skip" such files are left out and listed in the
-    archive's `skipped`, each also issued as a VivezeruWarning. Surface files
-    count as files that cannot be read. Each problem of a file read is issued
-    as a VivezeruWarning and is in the archive's `problems`."""
+    `paths_or_glob` is a folder, a file, a glob pattern ("**" descends into
+    folders), or a list of files and folders. A folder is walked as
+    `vivezeru5 batch` walks one: every regular file below it, sorted, names
+    that start with a dot passed over. Files are taken in the order given
+    (those of a folder or a pattern sorted). A file found in a folder or by
+    a pattern in which the library recognises no format (a README, an empty
+    or binary file) is skipped and listed in the archive's `skipped`, quietly;
+    a file named that cannot be read is a failure. `format`, `missing` and
+    `honest` are those of `read`. `threads` files are read at a time
+    (default: the number of cores). With errors="raise" the first failure in
+    order raises its error; with errors="skip" such files are left out and
+    listed in `skipped` too, each also issued as a VivezeruWarning. Surface
+    files count as failures. Each problem of a file read is issued as a
+    VivezeruWarning and is in the archive's `problems`."""
     archive = read_archive_files(expand_paths(paths_or_glob), format, missing, honest, threads, errors)
     for problem in archive.problems:
         warnings.warn(problem, VivezeruWarning, stacklevel=2)
-    for file, reason in archive.skipped:
-        warnings.warn(f"skipped {file}: {reason}", VivezeruWarning, stacklevel=2)
+    for skipped in archive.skipped:
+        if not _passed_over(skipped):
+            warnings.warn(f"skipped {skipped.file}: {skipped.reason}", VivezeruWarning, stacklevel=2)
     return archive
 
 
-def read_archive_files(paths: List[str], format, missing, honest, threads, errors) -> Archive:
-    """`read_many` of a list of paths, issuing no warning."""
+def read_archive_files(files: List[ArchiveFile], format, missing, honest, threads, errors) -> Archive:
+    """`read_many` of the files of `expand_paths`, issuing no warning."""
     if errors not in _ERROR_CHOICES:
         raise ValueError(f"errors={errors!r}; one of {', '.join(map(repr, _ERROR_CHOICES))}")
     if format is not None and format not in _FORMATS:
         raise ValueError(f"unknown format {format!r}; one of {', '.join(FORMAT_NAMES)}")
 
-    def one(path):
+    def one(file: ArchiveFile):
+        shown = os.fsdecode(file.path)
         try:
-            result = _read_source(path, format, missing, honest, False, warn=False)
+            if file.failure:
+                raise VivezeruError(f"{shown}: {file.failure}")
+            result = _read_source(file.path, format, missing, honest, False, warn=False, found=file.found)
             if not isinstance(result, _blocks.Sounding):
                 raise ValueError(f"{result.source}: {result.format} files hold no soundings")
             return result
+        except _NoStationData as passed_over:
+            return Skipped(shown, str(passed_over))
         except (VivezeruError, ValueError) as error:
             if errors == "raise":
                 raise
-            return Skipped(os.fsdecode(path), str(error))
+            return Skipped(shown, str(error))
 
-    workers = min(threads or os.cpu_count() or 1, len(paths))
+    workers = min(threads or os.cpu_count() or 1, len(files))
     if workers <= 1:
-        outcomes = [one(path) for path in paths]
+        outcomes = [one(file) for file in files]
     else:
         # A task reads a run of files: a task per file costs the pool more
         # than reading a one-station file does.
-        size = max(1, min(32, len(paths) // (4 * workers)))
+        size = max(1, min(32, len(files) // (4 * workers)))
         with ThreadPoolExecutor(max_workers=workers) as pool:
-            runs = pool.map(lambda start: [one(path) for path in paths[start:start + size]], range(0, len(paths), size))
+            runs = pool.map(lambda start: [one(file) for file in files[start:start + size]], range(0, len(files), size))
             outcomes = [outcome for run in runs for outcome in run]
     return Archive(soundings=[o for o in outcomes if not isinstance(o, Skipped)],
                    skipped=[o for o in outcomes if isinstance(o, Skipped)])

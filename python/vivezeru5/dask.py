@@ -1,7 +1,7 @@
 """Whole archives of sounding files as one Dask dataframe of station rows.
 
     >>> import vivezeru5.dask
-    >>> frame = vivezeru5.dask.read_archive("archive/**/*.txt")
+    >>> frame = vivezeru5.dask.read_archive("archive")   # a folder, a pattern or a list
     >>> frame.compute()
 
 Each task reads `files_per_partition` files with `vivezeru5.read_many` on the
@@ -41,8 +41,8 @@ def _meta():
     return stations_frame([], problems=True)
 
 
-def _partition(paths, format: Optional[str], missing: Optional[float], honest: bool, errors: str):
-    archive = read_archive_files(paths, format, missing, honest, 1, errors)
+def _partition(files, format: Optional[str], missing: Optional[float], honest: bool, errors: str):
+    archive = read_archive_files(files, format, missing, honest, 1, errors)
     return archive.to_dataframe(), Problems(archive.problems, archive.skipped)
 
 
@@ -55,7 +55,7 @@ def read_archive(
     paths_or_glob,
     format: Optional[str] = None,
     missing: Optional[float] = None,
-    honest: bool = False,
+    honest: bool = True,
     *,
     files_per_partition: int = FILES_PER_PARTITION,
     errors: str = "raise",
@@ -63,19 +63,23 @@ def read_archive(
 ):
     """A Dask dataframe with one row per station of every sounding file named.
 
-    `paths_or_glob` is a list of paths or one glob pattern ("**" descends into
-    directories). Files are taken in the order given (a pattern's matches
-    sorted), `files_per_partition` to a partition (one task). `format`,
-    `missing`, `honest` and `errors` are those of `vivezeru5.read_many`: with
-    errors="raise" a file that cannot be read fails the computation, with
-    errors="skip" it is left out. The column `problems` holds each file's
-    problems. With return_problems=True returns (frame, problems), where
+    `paths_or_glob` is a folder, a file, a glob pattern ("**" descends into
+    folders) or a list of files and folders, walked as `vivezeru5.read_many`
+    walks them: files found in a folder or by a pattern that hold no station
+    data are skipped. Files are taken in the order given (those of a folder
+    or a pattern sorted), `files_per_partition` to a partition (one task).
+    `format`, `missing`, `honest` and `errors` are those of
+    `vivezeru5.read_many`: by default a derived value that means nothing is
+    NaN; with errors="raise" a file that cannot be read fails the
+    computation, with errors="skip" it is left out. The column `problems`
+    holds each file's problems. With return_problems=True returns (frame,
+    problems), where
     `problems` is a dask Delayed of a `Problems` (every file's problems, the
     skipped files): compute it with the frame, `dask.compute(frame, problems)`."""
     if files_per_partition < 1:
         raise ValueError(f"files_per_partition={files_per_partition}; at least 1")
-    paths = expand_paths(paths_or_glob)
-    groups = [paths[start:start + files_per_partition] for start in range(0, len(paths), files_per_partition)]
+    files = expand_paths(paths_or_glob)
+    groups = [files[start:start + files_per_partition] for start in range(0, len(files), files_per_partition)]
     task = dask.delayed(_partition, pure=False, nout=2)  # the files may change between computations
     parts = [task(group, format, missing, honest, errors) for group in groups]
     frame = dask.dataframe.from_delayed([frame for frame, _ in parts], meta=_meta(), verify_meta=False)

@@ -19,9 +19,9 @@ import sys
 TOOL, SOURCE, SCRATCH = sys.argv[1:4]
 REAL = sys.argv[4] if len(sys.argv) > 4 else ""
 
-FLAGS = {"missing_level", "nan", "no_lfc", "el_not_found", "not_reached", "parcel_disagrees"}
+FLAGS = {"missing_level", "nan", "no_lfc", "el_not_found", "not_reached", "parcel_disagrees", "lfc_below_lcl"}
 # A value with one of these means nothing: JSON writes it as null, with the number as _raw.
-MEANINGLESS_FLAGS = {"missing_level", "nan", "not_reached"}
+MEANINGLESS_FLAGS = {"missing_level", "nan", "not_reached", "no_lfc"}
 
 # (file, station, column, expected flag or "" for none). Paths under real/ are
 # the real soundings; the others are relative to the source directory.
@@ -42,15 +42,34 @@ EXPECTED = [
     ("real/type5_int/FGZ_2003090800.txt", "72376", "k_index_c", "not_reached"),
     ("real/type5_int/FGZ_2003090800.txt", "72376", "showalter_index_k", "missing_level"),
     ("real/type5_int/FGZ_2003090800.txt", "72376", "surface_lifted_index_k", "parcel_disagrees"),
-    ("real/type5_int/FGZ_2003090800.txt", "72376", "cape_jkg", ""),
+    # The LFC below the LCL (a greater pressure): FGZ's LFC 643 hPa > LCL 639.36 hPa
+    # here, 648 > 639.28 hPa in the characteristic-level file; MFL's 922 > 920.74
+    # and 925 > 923.82 hPa. The CIN closed at it, the CAPE summed from it and the
+    # bulk Richardson number formed from that CAPE say so; the EL does not.
+    ("real/type5_int/FGZ_2003090800.txt", "72376", "lfc_pressure_hpa", "lfc_below_lcl"),
+    ("real/type5_int/FGZ_2003090800.txt", "72376", "cape_jkg", "lfc_below_lcl"),
+    ("real/rozedu/FGZ_2003090800.txt", "72376", "lfc_pressure_hpa", "lfc_below_lcl"),
+    ("real/rozedu/FGZ_2003090800.txt", "72376", "lfc_temperature_c", "lfc_below_lcl"),
+    ("real/rozedu/FGZ_2003090800.txt", "72376", "lfc_height_dam", "lfc_below_lcl"),
+    ("real/rozedu/FGZ_2003090800.txt", "72376", "cin_jkg", "lfc_below_lcl"),
+    ("real/rozedu/FGZ_2003090800.txt", "72376", "cape_jkg", "lfc_below_lcl"),
+    ("real/rozedu/FGZ_2003090800.txt", "72376", "bulk_richardson_number", "lfc_below_lcl"),
+    ("real/rozedu/FGZ_2003090800.txt", "72376", "el_pressure_hpa", ""),
+    ("real/rozedu/FGZ_2003090800.txt", "72376", "lcl_pressure_hpa", ""),
+    ("real/type5_int/MFL_2003060700.txt", "72202", "lfc_pressure_hpa", "lfc_below_lcl"),
+    ("real/type5_int/MFL_2003060700.txt", "72202", "cin_jkg", "lfc_below_lcl"),
+    ("real/type5_int/MFL_2003060700.txt", "72202", "el_pressure_hpa", ""),
+    ("real/rozedu/MFL_2003060700.txt", "72202", "lfc_pressure_hpa", "lfc_below_lcl"),
     ("real/type5_int/DNR_2001060800.txt", "72469", "total_totals_c", "not_reached"),
     ("real/type5_int/DNR_2001060800.txt", "72469", "sweat_index", "not_reached"),
     ("real/rozedu/DNR_2001060800.txt", "72469", "k_index_c", "not_reached"),
     # Surface above 900 hPa with 850 hPa above ground: not computed, not missing.
     ("real/type5_int/SLC_2000090200.txt", "72572", "k_index_c", "not_reached"),
     ("real/type5_int/SLC_2000090200.txt", "72572", "showalter_index_k", "parcel_disagrees"),
-    # No LFC: CIN is the whole sounding's negative area; LFC and EL not reached;
-    # CAPE 0 is the answer, a value.
+    # No LFC: CIN is the whole sounding's negative area, which is not a CIN and
+    # means nothing (null in JSON): -86373.79 J/kg for BRW and -73862.15 J/kg for
+    # BOI in the type-5 file, -86424.734 and -74072.8 J/kg in the
+    # characteristic-level file. LFC and EL not reached; CAPE 0 is the answer, a value.
     ("real/type5_int/BRW_2010060100.txt", "70026", "cin_jkg", "no_lfc"),
     ("real/type5_int/BRW_2010060100.txt", "70026", "cape_jkg", ""),
     ("real/type5_int/BRW_2010060100.txt", "70026", "lfc_pressure_hpa", "not_reached"),
@@ -58,6 +77,10 @@ EXPECTED = [
     ("real/type5_int/BRW_2010060100.txt", "70026", "bulk_richardson_number", "not_reached"),
     ("real/type5_int/BRW_2010060100.txt", "70026", "lcl_pressure_hpa", ""),
     ("real/rozedu/BRW_2010060100.txt", "70026", "cin_jkg", "no_lfc"),
+    ("real/type5_int.txt", "70026", "cin_jkg", "no_lfc"),
+    ("real/type5_int.txt", "72681", "cin_jkg", "no_lfc"),
+    ("real/rozedu.txt", "70026", "cin_jkg", "no_lfc"),
+    ("real/rozedu.txt", "72681", "cin_jkg", "no_lfc"),
     # CAPE accumulated, EL 0: CAPE and the bulk Richardson number say so.
     ("real/type5_int/OAX_2014061619.txt", "72558", "cape_jkg", "el_not_found"),
     ("real/type5_int/OAX_2014061619.txt", "72558", "el_pressure_hpa", "not_reached"),
@@ -75,6 +98,11 @@ EXPECTED = [
     ("tests/cli/data/type5_flags.txt", "40005", "mean_wind_speed_ms", "not_reached"),
     ("tests/cli/data/type5_flags.txt", "40003", "sweat_index", "missing_level"),
     ("tests/cli/data/type5_flags.txt", "40003", "cape_jkg", ""),
+    # The surface parcel (28 °C, dew point 20 °C at 1000 hPa) saturates at about
+    # 895 hPa; the 900 hPa level (18 °C) is colder than it: LFC 900 > LCL 895.44 hPa.
+    ("tests/cli/data/type5_lfc_below_lcl.txt", "40006", "lfc_pressure_hpa", "lfc_below_lcl"),
+    ("tests/cli/data/type5_lfc_below_lcl.txt", "40006", "cin_jkg", "lfc_below_lcl"),
+    ("tests/cli/data/type5_lfc_below_lcl.txt", "40006", "el_pressure_hpa", ""),
 ]
 
 failures = []
@@ -154,7 +182,8 @@ def files_under(directory):
 
 tables = {}
 for name in ["examples/sounding_type5.txt", "examples/sounding_rozedu.txt", "examples/sounding_type5_decimal.txt",
-             "examples/surface_type1.txt", "tests/cli/data/type5_flags.txt"]:
+             "examples/surface_type1.txt", "tests/cli/data/type5_flags.txt",
+             "tests/cli/data/type5_lfc_below_lcl.txt"]:
     tables.update(check_file(name, SOURCE, 0))
 for name in ["tests/cli/data/type5_truncated.txt", "tests/cli/data/type5_corrupted_id.txt",
              "tests/cli/data/rozedu_truncated.txt"]:

@@ -25,10 +25,15 @@ PROFILES = ["temperature", "dewpoint"]
 REFERENCE = BACKGROUND + PROFILES
 PARCEL = ["parcel", "lcl-marker", "cin-area"]
 CONVECTIVE = ["lfc-marker", "el-marker", "cape-area"]
+# Without an LFC the parcel is drawn but no energy area: its CIN means nothing.
+PARCEL_WITHOUT_LFC = ["parcel", "lcl-marker"]
 
-# Without an LFC, CAPE 0 is a value and carries no flag.
+# Without an LFC, CAPE 0 is a value and carries no flag; CIN is no CIN.
 NO_LFC = {13: "not_reached", 14: "not_reached", 15: "not_reached", 16: "not_reached", 18: "no_lfc",
           19: "not_reached"}
+# The LFC below the LCL (900 > 895.44 hPa): the LFC, the CIN closed at it, the
+# CAPE from it and the bulk Richardson number from that CAPE; a caveat, not greyed.
+LFC_BELOW_LCL = {slot: "lfc_below_lcl" for slot in (13, 14, 15, 17, 18, 19)}
 NO_EL = {16: "not_reached", 17: "el_not_found", 19: "el_not_found"}
 # 850 hPa below a surface above 900 hPa: K, total totals and SWEAT not computed.
 NO_850 = {3: "not_reached", 4: "not_reached", 5: "not_reached", 6: "missing_level"}
@@ -44,9 +49,11 @@ CASES = [
     ("convective", ["--station", "10001", "examples/sounding_type5.txt"],
      REFERENCE + PARCEL + CONVECTIVE, [], 19, 11, ONE_STEP_DISAGREES),
     ("stable_cold", ["--station", "10002", "examples/sounding_type5.txt"],
-     REFERENCE + PARCEL, CONVECTIVE, 19, 6, NO_LFC),
+     REFERENCE + PARCEL_WITHOUT_LFC, CONVECTIVE + ["cin-area"], 19, 6, NO_LFC),
     ("high_surface", ["-s", "10003", "examples/sounding_type5.txt"],
-     REFERENCE + PARCEL, CONVECTIVE, 19, 6, {**NO_850, **NO_LFC}),
+     REFERENCE + PARCEL_WITHOUT_LFC, CONVECTIVE + ["cin-area"], 19, 6, {**NO_850, **NO_LFC}),
+    ("lfc_below_lcl", ["--station", "40006", "tests/cli/data/type5_lfc_below_lcl.txt"],
+     REFERENCE + PARCEL + CONVECTIVE, [], 19, 12, {12: "parcel_disagrees", **LFC_BELOW_LCL}),
     ("characteristic_levels_without_el", ["examples/sounding_rozedu.txt"],
      REFERENCE + PARCEL + ["lfc-marker", "cape-area"], ["el-marker"], 19, 7, {**ONE_STEP_DISAGREES, **NO_EL}),
     ("not_analysed", ["examples/sounding_type5_decimal.txt"],
@@ -97,7 +104,7 @@ def shown_flags(root):
                 flags[int(row.get("data-slot"))] = flag.text
                 # A value that means nothing is greyed; one with a caveat is not.
                 greyed = "meaningless" in row.get("class").split()
-                assert greyed == (flag.text in ("missing_level", "nan", "not_reached")), (flag.text, greyed)
+                assert greyed == (flag.text in ("missing_level", "nan", "not_reached", "no_lfc")), (flag.text, greyed)
     return flags
 
 
