@@ -102,8 +102,12 @@ def _declare(library):
         "vivezeru5_format_named": ([c.c_char_p], c.c_int),
         "vivezeru5_format_analysed": ([c.c_int], c.c_int),
         "vivezeru5_recognise": ([c.c_char_p, c.POINTER(c.c_int), c.POINTER(c.c_int)], c.c_int),
+        "vivezeru5_recognise_buffer": ([c.c_char_p, c.c_size_t, c.POINTER(c.c_int)], c.c_int),
         "vivezeru5_read": ([c.c_char_p, c.c_int, c.c_uint], c.c_void_p),
         "vivezeru5_read_with_progress": ([c.c_char_p, c.c_int, _PROGRESS_SINK, c.c_void_p], c.c_void_p),
+        "vivezeru5_read_buffer": ([c.c_char_p, c.c_size_t, c.c_int, c.c_uint], c.c_void_p),
+        "vivezeru5_read_buffer_with_progress": ([c.c_char_p, c.c_size_t, c.c_int, _PROGRESS_SINK, c.c_void_p],
+                                                c.c_void_p),
         "vivezeru5_reading_free": ([c.c_void_p], None),
         "vivezeru5_reading_status": ([c.c_void_p], c.c_int),
         "vivezeru5_reading_open_error": ([c.c_void_p], c.c_int),
@@ -186,13 +190,17 @@ def flags() -> List[Flag]:
     return found
 
 
-def holds_station_data(path, format_name: Optional[str], reading: "Reading") -> bool:
-    """Whether the file `path`, just read into `reading`, holds station data:
-    whether the library recognises a format in it. A reading without a named
-    format has recognised it already; with one, the library is asked."""
+def holds_station_data(source, format_name: Optional[str], reading: "Reading") -> bool:
+    """Whether `source` (a path, or the bytes of a file), just read into
+    `reading`, holds station data: whether the library recognises a format in
+    it. A reading without a named format has recognised it already; with
+    one, the library is asked."""
     if not format_name:
         return reading.status != UNRECOGNISED
-    return _load_readers().vivezeru5_recognise(os.fsencode(path), None, None) != UNRECOGNISED
+    readers = _load_readers()
+    if isinstance(source, bytes):
+        return readers.vivezeru5_recognise_buffer(source, len(source), None) != UNRECOGNISED
+    return readers.vivezeru5_recognise(os.fsencode(source), None, None) != UNRECOGNISED
 
 
 @dataclass
@@ -237,16 +245,25 @@ def _write_progress(line, _context):
 _progress_to_stdout = _PROGRESS_SINK(_write_progress)
 
 
-def read_file(path, format_name: Optional[str], progress: bool = False) -> Reading:
-    """Reads `path` in `format_name`, or in the format the library recognises."""
+def read_file(source, format_name: Optional[str], progress: bool = False) -> Reading:
+    """Reads `source`, a path or the bytes of a file (read from memory), in
+    `format_name`, or in the format the library recognises. Paths go to the
+    library in UTF-8 (os.fsencode), which it opens on every platform."""
     library, readers = _load(), _load_readers()
     number = library.vivezeru5_format_named(format_name.encode()) if format_name else 0
+    in_memory = isinstance(source, bytes)
     if progress:
         sys.stdout.flush()
-        handle = readers.vivezeru5_read_with_progress(os.fsencode(path), number, _progress_to_stdout, None)
+        if in_memory:
+            handle = readers.vivezeru5_read_buffer_with_progress(source, len(source), number,
+                                                                 _progress_to_stdout, None)
+        else:
+            handle = readers.vivezeru5_read_with_progress(os.fsencode(source), number, _progress_to_stdout, None)
         sys.stdout.flush()
+    elif in_memory:
+        handle = readers.vivezeru5_read_buffer(source, len(source), number, 0)
     else:
-        handle = readers.vivezeru5_read(os.fsencode(path), number, 0)
+        handle = readers.vivezeru5_read(os.fsencode(source), number, 0)
     if not handle:
         raise MemoryError("the vivezeru5 library ran out of memory")
     try:

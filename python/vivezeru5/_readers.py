@@ -3,7 +3,6 @@ import dataclasses
 import glob
 import gzip
 import os
-import tempfile
 import warnings
 import zlib
 from concurrent.futures import ThreadPoolExecutor
@@ -54,13 +53,13 @@ def _checked(reading: _library.Reading, shown: str) -> _library.Reading:
     return reading
 
 
-def _result(path, format_name, shown, missing, honest, progress, warn=True, found=False):
-    """Reads `path` as `format_name` (recognised when None) and builds the
+def _result(source, format_name, shown, missing, honest, progress, warn=True, found=False):
+    """Reads `source` (a path, or the bytes of a file) as `format_name` (recognised when None) and builds the
     result; with `warn`, issues each problem as a VivezeruWarning. A file
     `found` in a folder or by a pattern that holds no station data raises
     _NoStationData, whether its reader took it or not."""
-    reading = _library.read_file(path, format_name, progress)
-    if found and not _library.holds_station_data(path, format_name, reading):
+    reading = _library.read_file(source, format_name, progress)
+    if found and not _library.holds_station_data(source, format_name, reading):
         raise _NoStationData(f"{shown}: {_NO_STATION_DATA}")
     reading = _checked(reading, shown)
     is_sounding, carries_elevation = _FORMATS[reading.format]
@@ -143,7 +142,8 @@ def read(
 
     `source` is a path, bytes, or a binary file object; gzip-compressed
     contents (a .gz file) are decompressed. Contents that are not a plain file
-    on disk go to the library through a temporary file. Returns a Sounding or
+    on disk are read by the library from memory, as the file holding them
+    would be read. Returns a Sounding or
     a SurfaceReport whose `problems` lists what the file declares but the
     reader did not get (each also issued as a VivezeruWarning). Every derived
     value whose flag says it means nothing is NaN, in the stations and in
@@ -165,15 +165,7 @@ def _read_source(source, format, missing, honest, progress, warn, found=False):
             raise VivezeruError(f"{shown}: not a readable gzip file: {error}") from error
     if format is not None and format not in _FORMATS:
         raise ValueError(f"unknown format {format!r}; one of {', '.join(FORMAT_NAMES)}")
-    if path is not None:
-        return _result(path, format, shown, missing, honest, progress, warn, found)
-    handle, temporary = tempfile.mkstemp(suffix=".txt", prefix="vivezeru5-")
-    try:
-        with os.fdopen(handle, "wb") as file:
-            file.write(contents)
-        return _result(temporary, format, shown, missing, honest, progress, warn, found)
-    finally:
-        os.unlink(temporary)
+    return _result(path if path is not None else contents, format, shown, missing, honest, progress, warn, found)
 
 
 class ArchiveFile(NamedTuple):
