@@ -44,6 +44,9 @@ constexpr const char* kHelp =
     "  -o, --output OUT  write the SVG to OUT instead of standard output\n"
     "  -h, --help        this help\n"
     "\n"
+    "An option with a value takes it as -s10001, -s 10001, --station=10001 or\n"
+    "--station 10001.\n"
+    "\n"
     "exit status: 0 drawn, 3 drawn but the file was read with problems (named\n"
     "on standard error), 1 the file or station cannot be drawn, 2 usage error\n";
 
