@@ -17,12 +17,13 @@ file(MAKE_DIRECTORY ${VIVEZERU5_CLI_SCRATCH})
 
 # vivezeru5_cli_case(NAME STATUS ARGUMENTS... [STDOUT_REGEX re] [STDERR_REGEX re]
 #                    [IN directory] [REQUIRES path] [TRUNCATED_COPY source|bytes|name]
-#                    [OUTPUT_FILE path])
+#                    [OUTPUT_FILE path] [SAME_AS case])
 # IN runs the tool there instead of the source directory; a case whose
-# REQUIRES path is absent reports itself skipped.
+# REQUIRES path is absent reports itself skipped; SAME_AS compares with the
+# golden files of another case, for arguments that must mean the same.
 function(vivezeru5_cli_case name status)
   cmake_parse_arguments(PARSE_ARGV 2 case ""
-    "STDOUT_REGEX;STDERR_REGEX;IN;REQUIRES;TRUNCATED_COPY;OUTPUT_FILE;PIPE_IN" "")
+    "STDOUT_REGEX;STDERR_REGEX;IN;REQUIRES;TRUNCATED_COPY;OUTPUT_FILE;PIPE_IN;SAME_AS" "")
   list(JOIN case_UNPARSED_ARGUMENTS "|" arguments)
   set(extra "")
   foreach(option STDOUT_REGEX STDERR_REGEX REQUIRES TRUNCATED_COPY OUTPUT_FILE PIPE_IN)
@@ -30,6 +31,10 @@ function(vivezeru5_cli_case name status)
       list(APPEND extra "-D${option}=${case_${option}}")
     endif()
   endforeach()
+  set(golden ${name})
+  if(DEFINED case_SAME_AS)
+    set(golden ${case_SAME_AS})
+  endif()
   set(directory ${PROJECT_SOURCE_DIR})
   if(DEFINED case_IN)
     set(directory ${case_IN})
@@ -40,7 +45,7 @@ function(vivezeru5_cli_case name status)
             -DWORKING_DIRECTORY=${directory}
             -DARGUMENTS=${arguments}
             -DEXPECTED_STATUS=${status}
-            -DGOLDEN=${VIVEZERU5_CLI_DIR}/golden/${name}
+            -DGOLDEN=${VIVEZERU5_CLI_DIR}/golden/${golden}
             -DSCRATCH=${VIVEZERU5_CLI_SCRATCH}
             ${extra}
             -P ${VIVEZERU5_CLI_DIR}/run_case.cmake)
@@ -143,6 +148,48 @@ vivezeru5_cli_case(show_gz                 0 show --csv ${tree}/soundings/soundi
 vivezeru5_cli_case(show_station            0 show --csv --station 10002 examples/sounding_type5.txt)
 vivezeru5_cli_case(show_sounding           0 show --json --sounding 1 examples/sounding_rozedu.txt)
 vivezeru5_cli_case(show_no_such_station    1 show --station 99 examples/sounding_type5.txt)
+# What a choice that names nothing is told, by hand from the files: the ids
+# the file holds (those of examples/surface_type1.txt are 40101 to 40104), or
+# the places of the id when the place is wrong (10003 is the third station of
+# examples/sounding_type5.txt), or the places when only a place is given.
+vivezeru5_cli_case(show_no_such_surface_station 1 show -s 1 examples/surface_type1.txt
+  STDERR_REGEX "^vivezeru5: examples/surface_type1.txt: no station 1 in the file, whose stations are 40101, 40102, 40103 and 40104\n$")
+vivezeru5_cli_case(show_station_not_at_sounding 1 show --station 10003 --sounding 1 examples/sounding_type5.txt
+  STDERR_REGEX "^vivezeru5: examples/sounding_type5.txt: no station 10003 at sounding 1 in the file, which holds it as sounding 2\n$")
+vivezeru5_cli_case(show_no_such_sounding   1 show --sounding 3 examples/sounding_type5.txt
+  STDERR_REGEX "^vivezeru5: examples/sounding_type5.txt: no sounding 3 in the file, whose soundings are 0 to 2\n$")
+# batch --station: the rows of one id from every file (only
+# examples/sounding_type5.txt holds 10003); --na spells the NaN of its
+# Showalter index (no 850 hPa level), a CSV field quoted when it must be.
+vivezeru5_cli_case(batch_station           0 batch -s 10003 --na NA examples)
+vivezeru5_cli_case(show_na_quoted          0 show --csv --na=N,A -s10003 examples/sounding_type5.txt)
+
+# Options as getopt reads them: a value attached, after "=", or apart; flags
+# bundled; "--" before the files. Each prints what its twin above prints.
+vivezeru5_cli_case(batch_jobs_attached     0 batch -j3 examples SAME_AS batch_examples)
+vivezeru5_cli_case(batch_jobs_long_apart   0 batch --jobs 3 examples SAME_AS batch_examples)
+vivezeru5_cli_case(batch_flags_bundled     0 batch -qj3 examples SAME_AS batch_examples)
+vivezeru5_cli_case(dump_format_attached    0 dump -ftype5-plain examples/sounding_type5.txt SAME_AS dump_type5_as_plain)
+vivezeru5_cli_case(show_station_attached   0 show --csv -s10002 examples/sounding_type5.txt SAME_AS show_station)
+vivezeru5_cli_case(show_station_equals     0 show --csv --station=10002 examples/sounding_type5.txt SAME_AS show_station)
+vivezeru5_cli_case(show_sounding_equals    0 show --json --sounding=1 examples/sounding_rozedu.txt SAME_AS show_sounding)
+vivezeru5_cli_case(batch_include_equals    0 batch --include=*.gz ${tree} SAME_AS batch_archive_include)
+vivezeru5_cli_case(batch_output_attached   0 batch --json -o${VIVEZERU5_CLI_SCRATCH}/batch_output_attached.json
+                                             examples/sounding_type5.txt
+  OUTPUT_FILE ${VIVEZERU5_CLI_SCRATCH}/batch_output_attached.json SAME_AS batch_output_file)
+vivezeru5_cli_case(dump_after_double_dash  0 dump -q -- examples/sounding_type5.txt SAME_AS dump_type5)
+
+# Directories reached through a link: skipped and counted, or walked with
+# --follow-links, where a link back up the tree is reported and not walked.
+# A file name in Latin-1 is written with U+FFFD for its byte E9. The tree is
+# made at test time (make_linked_tree.cmake).
+add_test(NAME cli.make_linked_tree
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DTREE=${VIVEZERU5_CLI_SCRATCH}/linked_tree
+          -P ${VIVEZERU5_CLI_DIR}/make_linked_tree.cmake)
+vivezeru5_cli_case(batch_links_skipped     0 batch --json linked_tree IN ${VIVEZERU5_CLI_SCRATCH})
+vivezeru5_cli_case(batch_links_followed    0 batch --follow-links linked_tree IN ${VIVEZERU5_CLI_SCRATCH})
+set_tests_properties(cli.make_linked_tree PROPERTIES LABELS cli FIXTURES_SETUP cli_linked_tree)
+set_tests_properties(cli.batch_links_skipped cli.batch_links_followed PROPERTIES FIXTURES_REQUIRED cli_linked_tree)
 # Several reading threads: also run in the thread-sanitizer build.
 set_tests_properties(cli.batch_examples cli.batch_problems cli.batch_failures PROPERTIES LABELS "cli;threads")
 
@@ -197,6 +244,20 @@ vivezeru5_cli_case(usage_csv_and_json      2 show --csv --json examples/sounding
   STDERR_REGEX "^vivezeru5: --csv and --json exclude each other${usage}")
 vivezeru5_cli_case(usage_dump_csv          2 dump --csv examples/sounding_type5.txt
   STDERR_REGEX "^vivezeru5: unknown option '--csv'${usage}")
+vivezeru5_cli_case(usage_flag_with_value   2 show --csv=yes examples/sounding_type5.txt
+  STDERR_REGEX "^vivezeru5: --csv takes no value${usage}")
+vivezeru5_cli_case(usage_unknown_bundled   2 show -qx examples/sounding_type5.txt
+  STDERR_REGEX "^vivezeru5: unknown option '-x'${usage}")
+vivezeru5_cli_case(usage_jobs_without_value 2 batch examples -j
+  STDERR_REGEX "^vivezeru5: -j needs a number of files at a time, 1 to 1024${usage}")
+vivezeru5_cli_case(usage_jobs_equals_zero  2 batch --jobs=0 examples
+  STDERR_REGEX "^vivezeru5: --jobs needs a number of files at a time, 1 to 1024${usage}")
+vivezeru5_cli_case(usage_na_without_csv    2 show --na NA examples/sounding_type5.txt
+  STDERR_REGEX "^vivezeru5: --na spells a CSV cell: give it with --csv${usage}")
+vivezeru5_cli_case(usage_na_with_json      2 batch --json --na=NA examples
+  STDERR_REGEX "^vivezeru5: --na spells a CSV cell: give it with --csv${usage}")
+vivezeru5_cli_case(usage_batch_sounding    2 batch --sounding 1 examples
+  STDERR_REGEX "^vivezeru5: unknown option '--sounding'${usage}")
 
 vivezeru5_cli_case(help                    0 --help
   STDOUT_REGEX "^usage: vivezeru5 show .*--format FORMAT.*--quiet.*exit status: 0 read whole, 3 read with problems, 1 the file cannot be read,\n2 usage error\n$")
@@ -221,6 +282,14 @@ vivezeru5_cli_case(real_batch_json         0 batch --json -j 2 type5_int
 # place in the file chooses; a year written as 99 is shown as 1999.
 vivezeru5_cli_case(real_show_ambiguous     1 show --station 72357 type5_int.txt
   IN ${real} REQUIRES ${real}/type5_int.txt)
+# The ids of a file of 14 stations, four of them one id: each once, in file
+# order, the first twelve named (read by hand from the station column).
+vivezeru5_cli_case(real_show_no_such_station 1 show --station 1 type5_int.txt
+  IN ${real} REQUIRES ${real}/type5_int.txt
+  STDERR_REGEX "^vivezeru5: type5_int.txt: no station 1 in the file, whose stations are 72357, 72327, 72681, 82244, 70026, 72558, 72376, 72469, 72572, 72235, 72233, 72202 and 2 more\n$")
+# batch --station keeps every sounding of the id.
+vivezeru5_cli_case(real_batch_station      0 batch --station=72357 type5_int.txt
+  IN ${real} REQUIRES ${real}/type5_int.txt)
 vivezeru5_cli_case(real_show_sounding      0 show --csv --station 72357 --sounding 6 type5_int.txt
   IN ${real} REQUIRES ${real}/type5_int.txt)
 vivezeru5_cli_case(real_skewt_ambiguous    1 skewt type5_int.txt --station 72357
@@ -240,4 +309,10 @@ if(EXISTS /usr/bin/python3)
     COMMAND /usr/bin/python3 ${VIVEZERU5_CLI_DIR}/parse_back.py $<TARGET_FILE:vivezeru5_cli>
             ${PROJECT_SOURCE_DIR} ${VIVEZERU5_CLI_SCRATCH} ${VIVEZERU5_REAL_DATA})
   set_tests_properties(cli.parse_back PROPERTIES LABELS cli)
+  # The same tables read by jq, csvkit's csvsql and sqlite3, over files whose
+  # names are not UTF-8.
+  add_test(NAME cli.read_by_consumers
+    COMMAND /usr/bin/python3 ${VIVEZERU5_CLI_DIR}/read_by_consumers.py $<TARGET_FILE:vivezeru5_cli>
+            ${PROJECT_SOURCE_DIR} ${VIVEZERU5_CLI_SCRATCH})
+  set_tests_properties(cli.read_by_consumers PROPERTIES LABELS cli)
 endif()

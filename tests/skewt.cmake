@@ -16,7 +16,7 @@ vivezeru5_cli_case(skewt_help              0 skewt --help
 vivezeru5_cli_case(skewt_surface           1 skewt examples/surface_type1.txt
   STDERR_REGEX "^vivezeru5: examples/surface_type1.txt: surface reports have no sounding to draw\n$")
 vivezeru5_cli_case(skewt_unknown_station   1 skewt --station 99999 examples/sounding_type5.txt
-  STDERR_REGEX "^vivezeru5: examples/sounding_type5.txt: no station 99999 in the file, whose soundings are 0 to 2\n$")
+  STDERR_REGEX "^vivezeru5: examples/sounding_type5.txt: no station 99999 in the file, whose stations are 10001, 10002 and 10003\n$")
 vivezeru5_cli_case(skewt_no_stations       1 skewt --format rozedu ${data}/empty.txt
   STDERR_REGEX "^vivezeru5: tests/cli/data/empty.txt: no station in the file\n$")
 vivezeru5_cli_case(skewt_missing_file      1 skewt ${data}/no_such_file.txt

@@ -11,7 +11,9 @@
 
 #include <fnmatch.h>
 
+#include "directory_walk.h"
 #include "file_reading.h"
+#include "station_choice.h"
 #include "station_rows.h"
 
 #if defined(_WIN32)
@@ -30,13 +32,15 @@ struct FileResult {
     ReadOutcome outcome = ReadOutcome::Whole;
     std::size_t stations = 0;
     std::size_t problems = 0;
-    bool skipped = false;  // found in a directory walk, and no station file
+    bool skipped = false;  // found in a directory walk: no station file, or a directory passed over
 };
 
+// A file to read, or what the walk found instead of one.
 struct Input {
     std::string path;
-    std::string failure;  // a directory that could not be walked
     bool walked = false;  // found in a directory walk, not named
+    WalkedEntry::Kind kind = WalkedEntry::Kind::File;
+    std::string message;  // see WalkedEntry
 };
 
 // Whether `pattern` matches the file's name or its path below the walked directory.
@@ -53,41 +57,27 @@ bool isSelected(const BatchRequest& request, const std::filesystem::path& file, 
     return included && std::none_of(request.exclude.begin(), request.exclude.end(), matches);
 }
 
-// The files named, with every regular file under a named directory in name
-// order; names that start with a dot (.git, editor files) are passed over, and
-// so is the file the table is being written to.
+// The files named, with the files under each named directory (see
+// walkDirectory), passing over the file the table is being written to.
 std::vector<Input> collectInputs(const BatchRequest& request) {
-    const std::vector<std::string>& arguments = request.inputs;
-    const std::optional<std::string>& output = request.outputPath;
     namespace fs = std::filesystem;
-    const auto isOutput = [&](const fs::path& path) {
+    const std::optional<std::string>& output = request.outputPath;
+    WalkRules rules;
+    rules.followLinks = request.followLinks;
+    rules.selected = [&](const fs::path& file, const fs::path& below) {
         std::error_code error;
-        return output && fs::equivalent(path, *output, error);
+        const bool isOutput = output && fs::equivalent(file, *output, error);
+        return !isOutput && isSelected(request, file, below);
     };
     std::vector<Input> inputs;
-    for (const std::string& argument : arguments) {
+    for (const std::string& argument : request.inputs) {
         std::error_code error;
         if (!fs::is_directory(argument, error)) {
-            inputs.push_back({argument, ""});
+            inputs.push_back({argument, false, WalkedEntry::Kind::File, ""});
             continue;
         }
-        std::vector<std::string> files;
-        fs::recursive_directory_iterator walk(argument, error);
-        for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
-            std::error_code typeError;
-            if (walk->path().filename().string().starts_with(".")) {
-                walk.disable_recursion_pending();
-            } else if (walk->is_regular_file(typeError) && !isOutput(walk->path()) &&
-                       isSelected(request, walk->path(), walk->path().lexically_relative(argument))) {
-                files.push_back(walk->path().string());
-            }
-        }
-        std::sort(files.begin(), files.end());
-        for (std::string& file : files) {
-            inputs.push_back({std::move(file), "", true});
-        }
-        if (error) {
-            inputs.push_back({argument, "cannot walk the directory: " + error.message()});
+        for (WalkedEntry& entry : walkDirectory(argument, rules)) {
+            inputs.push_back({std::move(entry.path), true, entry.kind, std::move(entry.message)});
         }
     }
     return inputs;
@@ -95,12 +85,19 @@ std::vector<Input> collectInputs(const BatchRequest& request) {
 
 FileResult readRows(const Input& input, const BatchRequest& request, RowColumns columns) {
     FileResult result;
-    if (!input.failure.empty()) {
+    if (input.kind == WalkedEntry::Kind::Failure) {
         result.outcome = ReadOutcome::Unreadable;
-        result.messages.push_back(input.path + ": " + input.failure);
+        result.messages.push_back(input.path + ": " + input.message);
         return result;
     }
-    const FileReading reading = readFile(input.path, request.format, request.progress);
+    if (input.kind == WalkedEntry::Kind::Skipped) {
+        result.skipped = true;
+        if (!input.message.empty()) {
+            result.messages.push_back(input.path + ": " + input.message);
+        }
+        return result;
+    }
+    FileReading reading = readFile(input.path, request.format, request.progress);
     if (input.walked && reading.notStationFile) {
         result.skipped = true;
         return result;
@@ -114,9 +111,12 @@ FileResult readRows(const Input& input, const BatchRequest& request, RowColumns 
         result.messages.push_back(input.path + ": " + problem);
     }
     result.problems = reading.problems.size();
+    if (request.station) {
+        keepStationsOf(reading, *request.station);
+    }
     result.stations = reading.view.soundings.size() + reading.view.surfaces.size();
     if (request.table == TableFormat::Csv) {
-        const std::string rows = csvRows(reading, columns);
+        const std::string rows = csvRows(reading, columns, request.notANumber);
         if (!rows.empty()) {
             result.rows.push_back(rows);
         }

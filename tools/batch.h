@@ -2,6 +2,7 @@
 // of station rows, read on several threads and written in input order.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct BatchRequest {
     ProgressLines progress = ProgressLines::Discarded;
     std::vector<std::string> include;  // walked files read only when they match one (none: all)
     std::vector<std::string> exclude;  // walked files that match one are passed over
+    bool followLinks = false;          // walk into directories reached through a symbolic link
+    std::optional<std::int64_t> station;  // only the rows of this id, every sounding of it
+    std::string notANumber;            // the CSV cell of a NaN
 };
 
 // Reads every file, writes the rows to `out`, one line per problem or failure

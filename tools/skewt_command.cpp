@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "file_reading.h"
+#include "option_parser.h"
+#include "shared_options.h"
 #include "station_choice.h"
 #include "skewt_diagram.h"
 #include "value_text.h"
@@ -41,14 +44,18 @@ constexpr const char* kHelp =
     "  -o, --output OUT  write the SVG to OUT instead of standard output\n"
     "  -h, --help        this help\n"
     "\n"
+    "An option with a value takes it as -s10001, -s 10001, --station=10001 or\n"
+    "--station 10001.\n"
+    "\n"
     "exit status: 0 drawn, 3 drawn but the file was read with problems (named\n"
     "on standard error), 1 the file or station cannot be drawn, 2 usage error\n";
 
+constexpr cli::OptionSpec kSkewTOptions[] = {cli::kStationOption, cli::kSoundingOption, cli::kFormatOption,
+                                             cli::kOutputOption, cli::kHelpOption};
+
 struct Arguments {
     std::string path;
-    std::optional<FileFormat> format;
-    cli::StationChoice choice;
-    std::optional<std::string> output;
+    cli::SharedOptions shared;
 };
 
 int usageError(const std::string& message) {
@@ -61,64 +68,28 @@ int failure(const std::string& path, const std::string& message) {
     return kExitNoData;
 }
 
-// The value of an option given as "--name VALUE", "--name=VALUE" or "-n VALUE".
-std::optional<std::string> optionValue(int argc, char** argv, int& i, std::string_view longName) {
-    const std::string_view argument = argv[i];
-    if (argument.size() > longName.size() && argument.starts_with(longName) && argument[longName.size()] == '=') {
-        return std::string(argument.substr(longName.size() + 1));
-    }
-    if (argument.size() <= longName.size() && i + 1 < argc) {
-        return std::string(argv[++i]);
-    }
-    return std::nullopt;
-}
-
-bool isOption(std::string_view argument, std::string_view shortName, std::string_view longName) {
-    return argument == shortName || argument == longName ||
-           (argument.starts_with(longName) && argument.size() > longName.size() && argument[longName.size()] == '=');
-}
-
+// Parses the arguments; returns an exit status when the command is not to
+// run (a usage error, or help).
 std::optional<int> parseArguments(int argc, char** argv, Arguments& arguments) {
-    int files = 0;
-    bool onlyFiles = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (onlyFiles || argument.empty() || argument[0] != '-' || argument == "-") {
-            arguments.path = argument;
-            ++files;
-        } else if (argument == "--") {
-            onlyFiles = true;
-        } else if (isOption(argument, "-s", "--station")) {
-            const std::optional<std::string> id = optionValue(argc, argv, i, "--station");
-            arguments.choice.id = id ? cli::stationIdNamed(*id) : std::nullopt;
-            if (!arguments.choice.id) {
-                return usageError(std::string(argument) + " needs a station id");
-            }
-        } else if (isOption(argument, "", "--sounding")) {
-            const std::optional<std::string> number = optionValue(argc, argv, i, "--sounding");
-            arguments.choice.sounding = number ? cli::soundingNumbered(*number) : std::nullopt;
-            if (!arguments.choice.sounding) {
-                return usageError(std::string(argument) + " needs the place of a sounding in the file, from 0");
-            }
-        } else if (isOption(argument, "-f", "--format")) {
-            const std::optional<std::string> name = optionValue(argc, argv, i, "--format");
-            arguments.format = name ? cli::formatNamed(*name) : std::nullopt;
-            if (!arguments.format) {
-                return usageError(name ? "unknown format '" + *name + "' (formats: " + cli::formatNames() + ")"
-                                       : std::string(argument) + " needs a format: " + cli::formatNames());
-            }
-        } else if (isOption(argument, "-o", "--output")) {
-            arguments.output = optionValue(argc, argv, i, "--output");
-            if (!arguments.output || arguments.output->empty()) {
-                return usageError(std::string(argument) + " needs a file name");
-            }
-        } else {
-            return usageError("unknown option '" + std::string(argument) + "'");
+    const cli::ParsedArguments parsed = cli::parseArguments(std::span(argv, argv + argc), kSkewTOptions);
+    if (!parsed.error.empty()) {
+        return usageError(parsed.error);
+    }
+    for (const cli::ParsedOption& option : parsed.options) {
+        std::string error;
+        cli::takeSharedOption(option, arguments.shared, error);
+        if (!error.empty()) {
+            return usageError(error);
         }
     }
-    if (files != 1) {
-        return usageError(files == 0 ? "no file given" : "one file at a time");
+    if (arguments.shared.help) {
+        std::printf("usage: %s\n\n%s", kSkewTSynopsis, kHelp);
+        return kExitOk;
     }
+    if (parsed.operands.size() != 1) {
+        return usageError(parsed.operands.empty() ? "no file given" : "one file at a time");
+    }
+    arguments.path = parsed.operands.front();
     return std::nullopt;
 }
 
@@ -176,8 +147,8 @@ bool writeText(const std::string& text, const std::optional<std::string>& output
 
 int draw(const Arguments& arguments, cli::FileReading& reading, std::FILE* standardOutput) {
     const std::size_t stations = reading.view.soundings.size();
-    if (arguments.choice.any()) {
-        if (const auto message = cli::keepChosenStation(reading, arguments.choice)) {
+    if (arguments.shared.choice.any()) {
+        if (const auto message = cli::keepChosenStation(reading, arguments.shared.choice)) {
             return failure(arguments.path, *message);
         }
     }
@@ -195,11 +166,11 @@ int draw(const Arguments& arguments, cli::FileReading& reading, std::FILE* stand
     if (!reading.flags.empty()) {
         describeFlags(reading.flags.front(), diagram);
     }
-    if (!writeText(drawStationDiagram(diagram), arguments.output, standardOutput)) {
-        return failure(arguments.output.value_or("standard output"),
+    if (!writeText(drawStationDiagram(diagram), arguments.shared.output, standardOutput)) {
+        return failure(arguments.shared.output.value_or("standard output"),
                        std::string("cannot write the diagram: ") + std::strerror(errno));
     }
-    if (!arguments.choice.any() && stations > 1) {
+    if (!arguments.shared.choice.any() && stations > 1) {
         std::fprintf(stderr, "vivezeru5: %s: %zu stations; drew the first (%s), choose another with --station\n",
                      arguments.path.c_str(), stations, cli::identifierText(station.id).c_str());
     }
@@ -209,17 +180,11 @@ int draw(const Arguments& arguments, cli::FileReading& reading, std::FILE* stand
 }  // namespace
 
 int runSkewTCommand(int argc, char** argv) {
-    for (int i = 0; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "-h" || std::string_view(argv[i]) == "--help") {
-            std::printf("usage: %s\n\n%s", kSkewTSynopsis, kHelp);
-            return kExitOk;
-        }
-    }
     Arguments arguments;
     if (const auto status = parseArguments(argc, argv, arguments)) {
         return *status;
     }
-    cli::FileReading reading = cli::readFile(arguments.path, arguments.format);
+    cli::FileReading reading = cli::readFile(arguments.path, arguments.shared.format);
     if (!reading.failure.empty()) {
         return failure(arguments.path, reading.failure);
     }

@@ -1,7 +1,11 @@
 #include "station_choice.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <vector>
+
+#include "value_text.h"
 
 namespace vivezeru5::cli {
 namespace {
@@ -29,14 +33,6 @@ bool matches(const Candidate& candidate, const StationChoice& choice) {
            (!choice.sounding || candidate.position == *choice.sounding);
 }
 
-std::string listed(const std::vector<Candidate>& candidates) {
-    std::string text;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        text += (i == 0 ? "" : i + 1 == candidates.size() ? " and " : ", ") + std::to_string(candidates[i].position);
-    }
-    return text;
-}
-
 std::string describe(const StationChoice& choice) {
     std::string text;
     if (choice.id) {
@@ -48,14 +44,96 @@ std::string describe(const StationChoice& choice) {
     return text;
 }
 
-template <typename Items>
-void keepOnly(Items& items, std::size_t index) {
-    if (index < items.size()) {
-        auto kept = items[index];
-        items.assign(1, kept);
-    } else {
-        items.clear();
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
     }
+    return text;
+}
+
+std::string positionsListed(const std::vector<Candidate>& candidates) {
+    std::vector<std::string> positions;
+    for (const Candidate& candidate : candidates) {
+        positions.push_back(std::to_string(candidate.position));
+    }
+    return listed(positions);
+}
+
+// The distinct ids of the file in file order, the first few of a long list.
+std::string idsListed(const std::vector<Candidate>& candidates) {
+    constexpr std::size_t kShown = 12;
+    std::vector<float> ids;
+    for (const Candidate& candidate : candidates) {
+        if (std::find(ids.begin(), ids.end(), candidate.id) == ids.end()) {
+            ids.push_back(candidate.id);
+        }
+    }
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < ids.size() && i < kShown; ++i) {
+        shown.push_back(identifierText(ids[i]));
+    }
+    if (ids.size() > kShown) {
+        shown.push_back(std::to_string(ids.size() - kShown) + " more");
+    }
+    return listed(shown);
+}
+
+// Why nothing matches: the ids the file holds, the places of the id chosen,
+// or the places the file has.
+std::string noMatchMessage(const std::vector<Candidate>& candidates, const StationChoice& choice) {
+    const std::string start = "no " + describe(choice) + " in the file";
+    if (candidates.empty()) {
+        return start + ", which holds no station";
+    }
+    if (choice.id) {
+        const StationChoice idAlone{choice.id, std::nullopt};
+        std::vector<Candidate> ofId;
+        std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(ofId),
+                     [&](const Candidate& candidate) { return matches(candidate, idAlone); });
+        if (!ofId.empty()) {
+            return start + ", which holds it as " + (ofId.size() == 1 ? "sounding " : "soundings ") +
+                   positionsListed(ofId);
+        }
+        return start + ", whose stations are " + idsListed(candidates);
+    }
+    return start + ", whose soundings are 0 to " + std::to_string(candidates.size() - 1);
+}
+
+// Keeps the items at `indices` (ascending), in their order.
+template <typename Items>
+void keepOnly(Items& items, const std::vector<std::size_t>& indices) {
+    Items kept;
+    for (const std::size_t index : indices) {
+        if (index < items.size()) {
+            kept.push_back(items[index]);
+        }
+    }
+    items = std::move(kept);
+}
+
+void keepCandidates(FileReading& reading, const std::vector<Candidate>& kept) {
+    std::vector<std::size_t> indices;
+    for (const Candidate& candidate : kept) {
+        indices.push_back(candidate.index);
+    }
+    if (!reading.view.soundings.empty()) {
+        keepOnly(reading.view.soundings, indices);
+        keepOnly(reading.flags, indices);
+    } else {
+        keepOnly(reading.view.surfaces, indices);
+    }
+}
+
+std::vector<Candidate> matching(const FileReading& reading, const StationChoice& choice) {
+    std::vector<Candidate> found;
+    for (const Candidate& candidate : candidatesOf(reading)) {
+        if (matches(candidate, choice)) {
+            found.push_back(candidate);
+        }
+    }
+    return found;
 }
 
 // The whole of `text` as a number of type T.
@@ -76,30 +154,20 @@ std::optional<std::int64_t> stationIdNamed(std::string_view text) { return whole
 std::optional<std::size_t> soundingNumbered(std::string_view text) { return wholeNumber<std::size_t>(text); }
 
 std::optional<std::string> keepChosenStation(FileReading& reading, const StationChoice& choice) {
-    std::vector<Candidate> found;
-    for (const Candidate& candidate : candidatesOf(reading)) {
-        if (matches(candidate, choice)) {
-            found.push_back(candidate);
-        }
-    }
+    const std::vector<Candidate> found = matching(reading, choice);
     if (found.empty()) {
-        const std::size_t count = candidatesOf(reading).size();
-        return "no " + describe(choice) + " in the file" +
-               (count == 0 ? std::string(", which holds no station")
-                           : ", whose soundings are 0 to " + std::to_string(count - 1));
+        return noMatchMessage(candidatesOf(reading), choice);
     }
     if (found.size() > 1) {
         return describe(choice) + " occurs " + std::to_string(found.size()) + " times, as soundings " +
-               listed(found) + "; choose one with --sounding N";
+               positionsListed(found) + "; choose one with --sounding N";
     }
-    const bool sounding = !reading.view.soundings.empty();
-    if (sounding) {
-        keepOnly(reading.view.soundings, found.front().index);
-        keepOnly(reading.flags, found.front().index);
-    } else {
-        keepOnly(reading.view.surfaces, found.front().index);
-    }
+    keepCandidates(reading, found);
     return std::nullopt;
+}
+
+void keepStationsOf(FileReading& reading, std::int64_t id) {
+    keepCandidates(reading, matching(reading, {id, std::nullopt}));
 }
 
 }  // namespace vivezeru5::cli

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "derived_values.h"
+#include "utf8_text.h"
 #include "value_text.h"
 #include "vivezeru5/vivezeru5.h"
 
@@ -44,7 +45,8 @@ std::string surfaceKey(int number) { return "value_" + std::to_string(number); }
 
 // ---- CSV
 
-std::string csvField(const std::string& text) {
+std::string csvField(std::string_view raw) {
+    const std::string text = validUtf8(raw);
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
         return text;
     }
@@ -58,13 +60,20 @@ std::string csvField(const std::string& text) {
     return quoted + "\"";
 }
 
-std::string csvStart(const FileReading& reading, const RowStart& start) {
+// A value as the block holds it; a NaN, which no CSV reader takes for a
+// number, as the cell the user chose (empty unless --na).
+std::string csvNumber(float value, std::string_view notANumber) {
+    return std::isnan(value) ? csvField(notANumber) : shortestText(value);
+}
+
+std::string csvStart(const FileReading& reading, const RowStart& start, std::string_view notANumber) {
+    const std::string id = std::isnan(start.id) ? csvField(notANumber) : csvField(identifierText(start.id));
     std::string line = csvField(reading.path) + "," + traitsOf(reading.format).optionName + "," +
-                       isoTime(reading.view.time).value_or("") + "," + csvField(identifierText(start.id)) + "," +
-                       std::to_string(start.position) + "," +
-                       shortestText(start.longitude) + "," + shortestText(start.latitude) + ",";
+                       isoTime(reading.view.time).value_or("") + "," + id + "," + std::to_string(start.position) +
+                       "," + csvNumber(start.longitude, notANumber) + "," + csvNumber(start.latitude, notANumber) +
+                       ",";
     if (start.elevation) {
-        line += shortestText(*start.elevation);
+        line += csvNumber(*start.elevation, notANumber);
     }
     line += ",";
     if (start.levels) {
@@ -73,12 +82,12 @@ std::string csvStart(const FileReading& reading, const RowStart& start) {
     return line;
 }
 
-std::string csvDerived(const float* derived, const StationFlags* flags) {
+std::string csvDerived(const float* derived, const StationFlags* flags, std::string_view notANumber) {
     std::string cells;
     for (int slot = 0; slot < kDerivedCount; ++slot) {
         cells += ",";
         if (derived != nullptr) {
-            cells += shortestText(derived[slot]) + "," + std::string(flagName((*flags)[slot]));
+            cells += csvNumber(derived[slot], notANumber) + "," + std::string(flagName((*flags)[slot]));
         } else {
             cells += ",";
         }
@@ -86,12 +95,12 @@ std::string csvDerived(const float* derived, const StationFlags* flags) {
     return cells;
 }
 
-std::string csvSurface(const float* values) {
+std::string csvSurface(const float* values, std::string_view notANumber) {
     std::string cells;
     for (int number = kFirstSurfaceValue; number <= kSurfaceStride; ++number) {
         cells += ",";
         if (values != nullptr) {
-            cells += shortestText(values[number - 1]);
+            cells += csvNumber(values[number - 1], notANumber);
         }
     }
     return cells;
@@ -99,9 +108,10 @@ std::string csvSurface(const float* values) {
 
 // ---- JSON
 
-std::string jsonString(std::string_view text) {
+// A JSON string of `raw`, made valid UTF-8 first.
+std::string jsonString(std::string_view raw) {
     std::string quoted = "\"";
-    for (const char c : text) {
+    for (const char c : validUtf8(raw)) {
         switch (c) {
             case '"':
                 quoted += "\\\"";
@@ -253,26 +263,26 @@ std::string csvHeader(RowColumns columns) {
     return header + "\n";
 }
 
-std::string csvRows(const FileReading& reading, RowColumns columns) {
+std::string csvRows(const FileReading& reading, RowColumns columns, std::string_view notANumber) {
     std::string rows;
     for (std::size_t k = 0; k < reading.view.soundings.size(); ++k) {
         const SoundingStationView& station = reading.view.soundings[k];
-        rows += csvStart(reading, soundingStart(reading, station));
+        rows += csvStart(reading, soundingStart(reading, station), notANumber);
         if (columns.derived) {
-            rows += csvDerived(station.derived, station.derived != nullptr ? &reading.flags[k] : nullptr);
+            rows += csvDerived(station.derived, station.derived != nullptr ? &reading.flags[k] : nullptr, notANumber);
         }
         if (columns.surface) {
-            rows += csvSurface(nullptr);
+            rows += csvSurface(nullptr, notANumber);
         }
         rows += "\n";
     }
     for (const SurfaceStationView& station : reading.view.surfaces) {
-        rows += csvStart(reading, surfaceStart(station));
+        rows += csvStart(reading, surfaceStart(station), notANumber);
         if (columns.derived) {
-            rows += csvDerived(nullptr, nullptr);
+            rows += csvDerived(nullptr, nullptr, notANumber);
         }
         if (columns.surface) {
-            rows += csvSurface(station.values);
+            rows += csvSurface(station.values, notANumber);
         }
         rows += "\n";
     }

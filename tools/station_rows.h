@@ -4,13 +4,16 @@
 // position, elevation and level count, then either the 19 derived values, each
 // followed by its quality flag, or the surface values 5 to 26.
 //   CSV: every value as the block holds it (-9999 included), the shortest
-//        decimal that reads back as the same 32-bit float; a flag column per
-//        derived value, empty when the value is unflagged.
+//        decimal that reads back as the same 32-bit float, a NaN as the
+//        caller's text (empty by default); a flag column per derived value,
+//        empty when the value is unflagged.
+// Both are UTF-8 whatever bytes the file's name holds (see validUtf8).
 //   JSON: the missing value -9999 and NaN are null; a flagged derived value is
 //        null, with its raw value in NAME_raw and its flag in NAME_flag.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "file_reading.h"
@@ -28,7 +31,9 @@ RowColumns everyColumn();
 
 // The CSV header line and the rows of one file, each line ending in "\n".
 std::string csvHeader(RowColumns columns);
-std::string csvRows(const FileReading& reading, RowColumns columns);
+// `notANumber` is the text of the cell written for a NaN (quoted when a
+// CSV field must be).
+std::string csvRows(const FileReading& reading, RowColumns columns, std::string_view notANumber);
 
 // The stations of one file as JSON objects, one per station, without levels.
 std::vector<std::string> jsonRows(const FileReading& reading);

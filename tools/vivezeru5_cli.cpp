@@ -5,16 +5,21 @@
 //   vivezeru5 batch [options] FILE|DIR...     one table of the stations of many files
 //
 // It uses only the library's public interface.
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "batch.h"
+#include "option_parser.h"
+#include "shared_options.h"
 #include "file_formats.h"
 #include "file_reading.h"
 #include "skewt_command.h"
@@ -31,10 +36,11 @@ namespace {
 
 
 constexpr const char* kUsage =
-    "usage: vivezeru5 show [--format FORMAT] [--csv|--json] [--station ID] [--sounding N] [--verbose] FILE\n"
+    "usage: vivezeru5 show [--format FORMAT] [--csv|--json] [--na TEXT] [--station ID] [--sounding N] [--verbose]\n"
+    "                      FILE\n"
     "       vivezeru5 dump [--format FORMAT] [--verbose] FILE\n"
-    "       vivezeru5 batch [--format FORMAT] [--csv|--json] [-j N] [-o OUT] [--include GLOB] [--exclude GLOB]\n"
-    "                       [--verbose] FILE|DIR...\n"
+    "       vivezeru5 batch [--format FORMAT] [--csv|--json] [--na TEXT] [-j N] [-o OUT] [--station ID]\n"
+    "                       [--include GLOB] [--exclude GLOB] [--follow-links] [--verbose] FILE|DIR...\n"
     "       vivezeru5 skewt [--format FORMAT] FILE [--station ID] [-o OUT.svg]\n"
     "       vivezeru5 --help | --version\n";
 
@@ -61,10 +67,14 @@ constexpr const char* kHelp =
     "                         rozedu       characteristic-level soundings (readRozeduData)\n"
     "                         surface      type-1 surface reports (ReadVelmorData1)\n"
     "  --csv                station rows as CSV: values as the block holds them,\n"
-    "                       a flag column beside each derived value\n"
+    "                       a NaN as an empty cell, a flag column beside each\n"
+    "                       derived value\n"
     "  --json               station rows as JSON: missing values and derived values\n"
     "                       that mean nothing null, with the raw value and flag\n"
-    "  --station ID         show: only the station of this id\n"
+    "  --na TEXT            CSV: write a NaN as TEXT instead of an empty cell\n"
+    "                       (the flag columns keep their flag names)\n"
+    "  -s, --station ID     show: only the station of this id; batch: only the\n"
+    "                       rows of this id (every sounding of it)\n"
     "  --sounding N         show: only the sounding at place N of the file (from\n"
     "                       0), for an id that occurs more than once\n"
     "  -j, --jobs N         batch: read N files at a time (default: the cores)\n"
@@ -73,11 +83,18 @@ constexpr const char* kHelp =
     "                       (or path below the directory) matches GLOB; repeatable\n"
     "  --exclude GLOB       batch: in a directory, pass over the files that match\n"
     "                       GLOB; repeatable\n"
+    "  --follow-links       batch: walk into directories reached through a\n"
+    "                       symbolic link (without it they are skipped and\n"
+    "                       counted); a link back to a directory that holds it\n"
+    "                       (a loop) is reported and skipped\n"
     "  -v, --verbose        pass the analysing readers' progress lines on, to\n"
     "                       standard error (without it they are discarded)\n"
     "  -q, --quiet          discard the progress lines (the default)\n"
     "  -h, --help           this help\n"
     "  --version            the version\n"
+    "\n"
+    "An option with a value takes it as -j2, -j 2, --jobs=2 or --jobs 2; one-letter\n"
+    "options combine (-vj2); -- ends the options.\n"
     "\n"
     "Without --format, a file whose first token is an integer is read as\n"
     "characteristic-level soundings; a word followed by data type 5 as type-5\n"
@@ -97,6 +114,11 @@ constexpr const char* kHelp =
     "binary, another kind of file) is skipped and counted; a .gz file is read\n"
     "as the file it holds.\n"
     "\n"
+    "CSV and JSON are UTF-8: a byte of a file name, or of text quoted from a file,\n"
+    "that is not part of a valid UTF-8 sequence is written as U+FFFD, the\n"
+    "replacement character, one for each such byte. Messages on standard error\n"
+    "keep the bytes as they are.\n"
+    "\n"
     "Each difference between what a file declares and what was read (stations,\n"
     "level values, text after the last station) is reported on standard error.\n"
     "\n"
@@ -105,15 +127,44 @@ constexpr const char* kHelp =
 
 enum class Command { Show, Dump, Batch };
 
+constexpr OptionSpec kCsvOption{'\0', "csv", false};
+constexpr OptionSpec kJsonOption{'\0', "json", false};
+constexpr OptionSpec kNotANumberOption{'\0', "na", true};
+constexpr OptionSpec kJobsOption{'j', "jobs", true};
+constexpr OptionSpec kIncludeOption{'\0', "include", true};
+constexpr OptionSpec kExcludeOption{'\0', "exclude", true};
+constexpr OptionSpec kFollowLinksOption{'\0', "follow-links", false};
+constexpr OptionSpec kVerboseOption{'v', "verbose", false};
+constexpr OptionSpec kQuietOption{'q', "quiet", false};
+
+constexpr OptionSpec kShowOptions[] = {kFormatOption,  kCsvOption,      kJsonOption,    kNotANumberOption, kStationOption,
+                                       kSoundingOption, kVerboseOption, kQuietOption, kHelpOption};
+constexpr OptionSpec kDumpOptions[] = {kFormatOption, kVerboseOption, kQuietOption, kHelpOption};
+constexpr OptionSpec kBatchOptions[] = {kFormatOption,  kCsvOption,     kJsonOption,    kNotANumberOption,  kJobsOption,
+                                        kOutputOption,  kIncludeOption, kExcludeOption, kFollowLinksOption, kStationOption,
+                                        kVerboseOption, kQuietOption,   kHelpOption};
+
+std::span<const OptionSpec> optionsOf(Command command) {
+    switch (command) {
+        case Command::Show:
+            return kShowOptions;
+        case Command::Dump:
+            return kDumpOptions;
+        case Command::Batch:
+            break;
+    }
+    return kBatchOptions;
+}
+
 struct Options {
     Command command = Command::Show;
-    std::optional<FileFormat> format;
+    SharedOptions shared;
     std::optional<TableFormat> table;
+    std::optional<std::string> notANumber;  // the CSV cell of a value that is no number
     bool verbose = false;
     unsigned jobs = 0;
-    std::optional<std::string> output;
+    bool followLinks = false;
     std::vector<std::string> files;
-    StationChoice choice;
     std::vector<std::string> include;
     std::vector<std::string> exclude;
 };
@@ -141,93 +192,83 @@ std::optional<unsigned> jobCount(std::string_view text) {
     return value;
 }
 
-// The value of an option given as "--name=value", "--name value" or "-n value".
-std::optional<std::string_view> optionValue(int argc, char** argv, int& i, std::string_view longName) {
-    const std::string_view argument = argv[i];
-    const std::string prefix = std::string(longName) + "=";
-    if (argument.starts_with(prefix)) {
-        return argument.substr(prefix.size());
-    }
-    if (i + 1 < argc) {
-        return std::string_view(argv[++i]);
-    }
-    return std::nullopt;
-}
-
-bool isOption(std::string_view argument, std::string_view shortName, std::string_view longName) {
-    return argument == shortName || argument == longName || argument.starts_with(std::string(longName) + "=");
-}
-
-// Parses the arguments after the command; returns an exit status on error.
-std::optional<int> parseOptions(int argc, char** argv, Options& options) {
-    bool onlyFiles = false;
-    const bool batch = options.command == Command::Batch;
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (onlyFiles || argument.empty() || argument[0] != '-' || argument == "-") {
-            options.files.emplace_back(argument);
-        } else if (argument == "--") {
-            onlyFiles = true;
-        } else if (argument == "-q" || argument == "--quiet") {
-            options.verbose = false;
-        } else if (argument == "-v" || argument == "--verbose") {
-            options.verbose = true;
-        } else if (options.command != Command::Dump && (argument == "--csv" || argument == "--json")) {
-            const TableFormat table = argument == "--csv" ? TableFormat::Csv : TableFormat::Json;
-            if (options.table && *options.table != table) {
-                return usageError("--csv and --json exclude each other");
-            }
-            options.table = table;
-        } else if (isOption(argument, "-f", "--format")) {
-            const auto name = optionValue(argc, argv, i, "--format");
-            if (!name) {
-                return usageError(std::string(argument) + " needs a format: " + formatNames());
-            }
-            options.format = formatNamed(*name);
-            if (!options.format) {
-                return usageError("unknown format '" + std::string(*name) + "' (formats: " + formatNames() + ")");
-            }
-        } else if (options.command == Command::Show && isOption(argument, "", "--station")) {
-            const auto value = optionValue(argc, argv, i, "--station");
-            options.choice.id = value ? stationIdNamed(*value) : std::nullopt;
-            if (!options.choice.id) {
-                return usageError(std::string(argument) + " needs a station id");
-            }
-        } else if (options.command == Command::Show && isOption(argument, "", "--sounding")) {
-            const auto value = optionValue(argc, argv, i, "--sounding");
-            options.choice.sounding = value ? soundingNumbered(*value) : std::nullopt;
-            if (!options.choice.sounding) {
-                return usageError(std::string(argument) + " needs the place of a sounding in the file, from 0");
-            }
-        } else if (batch && isOption(argument, "-j", "--jobs")) {
-            const auto value = optionValue(argc, argv, i, "--jobs");
-            const auto jobs = value ? jobCount(*value) : std::nullopt;
-            if (!jobs) {
-                return usageError(std::string(argument) + " needs a number of files at a time, 1 to 1024");
-            }
-            options.jobs = *jobs;
-        } else if (batch && (isOption(argument, "", "--include") || isOption(argument, "", "--exclude"))) {
-            const bool include = isOption(argument, "", "--include");
-            const auto value = optionValue(argc, argv, i, include ? "--include" : "--exclude");
-            if (!value || value->empty()) {
-                return usageError(std::string(argument) + " needs a pattern");
-            }
-            (include ? options.include : options.exclude).emplace_back(*value);
-        } else if (batch && isOption(argument, "-o", "--output")) {
-            const auto value = optionValue(argc, argv, i, "--output");
-            if (!value || value->empty()) {
-                return usageError(std::string(argument) + " needs a file name");
-            }
-            options.output = std::string(*value);
-        } else {
-            return usageError("unknown option '" + std::string(argument) + "'");
+// Takes one option of the commands' own into `options`; returns the usage
+// message when its value is wrong.
+std::string takeOption(const ParsedOption& option, Options& options) {
+    const std::string_view name = option.name;
+    if (name == kQuietOption.longName || name == kVerboseOption.longName) {
+        options.verbose = name == kVerboseOption.longName;
+    } else if (name == kCsvOption.longName || name == kJsonOption.longName) {
+        const TableFormat table = name == kCsvOption.longName ? TableFormat::Csv : TableFormat::Json;
+        if (options.table && *options.table != table) {
+            return "--csv and --json exclude each other";
         }
+        options.table = table;
+    } else if (name == kNotANumberOption.longName) {
+        if (!option.value) {
+            return option.spelled + " needs the text of a cell that holds no number";
+        }
+        options.notANumber = std::string(*option.value);
+    } else if (name == kJobsOption.longName) {
+        const auto jobs = option.value ? jobCount(*option.value) : std::nullopt;
+        if (!jobs) {
+            return option.spelled + " needs a number of files at a time, 1 to 1024";
+        }
+        options.jobs = *jobs;
+    } else if (name == kIncludeOption.longName || name == kExcludeOption.longName) {
+        if (!option.value || option.value->empty()) {
+            return option.spelled + " needs a pattern";
+        }
+        (name == kIncludeOption.longName ? options.include : options.exclude).emplace_back(*option.value);
+    } else if (name == kFollowLinksOption.longName) {
+        options.followLinks = true;
+    }
+    return "";
+}
+
+// The table a command writes: CSV or JSON, or none (show's text, dump's block).
+std::optional<TableFormat> tableOf(const Options& options) {
+    return options.command == Command::Batch ? options.table.value_or(TableFormat::Csv) : options.table;
+}
+
+// The options that only make sense together, and the files.
+std::string checkCombination(const Options& options) {
+    const bool batch = options.command == Command::Batch;
+    if (options.notANumber && tableOf(options) != TableFormat::Csv) {
+        return "--na spells a CSV cell: give it with --csv";
     }
     if (options.files.empty()) {
-        return usageError(batch ? "no file or directory given" : "no file given");
+        return batch ? "no file or directory given" : "no file given";
     }
     if (!batch && options.files.size() != 1) {
-        return usageError("one file at a time (batch reads many)");
+        return "one file at a time (batch reads many)";
+    }
+    return "";
+}
+
+// Parses the arguments after the command; returns an exit status when the
+// command is not to run (a usage error, or help).
+std::optional<int> parseOptions(int argc, char** argv, Options& options) {
+    const ParsedArguments parsed = parseArguments(std::span(argv + 2, argv + argc), optionsOf(options.command));
+    if (!parsed.error.empty()) {
+        return usageError(parsed.error);
+    }
+    for (const ParsedOption& option : parsed.options) {
+        std::string error;
+        if (!takeSharedOption(option, options.shared, error)) {
+            error = takeOption(option, options);
+        }
+        if (!error.empty()) {
+            return usageError(error);
+        }
+    }
+    if (options.shared.help) {
+        std::printf("%s\n%s", kUsage, kHelp);
+        return kExitOk;
+    }
+    options.files.assign(parsed.operands.begin(), parsed.operands.end());
+    if (const std::string error = checkCombination(options); !error.empty()) {
+        return usageError(error);
     }
     return std::nullopt;
 }
@@ -238,20 +279,20 @@ void reportProblems(const FileReading& reading) {
     }
 }
 
-void printTable(std::FILE* out, const FileReading& reading, TableFormat table) {
+void printTable(std::FILE* out, const FileReading& reading, TableFormat table, std::string_view notANumber) {
     if (table == TableFormat::Json) {
         std::fputs(jsonDocument(reading).c_str(), out);
         return;
     }
     const RowColumns columns = columnsOf(reading.format);
     std::fputs(csvHeader(columns).c_str(), out);
-    std::fputs(csvRows(reading, columns).c_str(), out);
+    std::fputs(csvRows(reading, columns, notANumber).c_str(), out);
 }
 
 int runOneFile(const Options& options, std::FILE* out) {
-    FileReading reading = readFile(options.files.front(), options.format, progressLinesOf(options));
-    if (reading.block && options.choice.any()) {
-        if (const auto message = keepChosenStation(reading, options.choice)) {
+    FileReading reading = readFile(options.files.front(), options.shared.format, progressLinesOf(options));
+    if (reading.block && options.shared.choice.any()) {
+        if (const auto message = keepChosenStation(reading, options.shared.choice)) {
             std::fprintf(stderr, "vivezeru5: %s: %s\n", reading.path.c_str(), message->c_str());
             return kExitNoData;
         }
@@ -259,8 +300,8 @@ int runOneFile(const Options& options, std::FILE* out) {
     if (reading.block) {
         if (options.command == Command::Dump) {
             printBlock(out, reading);
-        } else if (options.table) {
-            printTable(out, reading, *options.table);
+        } else if (const auto table = tableOf(options)) {
+            printTable(out, reading, *table, options.notANumber.value_or(""));
         } else {
             printTextReport(out, reading);
         }
@@ -276,24 +317,27 @@ int runOneFile(const Options& options, std::FILE* out) {
 int runBatchCommand(const Options& options, std::FILE* out) {
     BatchRequest request;
     request.inputs = options.files;
-    request.format = options.format;
-    request.table = options.table.value_or(TableFormat::Csv);
+    request.format = options.shared.format;
+    request.table = tableOf(options).value_or(TableFormat::Csv);
+    request.notANumber = options.notANumber.value_or("");
+    request.station = options.shared.choice.id;
+    request.followLinks = options.followLinks;
     request.jobs = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-    request.outputPath = options.output;
+    request.outputPath = options.shared.output;
     request.progress = progressLinesOf(options);
     request.include = options.include;
     request.exclude = options.exclude;
-    if (!options.output) {
+    if (!options.shared.output) {
         return runBatch(request, out);
     }
-    std::FILE* file = std::fopen(options.output->c_str(), "wb");
+    std::FILE* file = std::fopen(options.shared.output->c_str(), "wb");
     if (file == nullptr) {
-        std::fprintf(stderr, "vivezeru5: %s: cannot write: %s\n", options.output->c_str(), std::strerror(errno));
+        std::fprintf(stderr, "vivezeru5: %s: cannot write: %s\n", options.shared.output->c_str(), std::strerror(errno));
         return kExitNoData;
     }
     const int status = runBatch(request, file);
     if (std::fclose(file) != 0) {
-        std::fprintf(stderr, "vivezeru5: %s: cannot write: %s\n", options.output->c_str(), std::strerror(errno));
+        std::fprintf(stderr, "vivezeru5: %s: cannot write: %s\n", options.shared.output->c_str(), std::strerror(errno));
         return kExitNoData;
     }
     return status;
@@ -341,13 +385,6 @@ int main(int argc, char** argv) {
         return usageError("unknown command '" + std::string(command) + "'");
     }
     options.command = *named;
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "-h" || argument == "--help") {
-            std::printf("%s\n%s", kUsage, kHelp);
-            return kExitOk;
-        }
-    }
     if (const auto status = parseOptions(argc, argv, options)) {
         return *status;
     }

@@ -122,9 +122,12 @@ def as_float32(value):
 
 
 def same(csv_text, json_number):
+    # A NaN is an empty cell in CSV (no CSV reader takes "nan" for a number), null in JSON.
+    if csv_text == "":
+        return json_number is None
     value = float(csv_text)
     if math.isnan(value):
-        return json_number is None
+        return False
     return json_number is not None and as_float32(value) == as_float32(json_number)
 
 

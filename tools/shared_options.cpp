@@ -1,0 +1,37 @@
+#include "shared_options.h"
+
+namespace vivezeru5::cli {
+namespace {
+
+std::string formatError(const ParsedOption& option) {
+    if (!option.value) {
+        return option.spelled + " needs a format: " + formatNames();
+    }
+    return "unknown format '" + std::string(*option.value) + "' (formats: " + formatNames() + ")";
+}
+
+}  // namespace
+
+bool takeSharedOption(const ParsedOption& option, SharedOptions& shared, std::string& error) {
+    if (option.name == kFormatOption.longName) {
+        shared.format = option.value ? formatNamed(*option.value) : std::nullopt;
+        error = shared.format ? "" : formatError(option);
+    } else if (option.name == kStationOption.longName) {
+        shared.choice.id = option.value ? stationIdNamed(*option.value) : std::nullopt;
+        error = shared.choice.id ? "" : option.spelled + " needs a station id";
+    } else if (option.name == kSoundingOption.longName) {
+        shared.choice.sounding = option.value ? soundingNumbered(*option.value) : std::nullopt;
+        error = shared.choice.sounding ? "" : option.spelled + " needs the place of a sounding in the file, from 0";
+    } else if (option.name == kOutputOption.longName) {
+        const bool named = option.value && !option.value->empty();
+        shared.output = named ? std::optional<std::string>(*option.value) : std::nullopt;
+        error = named ? "" : option.spelled + " needs a file name";
+    } else if (option.name == kHelpOption.longName) {
+        shared.help = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vivezeru5::cli
