@@ -66,13 +66,16 @@ vivezeru5_cli_case(show_surface            0 show examples/surface_type1.txt)
 vivezeru5_cli_case(dump_surface            0 dump examples/surface_type1.txt)
 # The examples as a Windows editor saves them (UTF-8 with a byte-order mark,
 # CR LF line ends), and through a pipe: the same output as the examples.
-vivezeru5_cli_case(dump_type5_bom_crlf     0 dump -q ${data}/type5_bom_crlf.txt)
-vivezeru5_cli_case(dump_rozedu_bom_crlf    0 dump --quiet ${data}/rozedu_bom_crlf.txt)
-vivezeru5_cli_case(dump_type5_decimal_bom_crlf 0 dump ${data}/type5_decimal_bom_crlf.txt)
-vivezeru5_cli_case(dump_surface_bom_crlf   0 dump ${data}/surface_bom_crlf.txt)
-vivezeru5_cli_case(dump_type5_piped        0 dump -q - PIPE_IN examples/sounding_type5.txt)
-vivezeru5_cli_case(dump_rozedu_piped_bom_crlf 0 dump --quiet - PIPE_IN ${data}/rozedu_bom_crlf.txt)
-vivezeru5_cli_case(dump_type5_piped_gz     0 dump -q - PIPE_IN ${data}/archive_tree/soundings/sounding_type5.txt.gz)
+vivezeru5_cli_case(dump_type5_bom_crlf     0 dump -q ${data}/type5_bom_crlf.txt SAME_AS dump_type5)
+vivezeru5_cli_case(dump_rozedu_bom_crlf    0 dump --quiet ${data}/rozedu_bom_crlf.txt SAME_AS dump_rozedu)
+vivezeru5_cli_case(dump_type5_decimal_bom_crlf 0 dump ${data}/type5_decimal_bom_crlf.txt
+  SAME_AS dump_type5_decimal)
+vivezeru5_cli_case(dump_surface_bom_crlf   0 dump ${data}/surface_bom_crlf.txt SAME_AS dump_surface)
+vivezeru5_cli_case(dump_type5_piped        0 dump -q - PIPE_IN examples/sounding_type5.txt SAME_AS dump_type5)
+vivezeru5_cli_case(dump_rozedu_piped_bom_crlf 0 dump --quiet - PIPE_IN ${data}/rozedu_bom_crlf.txt
+  SAME_AS dump_rozedu)
+vivezeru5_cli_case(dump_type5_piped_gz     0 dump -q - PIPE_IN ${data}/archive_tree/soundings/sounding_type5.txt.gz
+  SAME_AS dump_type5)
 vivezeru5_cli_case(show_type5_piped        0 show - PIPE_IN examples/sounding_type5.txt)
 
 # The reader named explicitly, overriding recognition.
