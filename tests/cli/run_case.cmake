@@ -16,6 +16,8 @@
 #            `source` to SCRATCH/name (the case then usually runs in SCRATCH)
 #   -DOUTPUT_FILE=path the tool writes: compared with NAME.out, then removed
 #   -DPIPE_IN=path: the file's bytes reach the tool's standard input through a pipe
+#   -DLOCALE=name: LC_ALL of the run (default C; wine needs a UTF-8 one to give
+#            a Windows program file names outside ASCII)
 #
 # With VIVEZERU5_UPDATE_GOLDEN=1 in the environment the golden files of the
 # case are rewritten from the tool's output instead (review the diff); never
@@ -47,13 +49,16 @@ endif()
 
 string(REPLACE "|" ";" arguments "${ARGUMENTS}")
 string(REPLACE "|" ";" emulator "${EMULATOR}")
+if(NOT DEFINED LOCALE)
+  set(LOCALE C)
+endif()
 set(pipe_in "")
 if(DEFINED PIPE_IN)
   set(pipe_in COMMAND ${CMAKE_COMMAND} -E cat ${PIPE_IN})
 endif()
 execute_process(
   ${pipe_in}
-  COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${emulator} ${TOOL} ${arguments}
+  COMMAND ${CMAKE_COMMAND} -E env LC_ALL=${LOCALE} ${emulator} ${TOOL} ${arguments}
   WORKING_DIRECTORY ${WORKING_DIRECTORY}
   OUTPUT_VARIABLE actual_stdout
   ERROR_VARIABLE actual_stderr

@@ -32,6 +32,9 @@
  *                              from its bytes behind a UTF-8 byte-order mark,
  *                              and compare the blocks bit for bit; a summary
  *                              line on stdout
+ *     --free-with LIBRARY      release the blocks with vivezeru5_free_block of
+ *                              this companion library, as a host whose C
+ *                              runtime is not the DLL's must
  *     --unicode-folder DIR     with --companion: also copy the first file to
  *                              DIR/данные/зонд.txt and read it through the
  *                              companion's UTF-8 and UTF-16 paths
@@ -303,6 +306,21 @@ static library_handle open_library(const char *library_path) {
     return library;
 }
 
+/* How the blocks of read_all are released: the host's free(), or the
+ * companion library's vivezeru5_free_block (--free-with). */
+static void (*release_block)(void *block) = free;
+
+static int use_release_of(const char *companion_path) {
+    library_handle companion = load_library(companion_path);
+    reader_function found = companion != NULL ? find_function(companion, "vivezeru5_free_block") : NULL;
+    if (found == NULL) {
+        fprintf(stderr, "host: no vivezeru5_free_block in %s\n", companion_path);
+        return 0;
+    }
+    memcpy(&release_block, &found, sizeof release_block); /* kept loaded until the host exits */
+    return 1;
+}
+
 static int read_all(const char *library_path, char **paths, int path_count, const char *locale) {
     library_handle library = open_library(library_path);
     if (library == NULL) {
@@ -318,7 +336,7 @@ static int read_all(const char *library_path, char **paths, int path_count, cons
             float *block = call_reader(&readers[r], paths[p], &call_setting);
             setlocale(LC_ALL, "C");
             write_block(readers[r].name, paths[p], block, readers[r].length_rule);
-            free(block);
+            release_block(block);
         }
     }
     fflush(stdout);
@@ -657,6 +675,10 @@ int main(int argc, char **argv) {
             cycles = strtol(argv[++i], NULL, 10);
         } else if (strcmp(argv[i], "--companion") == 0) {
             companion = argv[++i];
+        } else if (strcmp(argv[i], "--free-with") == 0) {
+            if (!use_release_of(argv[++i])) {
+                return 1;
+            }
         } else if (strcmp(argv[i], "--unicode-folder") == 0) {
             unicode_folder = argv[++i];
         } else if (strcmp(argv[i], "--compare-settings") == 0) {
