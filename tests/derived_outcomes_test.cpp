@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/analyse_station.h"
-#include "records/outcome_texts.h"
+#include "companion/outcome_texts.h"
 #include "test_support.h"
 
 namespace vivezeru5 {

@@ -1,4 +1,4 @@
-#include "readers/format_recognition.h"
+#include "companion/format_recognition.h"
 
 #include <cerrno>
 #include <charconv>

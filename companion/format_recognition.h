@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "readers/data_source.h"
-#include "readers/file_format.h"
+#include "companion/file_format.h"
 
 namespace vivezeru5 {
 

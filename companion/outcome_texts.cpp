@@ -1,4 +1,4 @@
-#include "records/outcome_texts.h"
+#include "companion/outcome_texts.h"
 
 namespace vivezeru5 {
 namespace {

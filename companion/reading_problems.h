@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "readers/data_source.h"
-#include "readers/file_format.h"
+#include "companion/file_format.h"
 #include "readers/reading_report.h"
 
 namespace vivezeru5 {

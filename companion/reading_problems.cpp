@@ -1,4 +1,4 @@
-#include "readers/reading_problems.h"
+#include "companion/reading_problems.h"
 
 #include <cstdio>
 

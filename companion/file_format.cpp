@@ -1,4 +1,4 @@
-#include "readers/file_format.h"
+#include "companion/file_format.h"
 
 namespace vivezeru5 {
 namespace {

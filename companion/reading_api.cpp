@@ -8,13 +8,13 @@
 #include <optional>
 
 #include "analysis/parcel_path.h"
-#include "readers/file_format.h"
-#include "readers/format_recognition.h"
+#include "companion/file_format.h"
+#include "companion/format_recognition.h"
 #include "readers/method_floating_point.h"
 #include "readers/reader_calls.h"
-#include "readers/reading_problems.h"
-#include "reading/reading_record.h"
-#include "records/outcome_texts.h"
+#include "companion/reading_problems.h"
+#include "companion/reading_record.h"
+#include "companion/outcome_texts.h"
 #include "vivezeru5/vivezeru5_reading.h"
 
 namespace vivezeru5 {
