@@ -44,8 +44,8 @@ endif()
 
 if(TARGET GTest::gtest_main)
   add_executable(vivezeru5_skewt_tests skewt/skewt_test.cpp
-    ${PROJECT_SOURCE_DIR}/tools/skewt_thermodynamics.cpp
-    ${PROJECT_SOURCE_DIR}/tools/skewt_geometry.cpp)
+    ${PROJECT_SOURCE_DIR}/tools/skewt/thermodynamics.cpp
+    ${PROJECT_SOURCE_DIR}/tools/skewt/geometry.cpp)
   target_include_directories(vivezeru5_skewt_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools)
   target_link_libraries(vivezeru5_skewt_tests PRIVATE vivezeru5_reading GTest::gtest_main)
   gtest_discover_tests(vivezeru5_skewt_tests DISCOVERY_TIMEOUT 60)

@@ -22,7 +22,7 @@
 #include "shared_options.h"
 #include "file_formats.h"
 #include "file_reading.h"
-#include "skewt_command.h"
+#include "skewt/command.h"
 #include "station_choice.h"
 #include "station_rows.h"
 #include "text_report.h"

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "skewt_geometry.h"
-#include "skewt_thermodynamics.h"
+#include "skewt/geometry.h"
+#include "skewt/thermodynamics.h"
 
 namespace vivezeru5::skewt {
 namespace {

@@ -1,4 +1,4 @@
-#include "skewt_values_box.h"
+#include "skewt/values_box.h"
 
 #include <cmath>
 #include <cstdio>

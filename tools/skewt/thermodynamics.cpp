@@ -1,4 +1,4 @@
-#include "skewt_thermodynamics.h"
+#include "skewt/thermodynamics.h"
 
 #include "vivezeru5/vivezeru5_reading.h"
 

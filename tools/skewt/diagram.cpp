@@ -1,13 +1,13 @@
-#include "skewt_diagram.h"
+#include "skewt/diagram.h"
 
 #include <cstdio>
 #include <optional>
 #include <vector>
 
-#include "skewt_background.h"
-#include "skewt_parcel_areas.h"
-#include "skewt_profile.h"
-#include "skewt_wind_barbs.h"
+#include "skewt/background.h"
+#include "skewt/parcel_areas.h"
+#include "skewt/profile.h"
+#include "skewt/wind_barbs.h"
 
 namespace vivezeru5::skewt {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "skewt_svg.h"
+#include "skewt/svg.h"
 
 namespace vivezeru5::skewt {
 

@@ -1,4 +1,4 @@
-#include "skewt_parcel_areas.h"
+#include "skewt/parcel_areas.h"
 
 #include <algorithm>
 #include <cmath>

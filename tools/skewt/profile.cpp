@@ -1,4 +1,4 @@
-#include "skewt_profile.h"
+#include "skewt/profile.h"
 #include "vivezeru5/vivezeru5.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "skewt_values_box.h"
+#include "skewt/values_box.h"
 
 namespace vivezeru5::skewt {
 

@@ -1,4 +1,4 @@
-#include "skewt_geometry.h"
+#include "skewt/geometry.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "skewt_wind_barbs.h"
+#include "skewt/wind_barbs.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "skewt_geometry.h"
+#include "skewt/geometry.h"
 
 namespace vivezeru5::skewt {
 namespace {

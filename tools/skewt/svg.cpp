@@ -1,4 +1,4 @@
-#include "skewt_svg.h"
+#include "skewt/svg.h"
 
 #include <cmath>
 #include <cstdio>

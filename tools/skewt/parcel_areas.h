@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "skewt_geometry.h"
-#include "skewt_profile.h"
-#include "skewt_thermodynamics.h"
+#include "skewt/geometry.h"
+#include "skewt/profile.h"
+#include "skewt/thermodynamics.h"
 
 namespace vivezeru5::skewt {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "skewt_profile.h"
-#include "skewt_svg.h"
+#include "skewt/profile.h"
+#include "skewt/svg.h"
 
 namespace vivezeru5::skewt {
 

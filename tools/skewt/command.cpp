@@ -1,4 +1,4 @@
-#include "skewt_command.h"
+#include "skewt/command.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,7 +15,7 @@
 #include "option_parser.h"
 #include "shared_options.h"
 #include "station_choice.h"
-#include "skewt_diagram.h"
+#include "skewt/diagram.h"
 #include "value_text.h"
 #include "vivezeru5/vivezeru5.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "skewt_geometry.h"
+#include "skewt/geometry.h"
 
 namespace vivezeru5::skewt {
 

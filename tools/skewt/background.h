@@ -2,7 +2,7 @@
 // and moist adiabats and mixing-ratio lines, with their labels.
 #pragma once
 
-#include "skewt_svg.h"
+#include "skewt/svg.h"
 
 namespace vivezeru5::skewt {
 

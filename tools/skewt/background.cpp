@@ -1,11 +1,11 @@
-#include "skewt_background.h"
+#include "skewt/background.h"
 
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
-#include "skewt_thermodynamics.h"
+#include "skewt/thermodynamics.h"
 
 namespace vivezeru5::skewt {
 namespace {
