@@ -4,10 +4,10 @@ namespace vivezeru5 {
 namespace {
 
 constexpr FormatTraits kFormats[] = {
-    {FileFormat::Type5, "type5", "readVelmorData5", true},
-    {FileFormat::Type5Plain, "type5-plain", "readVelmor5Only", false},
-    {FileFormat::Rozedu, "rozedu", "readRozeduData", true},
-    {FileFormat::Surface, "surface", "ReadVelmorData1", false},
+    {FileFormat::Type5, "type5", "readVelmorData5", true, true, true},
+    {FileFormat::Type5Plain, "type5-plain", "readVelmor5Only", false, true, true},
+    {FileFormat::Rozedu, "rozedu", "readRozeduData", true, true, false},
+    {FileFormat::Surface, "surface", "ReadVelmorData1", false, false, true},
 };
 
 }  // namespace

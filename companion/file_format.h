@@ -19,7 +19,9 @@ struct FormatTraits {
     FileFormat format;
     const char* name;        // type5, type5-plain, rozedu, surface
     const char* readerName;  // the exported function that reads it
-    bool analysed;           // the block carries the 19 derived values per station
+    bool analysed;           // the block carries the derived values per station
+    bool soundings;          // a block of soundings rather than of surface reports
+    bool carriesElevation;   // a station's fourth value is its elevation
 };
 
 // The traits of a format number, or null for a number that names none.

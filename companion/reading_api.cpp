@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "analysis/parcel_path.h"
+#include "companion/block_shape.h"
 #include "companion/file_format.h"
 #include "companion/format_recognition.h"
 #include "readers/method_floating_point.h"
@@ -15,13 +16,12 @@
 #include "companion/reading_problems.h"
 #include "companion/reading_record.h"
 #include "companion/outcome_texts.h"
+#include "companion/value_names.h"
+#include "readers/block_layout.h"
 #include "vivezeru5/vivezeru5_reading.h"
 
 namespace vivezeru5 {
 namespace {
-
-constexpr int kSoundingHeader = 6;
-constexpr int kStationHeader = 5;
 
 // Runs `compute` in the method's floating-point environment; `fallback` if
 // it throws.
@@ -49,22 +49,15 @@ float* callReader(FileFormat format, const DataSource& source, const ReadingCont
     return nullptr;
 }
 
-// Where each sounding station starts, walking the block by its counts.
-std::vector<std::size_t> stationOffsets(const float* block, std::size_t length, bool analysed) {
+// Where each sounding station starts.
+std::vector<std::size_t> stationOffsets(const float* block, std::size_t length, int format) {
+    vivezeru5_format_shape shape{};
     std::vector<std::size_t> offsets;
-    if (length < kSoundingHeader) {
+    if (!formatShape(format, shape) || shape.soundings == 0) {
         return offsets;
     }
-    const double stations = block[5];
-    std::size_t position = kSoundingHeader;
-    for (double k = 0; k < stations && position + kStationHeader <= length; ++k) {
-        const double levels = block[position + 4];
-        const double size = kStationHeader + kValuesPerLevel * levels + (analysed ? kDerivedValues : 0);
-        if (!(levels >= 0) || position + size > length) {
-            break;
-        }
-        offsets.push_back(position);
-        position += static_cast<std::size_t>(size);
+    for (const vivezeru5_station_view& station : walkBlock(block, length, shape).stations) {
+        offsets.push_back(station.start);
     }
     return offsets;
 }
@@ -134,10 +127,7 @@ void read(vivezeru5_reading& reading, const DataSource& source, int format, cons
     }
     reading.status = VIVEZERU5_READ;
     reading.length = static_cast<std::size_t>(reading.report.blockFloats);
-    if (fileFormat != FileFormat::Surface) {
-        reading.stationOffsets =
-            stationOffsets(reading.block.get(), reading.length, formatTraits(reading.format)->analysed);
-    }
+    reading.stationOffsets = stationOffsets(reading.block.get(), reading.length, reading.format);
     const std::optional<UnreadText> unread = unreadTextAt(source, reading.report.stopOffset);
     if (unread) {
         reading.unreadLine = unread->line;
@@ -227,6 +217,76 @@ int vivezeru5_format_named(const char* name) {
 int vivezeru5_format_analysed(int format) {
     const FormatTraits* traits = formatTraits(format);
     return traits != nullptr && traits->analysed ? 1 : 0;
+}
+
+int vivezeru5_get_format_shape(int format, vivezeru5_format_shape* shape) {
+    vivezeru5_format_shape found{};
+    if (shape == nullptr || !formatShape(format, found)) {
+        return 0;
+    }
+    *shape = found;
+    return 1;
+}
+
+int vivezeru5_block_stations(const float* block, size_t length, int format, vivezeru5_station_view* views,
+                             size_t capacity, size_t* count) {
+    if (count != nullptr) {
+        *count = 0;
+    }
+    vivezeru5_format_shape shape{};
+    if (!formatShape(format, shape)) {
+        return -1;
+    }
+    return withinBoundary(
+        [&] {
+            const BlockWalk walk = walkBlock(block, length, shape);
+            for (std::size_t k = 0; k < walk.stations.size() && k < capacity && views != nullptr; ++k) {
+                views[k] = walk.stations[k];
+            }
+            if (count != nullptr) {
+                *count = walk.stations.size();
+            }
+            return walk.fit;
+        },
+        static_cast<int>(VIVEZERU5_BLOCK_NO_HEADER));
+}
+
+const char* vivezeru5_block_fit_text(int fit) {
+    switch (fit) {
+        case VIVEZERU5_BLOCK_WHOLE:
+            return "";
+        case VIVEZERU5_BLOCK_NO_HEADER:
+            return "the block is shorter than its header";
+        case VIVEZERU5_BLOCK_BAD_COUNT:
+            return "the block's station count is not a count";
+        case VIVEZERU5_BLOCK_STATION_CUT:
+            return "a station does not fit the block";
+        case VIVEZERU5_BLOCK_NO_TERMINATOR:
+            return "no terminator after the last station";
+    }
+    return nullptr;
+}
+
+int vivezeru5_value_count(int group) { return valueCount(group); }
+
+int vivezeru5_get_value_name(int group, int index, vivezeru5_value_name* name) {
+    const vivezeru5_value_name* found = valueName(group, index);
+    if (found == nullptr || name == nullptr) {
+        return 0;
+    }
+    *name = *found;
+    return 1;
+}
+
+int vivezeru5_calendar_year(int year_as_written, int* year) {
+    constexpr int kCenturyTurn = 69;  // %y: 69 to 99 are the 1900s, 0 to 68 the 2000s
+    if (year_as_written < 0 || year_as_written > 99) {
+        return 0;
+    }
+    if (year != nullptr) {
+        *year = year_as_written >= kCenturyTurn ? 1900 + year_as_written : 2000 + year_as_written;
+    }
+    return 1;
 }
 
 int vivezeru5_recognise(const char* path, int* format, int* open_error) {
@@ -383,7 +443,7 @@ double vivezeru5_reading_parcel_celsius(const vivezeru5_reading* reading, size_t
     if (values == nullptr || !vivezeru5_format_analysed(reading->format) || values[4] < 1) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    const float* surface = values + kStationHeader;
+    const float* surface = values + kStationValues;
     const float* derived = surface + kValuesPerLevel * static_cast<std::size_t>(values[4]);
     return vivezeru5_lifted_parcel_celsius(surface[0], surface[2], derived[VIVEZERU5_LCL_PRESSURE],
                                            derived[VIVEZERU5_LCL_TEMPERATURE], pressure);

@@ -3,12 +3,10 @@
 
 #include <cstdint>
 
+#include "readers/block_layout.h"
 #include "readers/sounding_records.h"
 
 namespace vivezeru5 {
-
-inline constexpr int kHeaderValues = 6;     // count, year, month, day, hour, stations
-inline constexpr int kStationValues = 5;    // id, longitude, latitude, elevation, level count
 
 enum class DerivedIndices { Packed, Omitted };
 

@@ -12,6 +12,7 @@
 #include "readers/data_source.h"
 #include "readers/export_boundary.h"
 #include "readers/reader_calls.h"
+#include "readers/block_layout.h"
 #include "readers/sounding_records.h"
 #include "readers/token_scanner.h"
 #include "vivezeru5/vivezeru5.h"
@@ -19,8 +20,6 @@
 namespace vivezeru5 {
 namespace {
 
-constexpr int kSurfaceHeader = 5;
-constexpr int kSurfaceStride = 26;
 constexpr int kRequiredValues = 24;
 constexpr int kOptionalValues = 2;
 
@@ -60,7 +59,7 @@ float* readSurfaceFile(const DataSource& source, ReadingReport* report) {
     if (declared < 0 || declared > kMaxDeclaredStations) {
         return nullptr;
     }
-    const std::int64_t blockSize = kSurfaceHeader + kSurfaceStride * declared;
+    const std::int64_t blockSize = kSurfaceHeaderValues + kSurfaceStride * declared;
     OwnedBlock block(static_cast<float*>(std::malloc(static_cast<std::size_t>(blockSize) * sizeof(float))));
     if (!block) {
         return nullptr;
@@ -72,7 +71,7 @@ float* readSurfaceFile(const DataSource& source, ReadingReport* report) {
     }
     std::int64_t stationsRead = declared;
     for (std::int64_t k = 0; k < declared; ++k) {
-        float* station = values + kSurfaceHeader + kSurfaceStride * k;
+        float* station = values + kSurfaceHeaderValues + kSurfaceStride * k;
         const long stationStart = report != nullptr ? scanner.position() : -1;
         const int converted = readFloats(scanner, station, kRequiredValues);
         if (converted < kRequiredValues) {

@@ -1,6 +1,5 @@
-// Views of the float blocks the readers return, following the layouts in
-// vivezeru5/vivezeru5.h. The views point into the block; they never read past
-// the floats the block is documented to hold.
+// Views of the float blocks the readers return, as the companion library
+// walks them (vivezeru5_block_stations). The views point into the block.
 #pragma once
 
 #include <cstddef>
@@ -10,10 +9,6 @@
 #include "file_formats.h"
 
 namespace vivezeru5::cli {
-
-inline constexpr int kLevelValues = 6;
-inline constexpr int kDerivedCount = 19;
-inline constexpr int kSurfaceStride = 26;
 
 struct ObservationTime {
     float year;
@@ -29,17 +24,17 @@ struct SoundingStationView {
     float latitude;
     float elevation;
     std::size_t levelCount;
-    const float* levels;   // levelCount rows of pressure, height, T, Td, direction, speed
-    const float* derived;  // 19 values, or null when the block carries none
+    const float* levels;   // levelCount rows of the level values (valueCount(VIVEZERU5_LEVEL_VALUES) each)
+    const float* derived;  // the derived values, or null when the block carries none
 };
 
 struct SurfaceStationView {
-    const float* values;  // values 1 to 26: id, longitude, latitude, elevation, ...
+    const float* values;   // the report's values, numbered from 1: id, longitude, latitude, elevation, ...
     std::size_t position;  // the report's place in its file, from 0
 };
 
 struct BlockView {
-    std::size_t length = 0;       // floats the block holds
+    std::size_t length = 0;       // floats of the block its header accounts for
     ObservationTime time{};
     std::size_t stationCount = 0;  // as the block states it
     std::vector<SoundingStationView> soundings;
@@ -47,7 +42,7 @@ struct BlockView {
     std::string problem;  // empty when the block is consistent with its layout
 };
 
-// Walks the block a reader of `format` returned.
-BlockView viewBlock(const float* block, FileFormat format);
+// Walks the `length` floats of the block a reader of `format` returned.
+BlockView viewBlock(const float* block, std::size_t length, FileFormat format);
 
 }  // namespace vivezeru5::cli

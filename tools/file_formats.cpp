@@ -24,12 +24,9 @@ const char* describe(FileFormat format) {
 
 FormatTraits traitsFromLibrary(FileFormat format) {
     const int number = static_cast<int>(format);
-    return FormatTraits{format,
-                        vivezeru5_format_name(number),
-                        vivezeru5_format_reader(number),
-                        describe(format),
-                        format != FileFormat::Surface,
-                        vivezeru5_format_analysed(number) != 0};
+    FormatTraits traits{format, vivezeru5_format_name(number), vivezeru5_format_reader(number), describe(format), {}};
+    vivezeru5_get_format_shape(number, &traits.shape);
+    return traits;
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ struct FormatTraits {
     const char* optionName;   // value of --format
     const char* readerName;   // the library function that reads it
     const char* description;  // for people
-    bool isSounding;          // sounding block (header of six) rather than surface block
-    bool analysed;            // the block carries the 19 derived values per station
+    vivezeru5_format_shape shape;  // where its blocks hold what, as the library says
 };
 
 const FormatTraits& traitsOf(FileFormat format);

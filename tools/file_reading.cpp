@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "input_bytes.h"
-#include "value_text.h"
 #include "vivezeru5/vivezeru5_reading.h"
 
 namespace vivezeru5::cli {
@@ -32,7 +31,7 @@ std::string failureOf(const vivezeru5_reading* library, std::optional<FileFormat
 }
 
 void flagStations(const vivezeru5_reading* library, FileReading& reading) {
-    if (!traitsOf(reading.format).analysed) {
+    if (traitsOf(reading.format).shape.analysed == 0) {
         return;
     }
     for (std::size_t station = 0; station < reading.view.soundings.size(); ++station) {
@@ -78,17 +77,22 @@ FileReading readFile(const std::string& path, std::optional<FileFormat> format, 
         reading.failure = failureOf(library.get(), format, traits);
         return reading;
     }
+    std::size_t length = 0;
+    vivezeru5_reading_block(library.get(), &length);
     reading.block.reset(vivezeru5_reading_take_block(library.get()));
-    reading.view = viewBlock(reading.block.get(), reading.format);
+    reading.view = viewBlock(reading.block.get(), length, reading.format);
     if (!reading.view.problem.empty()) {
         reading.failure = std::string("unexpected block from ") + traits.readerName + ": " + reading.view.problem;
         return reading;
     }
     flagStations(library.get(), reading);
-    // A two-digit year is shown by the %y rule; the block keeps its value.
+    // A year written with two digits is shown as the library's calendar year;
+    // the block keeps its value.
     int written = 0;
-    if (vivezeru5_reading_year_as_written(library.get(), &written) != 0 && written >= 0 && written < 100) {
-        reading.view.time.year = static_cast<float>(shownTwoDigitYear(written));
+    int calendar = 0;
+    if (vivezeru5_reading_year_as_written(library.get(), &written) != 0 &&
+        vivezeru5_calendar_year(written, &calendar) != 0) {
+        reading.view.time.year = static_cast<float>(calendar);
     }
     for (std::size_t i = 0; i < vivezeru5_reading_problem_count(library.get()); ++i) {
         reading.problems.emplace_back(vivezeru5_reading_problem(library.get(), i));

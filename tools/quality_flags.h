@@ -1,4 +1,4 @@
-// Quality flags of a station's 19 derived values: the outcome the library's
+// Quality flags of a station's derived values: the outcome the library's
 // analysis reached for each (vivezeru5/vivezeru5_reading.h), as the tool
 // shows it. The blocks keep every value as the method computes it; a flag
 // says whether a value means nothing (computed from a missing level, not a

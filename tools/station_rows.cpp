@@ -2,17 +2,36 @@
 
 #include <cmath>
 
-#include "derived_values.h"
 #include "utf8_text.h"
+#include "value_names.h"
 #include "value_text.h"
 #include "vivezeru5/vivezeru5.h"
 
 namespace vivezeru5::cli {
 namespace {
 
-constexpr int kFirstSurfaceValue = 5;
-constexpr const char* kCommonColumns[] = {"file",      "format",   "time",      "station",    "sounding",
-                                          "longitude", "latitude", "elevation", "level_count"};
+// A sounding station's header values, in the order the library names them.
+enum StationValue { kId, kLongitude, kLatitude, kElevation, kLevelCount };
+
+std::string stationKey(StationValue value) { return valueName(VIVEZERU5_STATION_VALUES, value).key; }
+
+// The columns every row starts with.
+std::vector<std::string> commonColumns() {
+    return {"file",
+            "format",
+            "time",
+            stationKey(kId),
+            "sounding",
+            stationKey(kLongitude),
+            stationKey(kLatitude),
+            stationKey(kElevation),
+            stationKey(kLevelCount)};
+}
+
+// The surface values after the position, numbered from 1 as in the file.
+const vivezeru5_format_shape& surfaceShape() { return traitsOf(FileFormat::Surface).shape; }
+int firstSurfaceValue() { return surfaceShape().position_values + 1; }
+int lastSurfaceValue() { return surfaceShape().surface_stride; }
 
 // The fields of a station row before the value groups.
 struct RowStart {
@@ -25,7 +44,7 @@ struct RowStart {
 };
 
 std::optional<float> elevationOf(FileFormat format, float elevation) {
-    if (format == FileFormat::Rozedu) {
+    if (traitsOf(format).shape.carries_elevation == 0) {
         return std::nullopt;
     }
     return elevation;
@@ -41,7 +60,7 @@ RowStart surfaceStart(const SurfaceStationView& station) {
             std::nullopt};
 }
 
-std::string surfaceKey(int number) { return "value_" + std::to_string(number); }
+std::string surfaceKey(int number) { return valueName(VIVEZERU5_SURFACE_VALUES, number - 1).key; }
 
 // ---- CSV
 
@@ -84,7 +103,7 @@ std::string csvStart(const FileReading& reading, const RowStart& start, std::str
 
 std::string csvDerived(const float* derived, const StationFlags* flags, std::string_view notANumber) {
     std::string cells;
-    for (int slot = 0; slot < kDerivedCount; ++slot) {
+    for (int slot = 0; slot < valueCount(VIVEZERU5_DERIVED_VALUES); ++slot) {
         cells += ",";
         if (derived != nullptr) {
             cells += csvNumber(derived[slot], notANumber) + "," + std::string(flagName((*flags)[slot]));
@@ -97,7 +116,7 @@ std::string csvDerived(const float* derived, const StationFlags* flags, std::str
 
 std::string csvSurface(const float* values, std::string_view notANumber) {
     std::string cells;
-    for (int number = kFirstSurfaceValue; number <= kSurfaceStride; ++number) {
+    for (int number = firstSurfaceValue(); number <= lastSurfaceValue(); ++number) {
         cells += ",";
         if (values != nullptr) {
             cells += csvNumber(values[number - 1], notANumber);
@@ -158,21 +177,21 @@ std::string jsonStart(const FileReading& reading, const RowStart& start) {
     std::string members = jsonMember("file", jsonString(reading.path)) + ", " +
                           jsonMember("format", jsonString(traitsOf(reading.format).optionName)) + ", " +
                           jsonMember("time", time ? jsonString(*time) : "null") + ", " +
-                          jsonMember("station", std::isfinite(start.id) ? identifierText(start.id) : "null") + ", " +
-                          jsonMember("sounding", std::to_string(start.position)) + ", " +
-                          jsonMember("longitude", jsonValue(start.longitude)) + ", " +
-                          jsonMember("latitude", jsonValue(start.latitude)) + ", " +
-                          jsonMember("elevation", start.elevation ? jsonValue(*start.elevation) : "null");
+                          jsonMember(stationKey(kId), std::isfinite(start.id) ? identifierText(start.id) : "null") +
+                          ", " + jsonMember("sounding", std::to_string(start.position)) + ", " +
+                          jsonMember(stationKey(kLongitude), jsonValue(start.longitude)) + ", " +
+                          jsonMember(stationKey(kLatitude), jsonValue(start.latitude)) + ", " +
+                          jsonMember(stationKey(kElevation), start.elevation ? jsonValue(*start.elevation) : "null");
     if (start.levels) {
-        members += ", " + jsonMember("level_count", std::to_string(*start.levels));
+        members += ", " + jsonMember(stationKey(kLevelCount), std::to_string(*start.levels));
     }
     return members;
 }
 
 std::string jsonDerived(const float* derived, const StationFlags& flags) {
     std::string members;
-    for (int slot = 0; slot < kDerivedCount; ++slot) {
-        const std::string key = kDerivedValueNames[slot].key;
+    for (int slot = 0; slot < valueCount(VIVEZERU5_DERIVED_VALUES); ++slot) {
+        const std::string key = valueName(VIVEZERU5_DERIVED_VALUES, slot).key;
         const QualityFlag flag = flags[slot];
         if (flag == kNoFlag) {
             members += ", " + jsonMember(key, jsonRaw(derived[slot])) + ", " + jsonMember(key + "_flag", "null");
@@ -190,7 +209,7 @@ std::string jsonDerived(const float* derived, const StationFlags& flags) {
 
 std::string jsonSurface(const float* values) {
     std::string members;
-    for (int number = kFirstSurfaceValue; number <= kSurfaceStride; ++number) {
+    for (int number = firstSurfaceValue(); number <= lastSurfaceValue(); ++number) {
         members += ", " + jsonMember(surfaceKey(number), jsonValue(values[number - 1]));
     }
     return members;
@@ -198,11 +217,12 @@ std::string jsonSurface(const float* values) {
 
 std::string jsonLevels(const SoundingStationView& station) {
     std::string levels = "[";
+    const int levelValues = valueCount(VIVEZERU5_LEVEL_VALUES);
     for (std::size_t i = 0; i < station.levelCount; ++i) {
         levels += i == 0 ? "\n    [" : ",\n    [";
-        for (int j = 0; j < kLevelValues; ++j) {
+        for (int j = 0; j < levelValues; ++j) {
             levels += j == 0 ? "" : ", ";
-            levels += jsonValue(shownLevelValue(station.levels + i * kLevelValues, j));
+            levels += jsonValue(shownLevelValue(station.levels + i * static_cast<std::size_t>(levelValues), j));
         }
         levels += "]";
     }
@@ -232,21 +252,23 @@ std::vector<std::string> stationMembers(const FileReading& reading, bool withLev
 }  // namespace
 
 RowColumns columnsOf(FileFormat format) {
-    return {traitsOf(format).analysed, format == FileFormat::Surface};
+    const vivezeru5_format_shape& shape = traitsOf(format).shape;
+    return {shape.analysed != 0, shape.soundings == 0};
 }
 
 RowColumns everyColumn() { return {true, true}; }
 
 std::string csvHeader(RowColumns columns) {
     std::string header;
-    for (const char* column : kCommonColumns) {
+    for (const std::string& column : commonColumns()) {
         if (!header.empty()) {
             header += ',';
         }
         header += column;
     }
     if (columns.derived) {
-        for (const auto& name : kDerivedValueNames) {
+        for (int slot = 0; slot < valueCount(VIVEZERU5_DERIVED_VALUES); ++slot) {
+            const vivezeru5_value_name name = valueName(VIVEZERU5_DERIVED_VALUES, slot);
             header += ',';
             header += name.key;
             header += ',';
@@ -255,7 +277,7 @@ std::string csvHeader(RowColumns columns) {
         }
     }
     if (columns.surface) {
-        for (int number = kFirstSurfaceValue; number <= kSurfaceStride; ++number) {
+        for (int number = firstSurfaceValue(); number <= lastSurfaceValue(); ++number) {
             header += ',';
             header += surfaceKey(number);
         }

@@ -1,8 +1,9 @@
 // Stations as rows for machines: CSV and JSON.
 //
 // A row holds the file, its format, the observation time, the station id,
-// position, elevation and level count, then either the 19 derived values, each
-// followed by its quality flag, or the surface values 5 to 26.
+// position, elevation and level count, then either the derived values, each
+// followed by its quality flag, or the surface values after the position;
+// every column named as the companion library names the value.
 //   CSV: every value as the block holds it (-9999 included), the shortest
 //        decimal that reads back as the same 32-bit float, a NaN as the
 //        caller's text (empty by default); a flag column per derived value,
@@ -22,8 +23,8 @@ namespace vivezeru5::cli {
 
 // Which groups of columns a table carries.
 struct RowColumns {
-    bool derived = false;  // the 19 derived values and their flags
-    bool surface = false;  // surface values 5 to 26
+    bool derived = false;  // the derived values and their flags
+    bool surface = false;  // a surface report's values after its position
 };
 
 RowColumns columnsOf(FileFormat format);

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "derived_values.h"
+#include "utf8_text.h"
+#include "value_names.h"
 #include "value_text.h"
 #include "vivezeru5/vivezeru5.h"
 
@@ -53,12 +54,26 @@ std::string timeText(const ObservationTime& time, FileFormat format) {
     return text;
 }
 
+// `text` after blanks that make it `width` columns wide.
+std::string rightAligned(std::string_view text, std::size_t width) {
+    const std::size_t shown = displayWidth(text);
+    return std::string(shown < width ? width - shown : 0, ' ') + std::string(text);
+}
+
 void printLevels(std::FILE* out, const SoundingStationView& station) {
-    std::fprintf(out, "  pressure    height         T        Td       dir     speed\n");
-    std::fprintf(out, "       hPa       dam        °C        °C       deg       m/s\n");
+    constexpr std::size_t kColumn = 10;
+    const int levelValues = valueCount(VIVEZERU5_LEVEL_VALUES);
+    std::string labels;
+    std::string units;
+    for (int j = 0; j < levelValues; ++j) {
+        const vivezeru5_value_name name = valueName(VIVEZERU5_LEVEL_VALUES, j);
+        labels += rightAligned(name.label, kColumn);
+        units += rightAligned(name.unit, kColumn);
+    }
+    std::fprintf(out, "%s\n%s\n", labels.c_str(), units.c_str());
     for (std::size_t i = 0; i < station.levelCount; ++i) {
-        const float* level = station.levels + i * kLevelValues;
-        for (int j = 0; j < kLevelValues; ++j) {
+        const float* level = station.levels + i * static_cast<std::size_t>(levelValues);
+        for (int j = 0; j < levelValues; ++j) {
             std::fprintf(out, "%s", cell(shownLevelValue(level, j), 10).c_str());
         }
         std::fprintf(out, "\n");
@@ -78,8 +93,8 @@ bool greysOnTerminal(std::FILE* out) {
 void printDerived(std::FILE* out, const float* derived, const StationFlags& flags) {
     const bool grey = greysOnTerminal(out);
     std::fprintf(out, "  derived values (0 where the analysis does not reach)\n");
-    for (int slot = 0; slot < kDerivedCount; ++slot) {
-        const DerivedValueName& name = kDerivedValueNames[slot];
+    for (int slot = 0; slot < valueCount(VIVEZERU5_DERIVED_VALUES); ++slot) {
+        const vivezeru5_value_name name = valueName(VIVEZERU5_DERIVED_VALUES, slot);
         const std::string_view flag = flagName(flags[slot]);
         std::string line = "  " + std::string(slot < 9 ? " " : "") + std::to_string(slot + 1) + "  " + name.label;
         line.resize(std::max<std::size_t>(line.size(), 34), ' ');
@@ -91,9 +106,8 @@ void printDerived(std::FILE* out, const float* derived, const StationFlags& flag
         }
         if (!flag.empty()) {
             // The mark stands in one column whatever the unit ("°C" is two characters wide).
-            const std::string_view unit = name.unit;
-            const std::size_t unitWidth = unit == "°C" ? 2 : unit.size();
-            line += std::string(unit.empty() ? 6 : 4 - unitWidth, ' ') + "  " + kFlagMark + " " + std::string(flag);
+            const std::size_t unitWidth = displayWidth(name.unit);
+            line += std::string(unitWidth == 0 ? 6 : 4 - unitWidth, ' ') + "  " + kFlagMark + " " + std::string(flag);
         }
         std::fprintf(out, "%s\n", line.c_str());
     }
@@ -109,7 +123,7 @@ void printSoundingStation(std::FILE* out, const SoundingStationView& station, co
                           FileFormat format) {
     std::fprintf(out, "\nstation %s   lat %s   lon %s   ", identifierText(station.id).c_str(),
                  cell(station.latitude, 0).c_str(), cell(station.longitude, 0).c_str());
-    if (format == FileFormat::Rozedu) {
+    if (traitsOf(format).shape.carries_elevation == 0) {
         std::fprintf(out, "elevation not carried");
     } else {
         std::fprintf(out, "elevation %s m", cell(station.elevation, 0).c_str());
@@ -123,13 +137,13 @@ void printSoundingStation(std::FILE* out, const SoundingStationView& station, co
     }
 }
 
-void printSurfaceStation(std::FILE* out, const SurfaceStationView& station) {
+void printSurfaceStation(std::FILE* out, const SurfaceStationView& station, const vivezeru5_format_shape& shape) {
     const float* values = station.values;
     std::fprintf(out, "\nstation %s   lat %s   lon %s   elevation %s m\n", identifierText(values[0]).c_str(),
                  cell(values[2], 0).c_str(), cell(values[1], 0).c_str(), cell(values[3], 0).c_str());
     constexpr int kPerRow = 11;
-    for (int first = 5; first <= kSurfaceStride; first += kPerRow) {
-        const int last = std::min(first + kPerRow - 1, kSurfaceStride);
+    for (int first = shape.position_values + 1; first <= shape.surface_stride; first += kPerRow) {
+        const int last = std::min(first + kPerRow - 1, shape.surface_stride);
         std::fprintf(out, "  value");
         for (int n = first; n <= last; ++n) {
             std::fprintf(out, "%9d", n);
@@ -156,7 +170,7 @@ void printTextReport(std::FILE* out, const FileReading& reading) {
                              reading.format);
     }
     for (const auto& station : view.surfaces) {
-        printSurfaceStation(out, station);
+        printSurfaceStation(out, station, traits.shape);
     }
 }
 

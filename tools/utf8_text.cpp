@@ -62,4 +62,13 @@ std::string validUtf8(std::string_view text) {
     return valid;
 }
 
+std::size_t displayWidth(std::string_view text) {
+    std::size_t width = 0;
+    for (const char c : text) {
+        const bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+        width += continuation ? 0 : 1;
+    }
+    return width;
+}
+
 }  // namespace vivezeru5::cli

@@ -12,4 +12,7 @@ namespace vivezeru5::cli {
 // Overlong forms, surrogates and values past U+10FFFF are not well-formed.
 std::string validUtf8(std::string_view text);
 
+// The columns UTF-8 `text` takes on a terminal: one per character ("°C" is two).
+std::size_t displayWidth(std::string_view text);
+
 }  // namespace vivezeru5::cli

@@ -13,8 +13,6 @@ float shownLevelValue(const float* level, int field) {
     return field == kHeight && level[field] == vivezeru5_missing_height() ? VIVEZERU5_MISSING : level[field];
 }
 
-int shownTwoDigitYear(int written) { return written >= 69 ? 1900 + written : 2000 + written; }
-
 std::string shortestText(float value) {
     if (std::isnan(value)) {
         return "nan";

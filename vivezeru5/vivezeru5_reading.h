@@ -69,6 +69,100 @@ VIVEZERU5_READING_API int vivezeru5_format_named(const char *name);
 /* Whether blocks of the format carry the 19 derived values (1 or 0). */
 VIVEZERU5_READING_API int vivezeru5_format_analysed(int format);
 
+/* ---- The shape of a block -------------------------------------------- */
+
+/* Where the values of a format's blocks stand, in floats. */
+struct vivezeru5_format_shape {
+    int soundings;             /* 1: a block of soundings; 0: of surface reports */
+    int analysed;              /* 1: each station ends in the derived values */
+    int carries_elevation;     /* 1: a station's fourth value is its elevation (the
+                                * characteristic-level format carries none) */
+    int header_values;         /* floats before the first station: 6, or 5 for surface reports */
+    int time_at;               /* the year's index; month, day and hour follow it */
+    int station_count_at;      /* the index of the station count */
+    int position_values;       /* id, longitude, latitude, elevation: the 4 values that start every station */
+    int station_header_values; /* a sounding station's values before its levels (the 4 and its
+                                * level count): 5; 0 for surface reports */
+    int level_values;          /* floats of one level: 6; 0 for surface reports */
+    int derived_values;        /* derived values of each station: VIVEZERU5_DERIVED_COUNT, or 0 */
+    int surface_stride;        /* floats of one surface report: VIVEZERU5_SURFACE_STRIDE; 0 for soundings */
+};
+typedef struct vivezeru5_format_shape vivezeru5_format_shape;
+
+/* The shape of a format's blocks into *shape; 1, or 0 (nothing written) for
+ * a number that names no format. */
+VIVEZERU5_READING_API int vivezeru5_get_format_shape(int format, struct vivezeru5_format_shape *shape);
+
+/* Where one station stands in its block: indexes of floats. */
+struct vivezeru5_station_view {
+    size_t start;       /* its first value, the id */
+    size_t levels;      /* its first level value (the surface level's pressure); `end` when it has none */
+    size_t level_count; /* its levels; 0 for a surface report */
+    size_t derived;     /* its first derived value; 0 when the format carries none */
+    size_t end;         /* one past its last value: where the next station starts */
+};
+typedef struct vivezeru5_station_view vivezeru5_station_view;
+
+/* How a block fits its layout. */
+enum vivezeru5_block_fit {
+    VIVEZERU5_BLOCK_WHOLE = 0,         /* the stations fill the block as its header says */
+    VIVEZERU5_BLOCK_NO_HEADER = 1,     /* shorter than its header */
+    VIVEZERU5_BLOCK_BAD_COUNT = 2,     /* its station count is not a count */
+    VIVEZERU5_BLOCK_STATION_CUT = 3,   /* the station after those walked does not fit the block, or
+                                        * its level count is not a count */
+    VIVEZERU5_BLOCK_NO_TERMINATOR = 4  /* no missing value after the last sounding station */
+};
+
+/*
+ * Walks the `length` floats at `block`, a block of `format` (as a reader or
+ * vivezeru5_reading_block returns it): the view of each station, in block
+ * order, into views[0 .. capacity-1], and the number of stations walked in
+ * *count, which may exceed `capacity` (call again with room for them;
+ * `views` may be NULL when `capacity` is 0). Returns a vivezeru5_block_fit,
+ * or -1 for a number that names no format. Reads no float at or past
+ * `length`.
+ */
+VIVEZERU5_READING_API int vivezeru5_block_stations(const float *block, size_t length, int format,
+                                                   struct vivezeru5_station_view *views, size_t capacity,
+                                                   size_t *count);
+
+/* A vivezeru5_block_fit as a phrase ("" for VIVEZERU5_BLOCK_WHOLE), e.g.
+ * "a station does not fit the block"; NULL for a number that names none. */
+VIVEZERU5_READING_API const char *vivezeru5_block_fit_text(int fit);
+
+/* ---- Names of the values ---------------------------------------------- */
+
+/* The values a block holds, in groups. */
+enum vivezeru5_value_group {
+    VIVEZERU5_STATION_VALUES = 1, /* a sounding station's header: id, longitude, latitude, elevation, level count */
+    VIVEZERU5_LEVEL_VALUES = 2,   /* one level: pressure, height, temperature, dew point, wind direction, speed */
+    VIVEZERU5_DERIVED_VALUES = 3, /* the derived values, in slot order (enum vivezeru5_derived_slot) */
+    VIVEZERU5_SURFACE_VALUES = 4  /* the values of a surface report: id, longitude, latitude, elevation,
+                                   * then values numbered 5 to VIVEZERU5_SURFACE_STRIDE */
+};
+
+/* How tables, JSON and people name one value. */
+struct vivezeru5_value_name {
+    const char *key;         /* column and JSON key, ending in its unit: "cape_jkg", "lon", "value_5" */
+    const char *unit;        /* as people read it: "J/kg", "°C" (UTF-8), "deg"; "" for a plain number */
+    const char *label;       /* short, for a table: "CAPE", "Td" */
+    const char *description; /* a long name: "convective inhibition of the surface parcel" */
+    int temperature_difference; /* 1: a difference of temperatures (an index), not a temperature */
+};
+typedef struct vivezeru5_value_name vivezeru5_value_name;
+
+/* The number of values of a group (0 for a number that names none), and the
+ * names of value `index` of it into *name: 1, or 0 (nothing written) when
+ * the group or the index names none. The strings are the library's. */
+VIVEZERU5_READING_API int vivezeru5_value_count(int group);
+VIVEZERU5_READING_API int vivezeru5_get_value_name(int group, int index, struct vivezeru5_value_name *name);
+
+/* The calendar year of a date line's year as the file writes it: for two
+ * digits (0 to 99), by the POSIX %y rule, 69 to 99 as 1969 to 1999 and 0 to
+ * 68 as 2000 to 2068, into *year, and 1; 0 (nothing written) for any other
+ * year, which is its own calendar year as the block holds it. */
+VIVEZERU5_READING_API int vivezeru5_calendar_year(int year_as_written, int *year);
+
 /* Outcome of recognising, and of reading, a file. */
 enum vivezeru5_status {
     VIVEZERU5_READ = 0,         /* read; the block is there */

@@ -266,7 +266,7 @@ def test_flags_and_problems_agree_with_the_tool(monkeypatch, golden):
             raw = vivezeru5.read(file, format=format_name, honest=False)
         if problems is not None:
             assert result.problems == problems
-        assert [s.id for s in result.stations] == [row["station"] for row in rows]
+        assert [s.id for s in result.stations] == [row["station_id"] for row in rows]
         for station, raw_station, row in zip(result.stations, raw.stations, rows):
             for name in vivezeru5.DERIVED_NAMES if getattr(station, "flags", None) else ():
                 assert station.flags[name] == row[f"{name}_flag"], (file, station.id, name)

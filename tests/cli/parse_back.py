@@ -145,33 +145,33 @@ def check_file(path, cwd, expected_status):
     if expected_status == 3 and not document["problems"]:
         fail(f"{path}: read with problems, but the JSON lists none")
     for row, station in zip(rows, stations):
-        if row["station"] != str(station["station"]):
-            fail(f"{path}: station {row['station']} against {station['station']}")
+        if row["station_id"] != str(station["station_id"]):
+            fail(f"{path}: station {row['station_id']} against {station['station_id']}")
         if station.get("level_count") is not None and len(station["levels"]) != station["level_count"]:
-            fail(f"{path}: station {row['station']}: {len(station['levels'])} levels in JSON")
+            fail(f"{path}: station {row['station_id']}: {len(station['levels'])} levels in JSON")
         for column, cell in row.items():
             if not column.endswith("_flag"):
                 continue
             key = column[: -len("_flag")]
             flag = station[column] or ""
             if cell != flag:
-                fail(f"{path}: {row['station']} {key}: CSV flag '{cell}', JSON flag '{flag}'")
+                fail(f"{path}: {row['station_id']} {key}: CSV flag '{cell}', JSON flag '{flag}'")
             if flag and flag not in FLAGS:
-                fail(f"{path}: {row['station']} {key}: unknown flag '{flag}'")
+                fail(f"{path}: {row['station_id']} {key}: unknown flag '{flag}'")
             meaningless = flag in MEANINGLESS_FLAGS
             json_value = station[key + "_raw"] if meaningless else station[key]
             if meaningless and station[key] is not None:
-                fail(f"{path}: {row['station']} {key}: flagged as meaning nothing but not null in JSON")
+                fail(f"{path}: {row['station_id']} {key}: flagged as meaning nothing but not null in JSON")
             if flag and not meaningless and key + "_raw" in station:
-                fail(f"{path}: {row['station']} {key}: a value with a caveat written as raw")
+                fail(f"{path}: {row['station_id']} {key}: a value with a caveat written as raw")
             if not same(row[key], json_value):
-                fail(f"{path}: {row['station']} {key}: CSV {row[key]}, JSON {json_value}")
+                fail(f"{path}: {row['station_id']} {key}: CSV {row[key]}, JSON {json_value}")
         if "*" in row.values():
             fail(f"{path}: a mark leaked into the CSV")
     flagged = any(cell for column, cell in (item for row in rows for item in row.items()) if column.endswith("_flag"))
     if flagged and "\n  * " not in text:
         fail(f"{path}: flagged values but no footnote in show")
-    return {(path, row["station"]): row for row in rows}
+    return {(path, row["station_id"]): row for row in rows}
 
 
 def files_under(directory):

@@ -122,7 +122,7 @@ def read_csv_with_python():
     for row in rows:
         for column, cell in row.items():
             if not column.endswith("_flag") and cell.lower() in ("nan", "-nan"):
-                fail(f"CSV: {row['file']} station {row['station']} {column}: '{cell}'")
+                fail(f"CSV: {row['file']} station {row['station_id']} {column}: '{cell}'")
 
 
 def read_csv_with_csvsql():

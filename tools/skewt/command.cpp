@@ -113,7 +113,7 @@ std::string shortenedPath(const std::string& path) {
 
 std::string subtitle(const SoundingStationView& station, FileFormat format, const std::string& path) {
     std::string text = "lat " + formatted("%.2f", station.latitude) + ", lon " + formatted("%.2f", station.longitude);
-    if (format != FileFormat::Rozedu && station.elevation != VIVEZERU5_MISSING) {
+    if (cli::traitsOf(format).shape.carries_elevation != 0 && station.elevation != VIVEZERU5_MISSING) {
         text += ", elevation " + formatted("%.0f", station.elevation) + " m";
     }
     return text + ", " + std::to_string(station.levelCount) + " levels; " + shortenedPath(path) + " (" +
@@ -188,7 +188,7 @@ int runSkewTCommand(int argc, char** argv) {
     if (!reading.failure.empty()) {
         return failure(arguments.path, reading.failure);
     }
-    if (!cli::traitsOf(reading.format).isSounding) {
+    if (cli::traitsOf(reading.format).shape.soundings == 0) {
         return failure(arguments.path, "surface reports have no sounding to draw");
     }
     const int status = draw(arguments, reading, stdout);

@@ -22,13 +22,13 @@ const char* const kClipId = "plot-area";
 
 // Slots (from 0) of the derived values the diagram draws.
 enum Slot {
-    kLclPressure = 6,
-    kLclTemperature = 7,
-    kLfcPressure = 12,
-    kLfcTemperature = 13,
-    kElPressure = 15,
-    kCape = 16,
-    kCin = 17
+    kLclPressure = VIVEZERU5_LCL_PRESSURE,
+    kLclTemperature = VIVEZERU5_LCL_TEMPERATURE,
+    kLfcPressure = VIVEZERU5_LFC_PRESSURE,
+    kLfcTemperature = VIVEZERU5_LFC_TEMPERATURE,
+    kElPressure = VIVEZERU5_EL_PRESSURE,
+    kCape = VIVEZERU5_CAPE,
+    kCin = VIVEZERU5_CIN
 };
 
 constexpr const char* kStyle = R"(

@@ -16,7 +16,7 @@ struct StationDiagram {
     std::string subtitle;  // second line
     const float* levels = nullptr;  // levelCount rows of six values, as in the block
     std::size_t levelCount = 0;
-    const float* derived = nullptr;  // the 19 derived values, or null
+    const float* derived = nullptr;  // the derived values, or null
     float latitude = 0;
     DerivedFlags flags;
     std::vector<FlagNote> notes;  // what the flags in `flags` mean

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "derived_values.h"
+#include "value_names.h"
 #include "vivezeru5/vivezeru5.h"
 
 namespace vivezeru5::skewt {
@@ -16,8 +16,6 @@ constexpr double kRowHeight = 15;
 constexpr double kNoteLineHeight = 12;
 constexpr double kPadding = 8;
 constexpr std::size_t kNoteLineLength = 62;  // characters of a note's line at its font size
-
-static_assert(kDerivedCount == cli::kDerivedCount);
 
 std::string valueText(float value) {
     if (std::isnan(value)) {
@@ -56,7 +54,7 @@ std::vector<std::string> wrapped(std::string_view text, std::size_t length) {
 }
 
 void drawRow(SvgDocument& svg, double left, double y, int slot, float value, const ShownFlag& shown) {
-    const cli::DerivedValueName& name = cli::kDerivedValueNames[slot];
+    const vivezeru5_value_name name = cli::valueName(VIVEZERU5_DERIVED_VALUES, slot);
     const std::string& flag = shown.name;
     const char* rowClass = flag.empty() ? "derived" : shown.meaningless ? "derived flagged meaningless" : "derived flagged";
     svg.open("g", {{"class", rowClass}, {"data-slot", std::to_string(slot + 1)}});

@@ -1,4 +1,4 @@
-// The box beside the diagram that lists a station's 19 derived values, each
+// The box beside the diagram that lists a station's derived values, each
 // with its quality flag, and says what the flags shown mean.
 #pragma once
 
@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "skewt/svg.h"
+#include "vivezeru5/vivezeru5.h"
 
 namespace vivezeru5::skewt {
 
-inline constexpr int kDerivedCount = 19;
+inline constexpr int kDerivedCount = VIVEZERU5_DERIVED_COUNT;
 
 // The quality flag of a derived value: its name (empty for none), and
 // whether the value then means nothing (drawn greyed) rather than carrying a
@@ -30,7 +31,7 @@ struct FlagNote {
 };
 
 // Draws the box with its top-left corner at (`left`, `top`). `derived` is the
-// station's 19 values, or null for a format the library does not analyse;
+// station's derived values, or null for a format the library does not analyse;
 // `notes` explain the flags that occur in `flags`.
 void drawValuesBox(SvgDocument& svg, double left, double top, const float* derived, const DerivedFlags& flags,
                    const std::vector<FlagNote>& notes);

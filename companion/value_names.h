@@ -1,0 +1,15 @@
+// How tables, JSON and people name each value of a block: the one
+// vocabulary of the tool and the Python package.
+#pragma once
+
+#include "vivezeru5/vivezeru5_reading.h"
+
+namespace vivezeru5 {
+
+// The number of values of a group (enum vivezeru5_value_group), 0 for none.
+int valueCount(int group);
+
+// The names of value `index` of `group`, or null when they name none.
+const vivezeru5_value_name* valueName(int group, int index);
+
+}  // namespace vivezeru5

@@ -1,0 +1,247 @@
+// The companion library's account of a block's shape and of the values'
+// names (vivezeru5_get_format_shape, vivezeru5_block_stations,
+// vivezeru5_get_value_name, vivezeru5_calendar_year). Every expected number
+// is read off the block layouts documented in vivezeru5/vivezeru5.h and
+// counted by hand on the small blocks written out below.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "vivezeru5/vivezeru5_reading.h"
+
+namespace {
+
+constexpr float M = VIVEZERU5_MISSING;
+
+// ---- Shapes: one row per format.
+
+struct ShapeCase {
+    const char* name;
+    int format;
+    vivezeru5_format_shape expected;
+};
+
+// soundings, analysed, elevation, header, time at, count at, position,
+// station header, level values, derived, surface stride
+const ShapeCase kShapes[] = {
+    {"type5", VIVEZERU5_FORMAT_TYPE5, {1, 1, 1, 6, 1, 5, 4, 5, 6, 19, 0}},
+    {"type5_plain", VIVEZERU5_FORMAT_TYPE5_PLAIN, {1, 0, 1, 6, 1, 5, 4, 5, 6, 0, 0}},
+    {"rozedu", VIVEZERU5_FORMAT_ROZEDU, {1, 1, 0, 6, 1, 5, 4, 5, 6, 19, 0}},
+    {"surface", VIVEZERU5_FORMAT_SURFACE, {0, 0, 1, 5, 0, 4, 4, 0, 0, 0, 26}},
+};
+
+class FormatShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(FormatShapes, AsTheLayoutsSay) {
+    const ShapeCase& c = GetParam();
+    vivezeru5_format_shape shape{};
+    ASSERT_EQ(vivezeru5_get_format_shape(c.format, &shape), 1);
+    const vivezeru5_format_shape& e = c.expected;
+    EXPECT_EQ(shape.soundings, e.soundings);
+    EXPECT_EQ(shape.analysed, e.analysed);
+    EXPECT_EQ(shape.carries_elevation, e.carries_elevation);
+    EXPECT_EQ(shape.header_values, e.header_values);
+    EXPECT_EQ(shape.time_at, e.time_at);
+    EXPECT_EQ(shape.station_count_at, e.station_count_at);
+    EXPECT_EQ(shape.position_values, e.position_values);
+    EXPECT_EQ(shape.station_header_values, e.station_header_values);
+    EXPECT_EQ(shape.level_values, e.level_values);
+    EXPECT_EQ(shape.derived_values, e.derived_values);
+    EXPECT_EQ(shape.surface_stride, e.surface_stride);
+    EXPECT_EQ(shape.analysed, vivezeru5_format_analysed(c.format));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FormatShapes, ::testing::ValuesIn(kShapes),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(FormatShapes, NoShapeForANumberThatNamesNoFormat) {
+    vivezeru5_format_shape shape{};
+    EXPECT_EQ(vivezeru5_get_format_shape(0, &shape), 0);
+    EXPECT_EQ(vivezeru5_get_format_shape(5, &shape), 0);
+    EXPECT_EQ(vivezeru5_get_format_shape(VIVEZERU5_FORMAT_TYPE5, nullptr), 0);
+    EXPECT_EQ(vivezeru5_block_stations(nullptr, 0, 5, nullptr, 0, nullptr), -1);
+}
+
+// ---- Walks over small blocks written out by hand.
+
+// A plain type-5 block of two stations: one of two levels, one of none.
+const std::vector<float> kPlainTwoStations = {
+    28, 2024, 7, 1, 12, 2,                      // header: count, time, 2 stations
+    101, 10, 50, 100, 2,                        // station at 6, 2 levels
+    1000, 10, 20, 15, 180, 5,                   // level at 11
+    850, 150, 10, 5, 200, 10,                   // level at 17
+    102, 11, 51, 90, 0,                         // station at 23, no levels
+    M};                                         // terminator at 28
+
+// An analysed block of one station of one level: 6 + 5 + 6 + 19 + 1 floats.
+std::vector<float> analysedOneStation() {
+    std::vector<float> block = {36, M, M, M, M, 1, 201, 12, 52, M, 1, 1000, 10, 20, 15, 180, 5};
+    block.resize(block.size() + VIVEZERU5_DERIVED_COUNT, 0.0f);
+    block.push_back(M);
+    return block;
+}
+
+// A surface block of two reports.
+std::vector<float> surfaceTwoReports() {
+    std::vector<float> block = {24, 7, 1, 12, 2};
+    for (int k = 0; k < 2 * VIVEZERU5_SURFACE_STRIDE; ++k) {
+        block.push_back(static_cast<float>(k));
+    }
+    return block;
+}
+
+struct WalkCase {
+    const char* name;
+    int format;
+    std::vector<float> block;
+    std::size_t length;  // floats given to the walk, from the start
+    int fit;
+    std::vector<vivezeru5_station_view> expected;  // start, levels, level count, derived, end
+};
+
+const WalkCase kWalks[] = {
+    {"plain_two_stations", VIVEZERU5_FORMAT_TYPE5_PLAIN, kPlainTwoStations, 29, VIVEZERU5_BLOCK_WHOLE,
+     {{6, 11, 2, 0, 23}, {23, 28, 0, 0, 28}}},
+    {"analysed_one_station", VIVEZERU5_FORMAT_TYPE5, analysedOneStation(), 37, VIVEZERU5_BLOCK_WHOLE,
+     {{6, 11, 1, 17, 36}}},
+    {"rozedu_one_station", VIVEZERU5_FORMAT_ROZEDU, analysedOneStation(), 37, VIVEZERU5_BLOCK_WHOLE,
+     {{6, 11, 1, 17, 36}}},
+    {"surface_two_reports", VIVEZERU5_FORMAT_SURFACE, surfaceTwoReports(), 57, VIVEZERU5_BLOCK_WHOLE,
+     {{5, 31, 0, 0, 31}, {31, 57, 0, 0, 57}}},
+    // The same blocks, cut or read as another format.
+    {"terminator_cut_off", VIVEZERU5_FORMAT_TYPE5_PLAIN, kPlainTwoStations, 28, VIVEZERU5_BLOCK_NO_TERMINATOR,
+     {{6, 11, 2, 0, 23}, {23, 28, 0, 0, 28}}},
+    {"second_level_cut", VIVEZERU5_FORMAT_TYPE5_PLAIN, kPlainTwoStations, 22, VIVEZERU5_BLOCK_STATION_CUT, {}},
+    {"second_station_header_cut", VIVEZERU5_FORMAT_TYPE5_PLAIN, kPlainTwoStations, 27,
+     VIVEZERU5_BLOCK_STATION_CUT, {{6, 11, 2, 0, 23}}},
+    {"derived_values_cut", VIVEZERU5_FORMAT_TYPE5, analysedOneStation(), 30, VIVEZERU5_BLOCK_STATION_CUT, {}},
+    {"plain_read_as_analysed", VIVEZERU5_FORMAT_TYPE5, kPlainTwoStations, 29, VIVEZERU5_BLOCK_STATION_CUT, {}},
+    {"second_report_cut", VIVEZERU5_FORMAT_SURFACE, surfaceTwoReports(), 56, VIVEZERU5_BLOCK_STATION_CUT,
+     {{5, 31, 0, 0, 31}}},
+    {"shorter_than_header", VIVEZERU5_FORMAT_TYPE5, kPlainTwoStations, 5, VIVEZERU5_BLOCK_NO_HEADER, {}},
+    {"empty", VIVEZERU5_FORMAT_SURFACE, {}, 0, VIVEZERU5_BLOCK_NO_HEADER, {}},
+    {"count_not_whole", VIVEZERU5_FORMAT_TYPE5_PLAIN, {7, 2024, 7, 1, 12, 1.5f, M}, 7, VIVEZERU5_BLOCK_BAD_COUNT, {}},
+    {"count_negative", VIVEZERU5_FORMAT_SURFACE, {24, 7, 1, 12, -1}, 5, VIVEZERU5_BLOCK_BAD_COUNT, {}},
+    {"level_count_nan", VIVEZERU5_FORMAT_TYPE5_PLAIN, {13, 2024, 7, 1, 12, 1, 101, 10, 50, 100, NAN, M}, 12,
+     VIVEZERU5_BLOCK_STATION_CUT, {}},
+};
+
+class BlockWalks : public ::testing::TestWithParam<WalkCase> {};
+
+TEST_P(BlockWalks, FindEveryStationThatFits) {
+    const WalkCase& c = GetParam();
+    std::size_t count = 99;
+    EXPECT_EQ(vivezeru5_block_stations(c.block.data(), c.length, c.format, nullptr, 0, &count), c.fit);
+    ASSERT_EQ(count, c.expected.size());
+    std::vector<vivezeru5_station_view> views(count + 1, vivezeru5_station_view{7, 7, 7, 7, 7});
+    EXPECT_EQ(vivezeru5_block_stations(c.block.data(), c.length, c.format, views.data(), count, &count), c.fit);
+    for (std::size_t k = 0; k < count; ++k) {
+        const vivezeru5_station_view& e = c.expected[k];
+        EXPECT_EQ(views[k].start, e.start) << "station " << k;
+        EXPECT_EQ(views[k].levels, e.levels) << "station " << k;
+        EXPECT_EQ(views[k].level_count, e.level_count) << "station " << k;
+        EXPECT_EQ(views[k].derived, e.derived) << "station " << k;
+        EXPECT_EQ(views[k].end, e.end) << "station " << k;
+    }
+    EXPECT_EQ(views[count].start, 7u) << "nothing written past the capacity";
+    const char* text = vivezeru5_block_fit_text(c.fit);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text).empty(), c.fit == VIVEZERU5_BLOCK_WHOLE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, BlockWalks, ::testing::ValuesIn(kWalks),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// ---- Names: rows of (group, index, key, unit, label, temperature difference).
+
+struct NameCase {
+    int group;
+    int index;
+    const char* key;
+    const char* unit;
+    const char* label;
+    int difference;
+};
+
+const NameCase kNames[] = {
+    {VIVEZERU5_STATION_VALUES, 0, "station_id", "", "station", 0},
+    {VIVEZERU5_STATION_VALUES, 1, "lon", "deg", "lon", 0},
+    {VIVEZERU5_STATION_VALUES, 2, "lat", "deg", "lat", 0},
+    {VIVEZERU5_STATION_VALUES, 4, "level_count", "", "levels", 0},
+    {VIVEZERU5_LEVEL_VALUES, 0, "pressure_hpa", "hPa", "pressure", 0},
+    {VIVEZERU5_LEVEL_VALUES, 1, "height_dam", "dam", "height", 0},
+    {VIVEZERU5_LEVEL_VALUES, 3, "dewpoint_c", "\xC2\xB0" "C", "Td", 0},
+    {VIVEZERU5_LEVEL_VALUES, 5, "wind_speed_ms", "m/s", "speed", 0},
+    {VIVEZERU5_DERIVED_VALUES, VIVEZERU5_FREEZING_HEIGHT, "freezing_height_dam", "dam", "freezing level height", 0},
+    {VIVEZERU5_DERIVED_VALUES, VIVEZERU5_K_INDEX, "k_index_c", "\xC2\xB0" "C", "K index", 0},
+    {VIVEZERU5_DERIVED_VALUES, VIVEZERU5_TOTAL_TOTALS, "total_totals_c", "\xC2\xB0" "C", "total totals", 1},
+    {VIVEZERU5_DERIVED_VALUES, VIVEZERU5_SWEAT_INDEX, "sweat_index", "", "SWEAT index", 0},
+    {VIVEZERU5_DERIVED_VALUES, VIVEZERU5_SHOWALTER_INDEX, "showalter_index_k", "K", "Showalter index", 1},
+    {VIVEZERU5_DERIVED_VALUES, VIVEZERU5_MEAN_WIND_DIRECTION, "mean_wind_direction_deg", "deg",
+     "mean wind direction", 0},
+    {VIVEZERU5_DERIVED_VALUES, VIVEZERU5_LIFTED_INDEX, "surface_lifted_index_k", "K", "surface lifted index", 1},
+    {VIVEZERU5_DERIVED_VALUES, VIVEZERU5_CAPE, "cape_jkg", "J/kg", "CAPE", 0},
+    {VIVEZERU5_DERIVED_VALUES, VIVEZERU5_BULK_RICHARDSON, "bulk_richardson_number", "", "bulk Richardson number", 0},
+    {VIVEZERU5_SURFACE_VALUES, 0, "station_id", "", "station", 0},
+    {VIVEZERU5_SURFACE_VALUES, 3, "elevation", "m", "elevation", 0},
+    {VIVEZERU5_SURFACE_VALUES, 4, "value_5", "", "value 5", 0},
+    {VIVEZERU5_SURFACE_VALUES, 25, "value_26", "", "value 26", 0},
+};
+
+class ValueNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(ValueNames, AsTablesAndPeopleReadThem) {
+    const NameCase& c = GetParam();
+    vivezeru5_value_name name{};
+    ASSERT_EQ(vivezeru5_get_value_name(c.group, c.index, &name), 1);
+    EXPECT_STREQ(name.key, c.key);
+    EXPECT_STREQ(name.unit, c.unit);
+    EXPECT_STREQ(name.label, c.label);
+    EXPECT_GT(std::string(name.description).size(), 0u);
+    EXPECT_EQ(name.temperature_difference, c.difference);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ValueNames, ::testing::ValuesIn(kNames),
+                         [](const auto& test) { return std::string(test.param.key) + "_" +
+                                                       std::to_string(test.param.group); });
+
+TEST(ValueNames, EveryValueOfEveryGroupHasADistinctKey) {
+    const int counts[][2] = {{VIVEZERU5_STATION_VALUES, 5},
+                             {VIVEZERU5_LEVEL_VALUES, 6},
+                             {VIVEZERU5_DERIVED_VALUES, 19},
+                             {VIVEZERU5_SURFACE_VALUES, 26}};
+    for (const auto& [group, count] : counts) {
+        ASSERT_EQ(vivezeru5_value_count(group), count) << "group " << group;
+        std::vector<std::string> keys;
+        for (int index = 0; index < count; ++index) {
+            vivezeru5_value_name name{};
+            ASSERT_EQ(vivezeru5_get_value_name(group, index, &name), 1) << group << " " << index;
+            for (const std::string& key : keys) {
+                EXPECT_NE(key, name.key) << "group " << group;
+            }
+            keys.emplace_back(name.key);
+        }
+        vivezeru5_value_name past{};
+        EXPECT_EQ(vivezeru5_get_value_name(group, count, &past), 0);
+        EXPECT_EQ(vivezeru5_get_value_name(group, -1, &past), 0);
+    }
+    vivezeru5_value_name none{};
+    EXPECT_EQ(vivezeru5_value_count(0), 0);
+    EXPECT_EQ(vivezeru5_get_value_name(5, 0, &none), 0);
+}
+
+// ---- Calendar years: (as written, calendar year or 0 when the year stands).
+
+TEST(CalendarYears, TwoDigitsByThePosixRule) {
+    const int rows[][2] = {{0, 2000},  {5, 2005},  {68, 2068}, {69, 1969}, {99, 1999},
+                           {100, 0},   {-1, 0},    {1999, 0},  {2024, 0}};
+    for (const auto& [written, expected] : rows) {
+        int year = -7;
+        EXPECT_EQ(vivezeru5_calendar_year(written, &year), expected != 0 ? 1 : 0) << written;
+        EXPECT_EQ(year, expected != 0 ? expected : -7) << written;
+    }
+}
+
+}  // namespace
