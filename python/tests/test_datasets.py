@@ -45,7 +45,13 @@ def test_variables_have_cf_names_and_units(written, name, standard_name, units):
     assert (written[name].attrs["standard_name"], written[name].attrs["units"]) == (standard_name, units)
 
 
-@pytest.mark.parametrize("name, units", [("cape_jkg", "J kg-1"), ("k_index_c", "degC"), ("sweat_index", "1")])
+# units as CF spells those the library names: a temperature difference (total
+# totals, Showalter, lifted index) in K whatever unit people read it in.
+@pytest.mark.parametrize("name, units", [("cape_jkg", "J kg-1"), ("k_index_c", "degC"), ("sweat_index", "1"),
+                                         ("total_totals_c", "K"), ("surface_lifted_index_k", "K"),
+                                         ("lcl_temperature_c", "degC"), ("mean_wind_direction_deg", "degree"),
+                                         ("mean_wind_speed_ms", "m s-1"), ("bulk_richardson_number", "1"),
+                                         ("freezing_height_dam", "dam")])
 def test_derived_values_have_units(written, name, units):
     assert written[name].dims == ("profile",) and written[name].attrs["units"] == units
 

@@ -117,6 +117,8 @@ ONE_LEVEL = "1 118.8 32.0 9 6\n1012 4 18 14 150 4\n"
         ("diamond 5 x\n", "00", 2000, 2000),
         ("diamond 5 x\n", "2023", 2023, 2023),
         ("tag 1 x ", "26", 26, 2026),
+        ("tag 1 x ", "70", 70, 1970),
+        ("tag 1 x ", "1999", 1999, 1999),
     ],
 )
 def test_two_digit_years_are_shown_by_the_posix_rule(write_file, header, written, block, shown):
@@ -151,7 +153,14 @@ UNIT_CASES = [
     ("levels_dataframe", "height_dam", "dam", 1, "m", 10),
     ("levels_dataframe", "temperature_c", "degC", 0, "K", 273.15),
     ("levels_dataframe", "wind_speed_ms", "m/s", 1, "km/h", 3.6),
+    ("levels_dataframe", "dewpoint_c", "degC", 10, "K", 283.15),
+    ("levels_dataframe", "wind_direction_deg", "degree", 90, "radian", math.pi / 2),
+    ("to_dataframe", "lat", "degree", 90, "radian", math.pi / 2),
+    ("to_dataframe", "mean_wind_direction_deg", "degree", 180, "radian", math.pi),
+    ("to_dataframe", "lcl_temperature_c", "degC", 0, "K", 273.15),
+    ("to_dataframe", "bulk_richardson_number", "dimensionless", 1, "", 1),
     ("surface", "elevation", "m", 1000, "km", 1),
+    ("surface", "lon", "degree", 180, "radian", math.pi),
 ]
 
 

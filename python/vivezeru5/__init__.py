@@ -51,12 +51,6 @@ variable VIVEZERU5_READING_LIBRARY, the companion beside the library named by
 VIVEZERU5_LIBRARY, one next to this package, then the system's loader.
 """
 from ._blocks import (
-    DERIVED_DESCRIPTIONS,
-    DERIVED_NAMES,
-    DERIVED_UNITS,
-    LEVEL_COLUMNS,
-    LEVEL_UNITS,
-    MISSING,
     Archive,
     ObservationTime,
     Skipped,
@@ -65,6 +59,7 @@ from ._blocks import (
     SurfaceReport,
     SurfaceStation,
 )
+from . import _flags, _schema
 from ._library import (
     VivezeruError,
     VivezeruFileNotFoundError,
@@ -74,7 +69,6 @@ from ._library import (
     library_path,
 )
 from ._readers import (
-    FORMAT_NAMES,
     VivezeruWarning,
     read,
     read_many,
@@ -84,6 +78,7 @@ from ._readers import (
     read_type5,
     read_type5_plain,
 )
+from ._schema import MISSING
 
 __all__ = [
     "Archive",
@@ -122,9 +117,10 @@ __version__ = "0.1.0"
 
 
 def __getattr__(name):
-    # FLAG_NAMES and FLAG_REASONS come from the library, loaded on first use.
-    from . import _flags
-
+    # The names of the formats, the values and the flags come from the
+    # library, loaded on first use.
+    if name in _schema.PUBLIC:
+        return _schema.PUBLIC[name]()
     if name == "FLAG_NAMES":
         return _flags.flag_names()
     if name == "FLAG_REASONS":

@@ -8,68 +8,13 @@ from array import array
 from dataclasses import dataclass, field
 from typing import Any, Dict, List, NamedTuple, Optional, Tuple
 
-from . import _flags, _library
+from . import _flags, _frames, _library, _schema
+from ._schema import MISSING
 
 try:
     import numpy as _numpy
 except ImportError:  # the package works without numpy, with lists
     _numpy = None
-
-MISSING = -9999.0
-
-LEVEL_COLUMNS = (
-    "pressure_hpa",
-    "height_dam",
-    "temperature_c",
-    "dewpoint_c",
-    "wind_direction_deg",
-    "wind_speed_ms",
-)
-# Units as pint and MetPy spell them.
-LEVEL_UNITS = {
-    "pressure_hpa": "hPa",
-    "height_dam": "dam",
-    "temperature_c": "degC",
-    "dewpoint_c": "degC",
-    "wind_direction_deg": "degree",
-    "wind_speed_ms": "m/s",
-}
-
-# The 19 derived values of the analysing readers, in slot order, with units
-# (as pint spells them) and what each is (vivezeru5/vivezeru5.h). An index
-# formed of temperatures whose signs cancel (T850 + Td850 - 2 T500; a parcel's
-# temperature less the air's) is a temperature difference, delta_degC; the K
-# index (T850 - T500 + Td850 - T700 + Td700) keeps one temperature, degC.
-_DERIVED = (
-    ("freezing_height_dam", "dam", "height of the freezing level"),
-    ("freezing_pressure_hpa", "hPa", "pressure of the freezing level"),
-    ("k_index_c", "degC", "K index"),
-    ("total_totals_c", "delta_degC", "total totals index"),
-    ("sweat_index", "dimensionless", "SWEAT index"),
-    ("showalter_index_k", "delta_degC", "Showalter index"),
-    ("lcl_pressure_hpa", "hPa", "pressure of the lifting condensation level"),
-    ("lcl_temperature_c", "degC", "temperature at the lifting condensation level"),
-    ("lcl_height_dam", "dam", "height of the lifting condensation level"),
-    ("mean_wind_direction_deg", "degree", "direction the mean wind blows from"),
-    ("mean_wind_speed_ms", "m/s", "speed of the mean wind"),
-    ("surface_lifted_index_k", "delta_degC", "lifted index of the surface parcel"),
-    ("lfc_pressure_hpa", "hPa", "pressure of the level of free convection"),
-    ("lfc_temperature_c", "degC", "temperature at the level of free convection"),
-    ("lfc_height_dam", "dam", "height of the level of free convection"),
-    ("el_pressure_hpa", "hPa", "pressure of the equilibrium level"),
-    ("cape_jkg", "J/kg", "convective available potential energy of the surface parcel"),
-    ("cin_jkg", "J/kg", "convective inhibition of the surface parcel"),
-    ("bulk_richardson_number", "dimensionless", "bulk Richardson number"),
-)
-DERIVED_NAMES = tuple(name for name, _, _ in _DERIVED)
-DERIVED_UNITS = {name: unit for name, unit, _ in _DERIVED}
-DERIVED_DESCRIPTIONS = {name: description for name, _, description in _DERIVED}
-
-_LEVEL_WIDTH = len(LEVEL_COLUMNS)
-_HEIGHT_COLUMN = LEVEL_COLUMNS.index("height_dam")
-_DERIVED_COUNT = len(_DERIVED)
-_SURFACE_STRIDE = 26
-
 
 @dataclass(frozen=True)
 class ObservationTime:
@@ -89,11 +34,10 @@ class ObservationTime:
     def calendar_year(self) -> int:
         """The year shown: one the file writes with two digits (0 to 99) by
         the POSIX %y rule, 69 to 99 as 1969 to 1999 and 0 to 68 as 2000 to
-        2068; otherwise the block's year."""
+        2068, as the library reckons it; otherwise the block's year."""
         written = self.year_as_written
-        if written is not None and 0 <= written < 100:
-            return 1900 + written if written >= 69 else 2000 + written
-        return self.year
+        calendar = _library.calendar_year(written) if written is not None else None
+        return self.year if calendar is None else calendar
 
     def to_datetime(self) -> datetime.datetime:
         """The time as a datetime in UTC (time-zone aware), in `calendar_year`;
@@ -111,7 +55,7 @@ def _shown_name(source: Optional[str]) -> str:
 @dataclass(frozen=True, repr=False)
 class SoundingStation:
     """One station's sounding: position, levels and, for the analysed formats,
-    the 19 derived values with their quality flags (empty mappings for a
+    the derived values with their quality flags (empty mappings for a
     format that is not analysed). Unless read with honest=False, a derived
     value whose flag says it means nothing is NaN. `sounding` is its place in
     the file (0 for the first station), which tells apart soundings of the
@@ -121,7 +65,7 @@ class SoundingStation:
     lon: float
     lat: float
     elevation: Optional[float]  # None when the format carries none (characteristic-level)
-    levels: Any  # numpy (n, 6) float32 array, or list of 6-tuples; columns LEVEL_COLUMNS
+    levels: Any  # numpy (n, len(LEVEL_COLUMNS)) float32 array, or list of tuples; columns LEVEL_COLUMNS
     derived: Dict[str, float]  # DERIVED_NAMES -> value; empty when not analysed
     # DERIVED_NAMES -> flag name (FLAG_NAMES) or None; empty when not analysed
     flags: Dict[str, Optional[str]] = field(default_factory=dict)
@@ -177,24 +121,20 @@ class _Tables(_NetCDF):
 
     def to_dataframe(self):
         """One row per station (pandas): file, sounding, format, time (UTC),
-        station_id, lon, lat, elevation, level_count, then the 19 derived
+        station_id, lon, lat, elevation, level_count, then the derived
         values as the stations hold them (NaN for a value that means nothing,
         unless read with honest=False) and, after them, one `<name>_flag`
         column each (None when unflagged); for an Archive, then `problems`:
         the file's problems, one per line ("" when it has none).
         `attrs["units"]` gives each column's unit as pint's default registry
         reads it."""
-        from ._frames import stations_frame
-
-        return stations_frame(self._soundings(), problems=self._problems_column)
+        return _frames.stations_frame(self._soundings(), problems=self._problems_column)
 
     def levels_dataframe(self):
         """One row per level (pandas): file, sounding, station_id, level (0 is
         the surface), then LEVEL_COLUMNS; a missing height (the levels' mark
         9999) is NaN. `attrs["units"]` gives the units, as pint reads them."""
-        from ._frames import levels_frame
-
-        return levels_frame(self._soundings())
+        return _frames.levels_frame(self._soundings())
 
     def to_xarray(self):
         """The stations as a CF discrete-sampling-geometry dataset (xarray,
@@ -202,9 +142,7 @@ class _Tables(_NetCDF):
         ragged array with pressure as the vertical coordinate, each flag an
         integer variable with flag_values and flag_meanings, missing values
         (and missing heights) NaN."""
-        from ._frames import profiles_dataset
-
-        return profiles_dataset(self._soundings())
+        return _frames.profiles_dataset(self._soundings())
 
 
 @dataclass(frozen=True, repr=False)
@@ -227,18 +165,18 @@ class Sounding(_Sequence, _Tables):
 
 @dataclass(frozen=True, repr=False)
 class SurfaceStation:
-    """One station of a surface report: position and the report's 26 values."""
+    """One station of a surface report: position and the report's values."""
 
     id: Any
     lon: float
     lat: float
     elevation: float
-    values: Tuple[float, ...]  # values 1 to 26 of the report: value n is values[n - 1]
+    values: Tuple[float, ...]  # the report's values, numbered from 1: value n is values[n - 1]
 
     def value(self, n: int) -> float:
-        """Value n (1 to 26) of the report, numbered as in the file."""
-        if not 1 <= n <= _SURFACE_STRIDE:
-            raise IndexError(f"surface values are numbered 1 to {_SURFACE_STRIDE}, not {n}")
+        """Value n (from 1) of the report, numbered as in the file."""
+        if not 1 <= n <= len(self.values):
+            raise IndexError(f"surface values are numbered 1 to {len(self.values)}, not {n}")
         return self.values[n - 1]
 
     def __repr__(self):
@@ -264,17 +202,13 @@ class SurfaceReport(_Sequence, _NetCDF):
         lon, lat, elevation (values 1 to 4 of the report), then value_5 to
         value_26 numbered as in the file. `attrs["units"]` gives the units of
         the position, as pint reads them."""
-        from ._frames import surface_frame
-
-        return surface_frame(self)
+        return _frames.surface_frame(self)
 
     def to_xarray(self):
         """The stations as a CF discrete-sampling-geometry dataset (xarray,
         featureType point): one point per station on the dimension `obs`, with
         the variables of `to_dataframe()`, missing values NaN."""
-        from ._frames import points_dataset
-
-        return points_dataset(self)
+        return _frames.points_dataset(self)
 
 
 class Skipped(NamedTuple):
@@ -310,12 +244,6 @@ class Archive(_Sequence, _Tables):
     def problems(self) -> List[str]:
         """The problems of every file read, in file order."""
         return [problem for sounding in self.soundings for problem in sounding.problems]
-
-
-def _count(value: float, what: str) -> int:
-    if not math.isfinite(value) or value < 0 or value != math.floor(value):
-        raise ValueError(f"block: {what} is {value!r}, not a count")
-    return int(value)
 
 
 def _identifier(value: float):
@@ -370,7 +298,7 @@ class _Values:
             table = _numpy.frombuffer(self.floats, dtype=_numpy.float32, count=rows * columns, offset=start * 4)
             table = table.reshape(rows, columns).copy()
             if self.missing is not None:
-                heights = table[:, _HEIGHT_COLUMN]
+                heights = table[:, _schema.height_column()]
                 heights[heights == _numpy.float32(_library.missing_height())] = self.missing
                 table[table == _numpy.float32(MISSING)] = self.missing
             return table
@@ -379,19 +307,9 @@ class _Values:
         if self.missing is not None:
             mark = shortest_decimal(_library.missing_height())
             for row in rows_:
-                if row[_HEIGHT_COLUMN] == mark:
-                    row[_HEIGHT_COLUMN] = self.missing
+                if row[_schema.height_column()] == mark:
+                    row[_schema.height_column()] = self.missing
         return [tuple(row) for row in rows_]
-
-
-def sounding_length(first: float, counts_whole_block: bool) -> int:
-    """Floats in a sounding block, from its element 0."""
-    count = _count(first, "element 0")
-    return count if counts_whole_block else count + 1
-
-
-def surface_length(station_count: float) -> int:
-    return 5 + _SURFACE_STRIDE * _count(station_count, "element 4")
 
 
 def _time(values: _Values, first: int) -> Optional[ObservationTime]:
@@ -405,76 +323,69 @@ def _judged(derived_raw: List[float], flags: List[Optional[str]], values: "_Valu
     """The derived values by name, with their flags; with `honest`, a value
     whose flag says it means nothing is NaN."""
     meaningless = _flags.meaningless_flags()
+    names = _schema.derived_keys()
     derived = {}
-    for name, raw, flag in zip(DERIVED_NAMES, derived_raw, flags):
+    for name, raw, flag in zip(names, derived_raw, flags):
         if honest and flag in meaningless:
             derived[name] = math.nan
         elif values.missing is not None and raw == MISSING:
             derived[name] = values.missing
         else:
             derived[name] = shortest_decimal(raw)
-    return derived, dict(zip(DERIVED_NAMES, flags))
+    return derived, dict(zip(names, flags))
 
 
 def sounding(
     raw: bytes,
-    analysed: bool,
-    carries_elevation: bool,
+    format_name: str,
     missing: Optional[float],
     honest: bool = True,
     flags: Optional[List[List[Optional[str]]]] = None,
 ) -> Sounding:
-    """The stations of a sounding block; `flags` holds the library's flag of
-    every derived value of every station of an analysed block."""
+    """The stations of a sounding block of `format_name`, where the library
+    finds them; `flags` holds the library's flag of every derived value of
+    every station of an analysed block."""
+    shape = _schema.format_shape(format_name)
     values = _Values(raw, missing)
-    station_count = _count(values.floats[5], "element 5")
     stations = []
-    position = 6
-    for k in range(station_count):
-        if position + 5 > len(values):
-            raise ValueError(f"block: station {k + 1} does not fit")
-        level_count = _count(values.floats[position + 4], f"level count of station {k + 1}")
-        end = position + 5 + _LEVEL_WIDTH * level_count + (_DERIVED_COUNT if analysed else 0)
-        if end > len(values):
-            raise ValueError(f"block: station {k + 1} does not fit")
-        levels = values.table(position + 5, level_count, _LEVEL_WIDTH)
-        derived, station_flags = {}, {}
-        if analysed:
-            derived_raw = values.floats[end - _DERIVED_COUNT:end].tolist()
+    for k, view in enumerate(_library.block_stations(raw, format_name)):
+        start, derived, station_flags = view.start, {}, {}
+        if view.derived:
+            derived_raw = values.floats[view.derived:view.derived + shape.derived_values].tolist()
             derived, station_flags = _judged(derived_raw, flags[k], values, honest)
         stations.append(
             SoundingStation(
-                id=_identifier(values.floats[position]),
-                lon=values.scalar(position + 1),
-                lat=values.scalar(position + 2),
-                elevation=values.scalar(position + 3) if carries_elevation else None,
-                levels=levels,
+                id=_identifier(values.floats[start]),
+                lon=values.scalar(start + 1),
+                lat=values.scalar(start + 2),
+                elevation=values.scalar(start + 3) if shape.carries_elevation else None,
+                levels=values.table(view.levels, view.level_count, shape.level_values),
                 derived=derived,
                 flags=station_flags,
                 sounding=k,
             )
         )
-        position = end
-    return Sounding(time=_time(values, 1), stations=stations, analysed=analysed, missing=_marker(missing))
+    return Sounding(time=_time(values, shape.time_at), stations=stations, analysed=bool(shape.analysed),
+                    missing=_marker(missing))
 
 
-def surface(raw: bytes, missing: Optional[float]) -> SurfaceReport:
+def surface(raw: bytes, format_name: str, missing: Optional[float]) -> SurfaceReport:
+    """The reports of a surface block of `format_name`, where the library finds them."""
+    shape = _schema.format_shape(format_name)
     values = _Values(raw, missing)
-    station_count = _count(values.floats[4], "element 4")
     stations = []
-    for k in range(station_count):
-        first = 5 + _SURFACE_STRIDE * k
-        report = tuple(values.run(first, _SURFACE_STRIDE))
+    for view in _library.block_stations(raw, format_name):
+        report = tuple(values.run(view.start, view.end - view.start))
         stations.append(
             SurfaceStation(
-                id=_identifier(values.floats[first]),
+                id=_identifier(values.floats[view.start]),
                 lon=report[1],
                 lat=report[2],
                 elevation=report[3],
                 values=report,
             )
         )
-    return SurfaceReport(time=_time(values, 0), stations=stations, missing=_marker(missing))
+    return SurfaceReport(time=_time(values, shape.time_at), stations=stations, missing=_marker(missing))
 
 
 def _marker(missing: Optional[float]) -> float:

@@ -1,4 +1,4 @@
-"""Quality flags of a station's 19 derived values, as the library's analysis
+"""Quality flags of a station's derived values, as the library's analysis
 gives them (vivezeru5/vivezeru5_reading.h).
 
 The blocks keep every derived value as the method computes it, also when the

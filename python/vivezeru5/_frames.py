@@ -6,18 +6,34 @@ Frames name their units as pint's default registry reads them; datasets as
 CF and udunits spell them."""
 import math
 
-from . import _library
-from ._blocks import DERIVED_DESCRIPTIONS, DERIVED_NAMES, DERIVED_UNITS, LEVEL_COLUMNS, LEVEL_UNITS, MISSING
+from . import _flags, _library, _schema
+from ._schema import MISSING
 
-FLAG_COLUMNS = tuple(f"{name}_flag" for name in DERIVED_NAMES)
-STATION_COLUMNS = ("file", "sounding", "format", "time", "station_id", "lon", "lat", "elevation", "level_count")
-LEVEL_KEYS = ("file", "sounding", "station_id", "level")
 PROBLEMS_COLUMN = "problems"
-SURFACE_VALUE_COLUMNS = tuple(f"value_{n}" for n in range(5, 27))
-# pint has no east or north: a frame's longitude and latitude are in degrees.
-POSITION_UNITS = {"lon": "degree", "lat": "degree", "elevation": "m"}
-_LEVEL_WIDTH = len(LEVEL_COLUMNS)
-_HEIGHT_COLUMN = LEVEL_COLUMNS.index("height_dam")
+
+
+def _station_keys():
+    """The keys of a station's id, longitude, latitude, elevation and level count."""
+    return _schema.keys(_schema.station_names())
+
+
+def _flag_columns():
+    return tuple(f"{name}_flag" for name in _schema.derived_keys())
+
+
+def _position_names():
+    """The names of a station's longitude, latitude and elevation."""
+    return _schema.station_names()[1:4]
+
+
+def _position_units():
+    """pint has no east or north: a frame's longitude and latitude are in degrees."""
+    return {name.key: _schema.pint_unit(name) for name in _position_names()}
+
+
+def _surface_value_names():
+    """A surface report's values after its position, numbered as in the file."""
+    return _schema.surface_names()[_schema.format_shape("surface").position_values:]
 
 
 def _pandas():
@@ -46,7 +62,8 @@ class _Columns:
         self.file, self.sounding, self.format, self.time, self.station_id = [], [], [], [], []
         self.lon, self.lat, self.elevation, self.level_count = [], [], [], []
         self.derived, self.flags, self.problems, self.levels, self.missing = [], [], [], [], []
-        no_values, no_flags = [math.nan] * len(DERIVED_NAMES), [None] * len(DERIVED_NAMES)
+        count = len(_schema.derived_keys())
+        no_values, no_flags = [math.nan] * count, [None] * count
         for result in results:
             time, problems = _utc(result.time), "\n".join(result.problems)
             for station in result.stations:
@@ -66,11 +83,12 @@ class _Columns:
                 self.missing.append(result.missing)
 
     def level_table(self, numpy):
-        """Every level of every station as one float32 array of shape (n, 6),
+        """Every level of every station as one float32 array, a row per level,
         a missing height (the levels' mark, 9999 dam) NaN."""
-        tables = [numpy.asarray(levels, dtype=numpy.float32).reshape(-1, _LEVEL_WIDTH) for levels in self.levels]
-        table = numpy.concatenate(tables) if tables else numpy.empty((0, _LEVEL_WIDTH), numpy.float32)
-        heights = table[:, _HEIGHT_COLUMN]  # a view: concatenate made the table a copy
+        width = len(_schema.level_columns())
+        tables = [numpy.asarray(levels, dtype=numpy.float32).reshape(-1, width) for levels in self.levels]
+        table = numpy.concatenate(tables) if tables else numpy.empty((0, width), numpy.float32)
+        heights = table[:, _schema.height_column()]  # a view: concatenate made the table a copy
         heights[heights == numpy.float32(_library.missing_height())] = numpy.nan
         return table
 
@@ -87,22 +105,23 @@ def decimals(numpy, values):
 
 
 def _station_data(columns, numpy, pandas):
-    count = len(columns.file)
-    derived = numpy.array(columns.derived, dtype=numpy.float64).reshape(count, len(DERIVED_NAMES))
-    flags = numpy.array(columns.flags, dtype=object).reshape(count, len(DERIVED_NAMES))
+    count, names = len(columns.file), _schema.derived_keys()
+    derived = numpy.array(columns.derived, dtype=numpy.float64).reshape(count, len(names))
+    flags = numpy.array(columns.flags, dtype=object).reshape(count, len(names))
+    station_id, lon, lat, elevation, level_count = _station_keys()
     data = {
         "file": numpy.array(columns.file, dtype=object),
         "sounding": numpy.array(columns.sounding, dtype=numpy.int64),
         "format": numpy.array(columns.format, dtype=object),
         "time": pandas.to_datetime(columns.time, utc=True, errors="coerce"),
-        "station_id": numpy.array(columns.station_id, dtype=numpy.int64),
-        "lon": numpy.array(columns.lon, dtype=numpy.float64),
-        "lat": numpy.array(columns.lat, dtype=numpy.float64),
-        "elevation": numpy.array(columns.elevation, dtype=numpy.float64),
-        "level_count": numpy.array(columns.level_count, dtype=numpy.int64),
+        station_id: numpy.array(columns.station_id, dtype=numpy.int64),
+        lon: numpy.array(columns.lon, dtype=numpy.float64),
+        lat: numpy.array(columns.lat, dtype=numpy.float64),
+        elevation: numpy.array(columns.elevation, dtype=numpy.float64),
+        level_count: numpy.array(columns.level_count, dtype=numpy.int64),
     }
-    data.update((name, derived[:, slot]) for slot, name in enumerate(DERIVED_NAMES))
-    data.update((name, flags[:, slot]) for slot, name in enumerate(FLAG_COLUMNS))
+    data.update((name, derived[:, slot]) for slot, name in enumerate(names))
+    data.update((name, flags[:, slot]) for slot, name in enumerate(_flag_columns()))
     return data
 
 
@@ -117,7 +136,7 @@ def stations_frame(results, problems: bool = False):
     if problems:
         data[PROBLEMS_COLUMN] = numpy.array(columns.problems, dtype=object)
     frame = pandas.DataFrame(data)
-    frame.attrs["units"] = {**POSITION_UNITS, **DERIVED_UNITS}
+    frame.attrs["units"] = {**_position_units(), **_schema.derived_units()}
     return frame
 
 
@@ -133,49 +152,55 @@ def levels_frame(results):
     data = {
         "file": columns.per_level(numpy, numpy.array(columns.file, dtype=object)),
         "sounding": columns.per_level(numpy, numpy.array(columns.sounding, dtype=numpy.int64)),
-        "station_id": columns.per_level(numpy, numpy.array(columns.station_id, dtype=numpy.int64)),
+        _station_keys()[0]: columns.per_level(numpy, numpy.array(columns.station_id, dtype=numpy.int64)),
         "level": numpy.arange(len(table), dtype=numpy.int64) - numpy.repeat(starts, counts),
     }
-    data.update((name, table[:, column]) for column, name in enumerate(LEVEL_COLUMNS))
+    data.update((name, table[:, column]) for column, name in enumerate(_schema.level_columns()))
     frame = pandas.DataFrame(data)
-    frame.attrs["units"] = dict(LEVEL_UNITS)
+    frame.attrs["units"] = dict(_schema.level_units())
     return frame
 
 
 def surface_frame(report):
     """One row per station of a surface report."""
     pandas = _pandas()
+    first = _schema.format_shape(report.format).position_values
     rows = [
-        [report.source, report.format, s.id, float(s.lon), float(s.lat), float(s.elevation), *map(float, s.values[4:])]
+        [report.source, report.format, s.id, float(s.lon), float(s.lat), float(s.elevation),
+         *map(float, s.values[first:])]
         for s in report.stations
     ]
-    columns = ["file", "format", "station_id", "lon", "lat", "elevation", *SURFACE_VALUE_COLUMNS]
+    position = _schema.keys(_schema.surface_names()[:first])
+    columns = ["file", "format", *position, *_schema.keys(_surface_value_names())]
     frame = pandas.DataFrame(rows, columns=columns)
     frame.insert(2, "time", pandas.to_datetime([_utc(report.time)] * len(rows), utc=True, errors="coerce"))
-    frame.attrs["units"] = dict(POSITION_UNITS)
+    frame.attrs["units"] = _position_units()
     return frame
 
 
-# CF standard names and descriptions of the level columns and the position
+# CF standard names of the level columns and the position, by the library's keys
 _STANDARD_NAMES = {
-    "pressure_hpa": ("air_pressure", "pressure"),
-    "height_dam": ("geopotential_height", "geopotential height in decametres (dam)"),
-    "temperature_c": ("air_temperature", "temperature"),
-    "dewpoint_c": ("dew_point_temperature", "dew point"),
-    "wind_direction_deg": ("wind_from_direction", "direction the wind blows from"),
-    "wind_speed_ms": ("wind_speed", "wind speed"),
-    "lon": ("longitude", "station longitude"),
-    "lat": ("latitude", "station latitude"),
-    "elevation": ("surface_altitude", "station elevation"),
+    "pressure_hpa": "air_pressure",
+    "height_dam": "geopotential_height",
+    "temperature_c": "air_temperature",
+    "dewpoint_c": "dew_point_temperature",
+    "wind_direction_deg": "wind_from_direction",
+    "wind_speed_ms": "wind_speed",
+    "lon": "longitude",
+    "lat": "latitude",
+    "elevation": "surface_altitude",
 }
-# CF spellings of the units where pint's differ; a temperature difference is in K
-_CF_UNITS = {"m/s": "m s-1", "J/kg": "J kg-1", "dimensionless": "1", "delta_degC": "K"}
-_CF_POSITION_UNITS = {"lon": "degrees_east", "lat": "degrees_north", "elevation": "m"}
-_VERTICAL = "pressure_hpa"
+# CF's units of a longitude and a latitude, which say east and north
+_CF_POSITION_UNITS = {"lon": "degrees_east", "lat": "degrees_north"}
 
 
-def _cf_units(unit: str) -> str:
-    return _CF_UNITS.get(unit, unit)
+def _vertical():
+    """The level column that is the vertical coordinate: pressure, the first."""
+    return _schema.level_columns()[0]
+
+
+def _position_cf_units(name) -> str:
+    return _CF_POSITION_UNITS.get(name.key, _schema.cf_unit(name))
 
 
 def _xarray():
@@ -187,19 +212,17 @@ def _xarray():
 
 
 def _position(numpy, values, missing, name, dimension):
-    """A position variable (lon, lat, elevation) on `dimension`, the missing value NaN."""
+    """A position variable (longitude, latitude, elevation; `name` the
+    library's) on `dimension`, the missing value NaN."""
     values = numpy.asarray(values, dtype=numpy.float32).copy()
     values[values == numpy.asarray(missing, dtype=numpy.float32)] = numpy.nan
-    standard_name, description = _STANDARD_NAMES[name]
-    return (dimension, values, {"standard_name": standard_name, "units": _CF_POSITION_UNITS[name],
-                                "long_name": description})
+    return (dimension, values, {"standard_name": _STANDARD_NAMES[name.key], "units": _position_cf_units(name),
+                                "long_name": name.description})
 
 
 def _flag_variable(numpy, flags, name):
     """The flags of derived value `name` as numbers (0 when unflagged), with
     the library's flags as CF flag_values and flag_meanings."""
-    from . import _flags
-
     numbers = _flags.flag_numbers()
     codes = numpy.array([0 if flag is None else numbers[flag] for flag in flags], dtype=numpy.int8)
     return ("profile", codes, {"long_name": f"quality flag of {name}",
@@ -239,14 +262,16 @@ def profiles_dataset(results):
 
     xarray, pandas = _xarray(), _pandas()
     columns = _Columns(results)
-    count = len(columns.file)
+    count, names, flag_columns = len(columns.file), _schema.derived_names(), _flag_columns()
     missing = numpy.array(columns.missing, dtype=numpy.float32)
     levels = columns.level_table(numpy)
     level_missing = numpy.repeat(missing, columns.level_count)[:, None]
     levels[levels == level_missing] = numpy.nan
-    derived = numpy.array(columns.derived, dtype=numpy.float32).reshape(count, len(DERIVED_NAMES))
+    derived = numpy.array(columns.derived, dtype=numpy.float32).reshape(count, len(names))
     derived[derived == missing[:, None]] = numpy.nan
     data = _station_data(columns, numpy, pandas)
+    station_id, lon, lat, elevation, level_count = _station_keys()
+    vertical = _vertical()
 
     def on_profile(values, **attributes):
         return ("profile", values, attributes)
@@ -257,27 +282,27 @@ def profiles_dataset(results):
         "file": on_profile(data["file"].astype(str), long_name="file the profile was read from"),
         "sounding": on_profile(data["sounding"], long_name="position of the sounding in its file, from 0"),
         "format": on_profile(data["format"].astype(str), long_name="format of the file"),
-        "station_id": on_profile(data["station_id"], long_name="station identifier"),
-        "row_size": on_profile(data["level_count"].astype(numpy.int32), long_name="number of levels of the profile",
+        station_id: on_profile(data[station_id], long_name=_schema.station_names()[0].description),
+        "row_size": on_profile(data[level_count].astype(numpy.int32), long_name="number of levels of the profile",
                                sample_dimension="obs"),
         "time": on_profile(_utc_times(pandas, columns.time), standard_name="time",
                            long_name="time of the sounding (UTC)"),
-        **{name: _position(numpy, data[name], missing, name, "profile") for name in ("lon", "lat", "elevation")},
+        **{name.key: _position(numpy, data[name.key], missing, name, "profile") for name in _position_names()},
     }
-    for column, name in enumerate(LEVEL_COLUMNS):
-        standard_name, description = _STANDARD_NAMES[name]
-        variables[name] = ("obs", levels[:, column], {"standard_name": standard_name, "long_name": description,
-                                                      "units": _cf_units(LEVEL_UNITS[name])})
-    variables[_VERTICAL][2].update(axis="Z", positive="down")
-    for slot, name in enumerate(DERIVED_NAMES):
-        variables[name] = on_profile(derived[:, slot], long_name=DERIVED_DESCRIPTIONS[name],
-                                     units=_cf_units(DERIVED_UNITS[name]), ancillary_variables=FLAG_COLUMNS[slot])
-        variables[FLAG_COLUMNS[slot]] = _flag_variable(numpy, data[FLAG_COLUMNS[slot]], name)
-    dataset = _dataset(xarray, numpy, variables, ("time", "lon", "lat", "elevation", _VERTICAL), "profile")
+    for column, name in enumerate(_schema.level_names()):
+        variables[name.key] = ("obs", levels[:, column], {"standard_name": _STANDARD_NAMES[name.key],
+                                                          "long_name": name.description,
+                                                          "units": _schema.cf_unit(name)})
+    variables[vertical][2].update(axis="Z", positive="down")
+    for slot, name in enumerate(names):
+        variables[name.key] = on_profile(derived[:, slot], long_name=name.description, units=_schema.cf_unit(name),
+                                         ancillary_variables=flag_columns[slot])
+        variables[flag_columns[slot]] = _flag_variable(numpy, data[flag_columns[slot]], name.key)
+    dataset = _dataset(xarray, numpy, variables, ("time", lon, lat, elevation, vertical), "profile")
     # The levels' coordinates: their profile's time and place, and pressure.
-    located = " ".join(name for name in ("time", "lon", "lat", _VERTICAL) if name in dataset.variables)
-    for name in LEVEL_COLUMNS:
-        if name != _VERTICAL:
+    located = " ".join(name for name in ("time", lon, lat, vertical) if name in dataset.variables)
+    for name in _schema.level_columns():
+        if name != vertical:
             dataset[name].encoding["coordinates"] = located
     return dataset
 
@@ -291,6 +316,8 @@ def points_dataset(report):
     xarray, pandas = _xarray(), _pandas()
     count = len(report.stations)
     values = numpy.array([station.values for station in report.stations], dtype=numpy.float32).reshape(count, -1)
+    surface_names = _schema.surface_names()
+    station_id = surface_names[0]
 
     def on_obs(column, **attributes):
         return ("obs", column, attributes)
@@ -298,16 +325,16 @@ def points_dataset(report):
     variables = {
         "file": on_obs(numpy.array([str(report.source)] * count), long_name="file the station was read from"),
         "format": on_obs(numpy.array([report.format] * count), long_name="format of the file"),
-        "station_id": on_obs(numpy.array([station.id for station in report.stations], dtype=numpy.int64),
-                             long_name="station identifier (value 1 of the report)"),
+        station_id.key: on_obs(numpy.array([station.id for station in report.stations], dtype=numpy.int64),
+                               long_name=f"{station_id.description} (value 1 of the report)"),
         "time": on_obs(_utc_times(pandas, [_utc(report.time)] * count), standard_name="time",
                        long_name="time of the report (UTC)"),
-        **{name: _position(numpy, values[:, column], report.missing, name, "obs")
-           for column, name in ((1, "lon"), (2, "lat"), (3, "elevation"))},
+        **{name.key: _position(numpy, values[:, column], report.missing, name, "obs")
+           for column, name in enumerate(surface_names) if name in _position_names()},
     }
-    for name in SURFACE_VALUE_COLUMNS:
-        number = int(name.split("_")[1])
-        column = values[:, number - 1].copy()
-        column[column == numpy.asarray(report.missing, dtype=numpy.float32)] = numpy.nan
-        variables[name] = on_obs(column, long_name=f"value {number} of the report", comment="the format names none")
-    return _dataset(xarray, numpy, variables, ("time", "lon", "lat", "elevation"), "point")
+    first = len(surface_names) - len(_surface_value_names())
+    for column, name in enumerate(_surface_value_names(), start=first):
+        values_of_column = values[:, column].copy()
+        values_of_column[values_of_column == numpy.asarray(report.missing, dtype=numpy.float32)] = numpy.nan
+        variables[name.key] = on_obs(values_of_column, long_name=name.description, comment="the format names none")
+    return _dataset(xarray, numpy, variables, ("time", *_schema.keys(_position_names())), "point")

@@ -25,7 +25,10 @@ READ, CANNOT_OPEN, UNRECOGNISED, REJECTED, NO_MEMORY = range(5)
 # gap; past the last one the library names no flag (""). More than this many
 # would be a library out of step with the package.
 _OUTCOME_LIMIT = 256
-_DERIVED_COUNT = 19
+# enum vivezeru5_value_group
+STATION_VALUES, LEVEL_VALUES, DERIVED_VALUES, SURFACE_VALUES = range(1, 5)
+# enum vivezeru5_block_fit
+BLOCK_WHOLE = 0
 
 _lock = threading.Lock()
 # The library twice: the calls that read a file release the GIL while they
@@ -95,9 +98,36 @@ def library_path():
     return ctypes.util.find_library("vivezeru5_reading") or "libvivezeru5_reading.so.0"
 
 
+class FormatShape(ctypes.Structure):
+    """struct vivezeru5_format_shape: where a format's blocks hold what."""
+
+    _fields_ = [(name, ctypes.c_int) for name in (
+        "soundings", "analysed", "carries_elevation", "header_values", "time_at", "station_count_at",
+        "position_values", "station_header_values", "level_values", "derived_values", "surface_stride")]
+
+
+class StationView(ctypes.Structure):
+    """struct vivezeru5_station_view: where one station stands in its block."""
+
+    _fields_ = [(name, ctypes.c_size_t) for name in ("start", "levels", "level_count", "derived", "end")]
+
+
+class _ValueName(ctypes.Structure):
+    _fields_ = [("key", ctypes.c_char_p), ("unit", ctypes.c_char_p), ("label", ctypes.c_char_p),
+                ("description", ctypes.c_char_p), ("temperature_difference", ctypes.c_int)]
+
+
 def _declare(library):
     c = ctypes
     signatures = {
+        "vivezeru5_format_reader": ([c.c_int], c.c_char_p),
+        "vivezeru5_get_format_shape": ([c.c_int, c.POINTER(FormatShape)], c.c_int),
+        "vivezeru5_block_stations": ([c.c_char_p, c.c_size_t, c.c_int, c.POINTER(StationView), c.c_size_t,
+                                      c.POINTER(c.c_size_t)], c.c_int),
+        "vivezeru5_block_fit_text": ([c.c_int], c.c_char_p),
+        "vivezeru5_value_count": ([c.c_int], c.c_int),
+        "vivezeru5_get_value_name": ([c.c_int, c.c_int, c.POINTER(_ValueName)], c.c_int),
+        "vivezeru5_calendar_year": ([c.c_int, c.POINTER(c.c_int)], c.c_int),
         "vivezeru5_format_name": ([c.c_int], c.c_char_p),
         "vivezeru5_format_named": ([c.c_char_p], c.c_int),
         "vivezeru5_format_analysed": ([c.c_int], c.c_int),
@@ -153,19 +183,76 @@ def _load_readers():
 
 
 def format_names() -> tuple:
-    """The formats' short names, in the library's order."""
+    """The formats' short names, in the library's order: formats 1 onwards,
+    up to the first number that names none."""
     library = _load()
-    return tuple(library.vivezeru5_format_name(number).decode() for number in range(1, 5))
+    names = []
+    while library.vivezeru5_format_name(len(names) + 1):
+        names.append(library.vivezeru5_format_name(len(names) + 1).decode())
+    return tuple(names)
+
+
+def format_reader(name: str) -> str:
+    """The name of the reader of vivezeru5.h that reads format `name`."""
+    library = _load()
+    return library.vivezeru5_format_reader(library.vivezeru5_format_named(name.encode())).decode()
+
+
+def format_shape(name: str) -> FormatShape:
+    """Where blocks of format `name` hold what."""
+    library = _load()
+    shape = FormatShape()
+    if not library.vivezeru5_get_format_shape(library.vivezeru5_format_named(name.encode()), ctypes.byref(shape)):
+        raise ValueError(f"unknown format {name!r}")
+    return shape
+
+
+@dataclass(frozen=True)
+class ValueName:
+    """How tables, JSON and people name one value of a block."""
+
+    key: str  # column and JSON key
+    unit: str  # as people read it ("°C", "deg", "J/kg"); "" for a plain number
+    label: str  # short, for a table
+    description: str  # a long name
+    temperature_difference: bool  # a difference of temperatures, not a temperature
+
+
+def value_names(group: int) -> tuple:
+    """The ValueName of every value of `group` (STATION_VALUES, ...), in block order."""
+    library = _load()
+    names = []
+    for index in range(library.vivezeru5_value_count(group)):
+        name = _ValueName()
+        library.vivezeru5_get_value_name(group, index, ctypes.byref(name))
+        names.append(ValueName(name.key.decode(), name.unit.decode(), name.label.decode(),
+                               name.description.decode(), bool(name.temperature_difference)))
+    return tuple(names)
+
+
+def block_stations(block: bytes, format_name: str) -> List[StationView]:
+    """Where each station of `block`, a block of `format_name`, stands;
+    ValueError when the block does not follow its layout."""
+    library = _load()
+    number, length, count = library.vivezeru5_format_named(format_name.encode()), len(block) // 4, ctypes.c_size_t(0)
+    library.vivezeru5_block_stations(block, length, number, None, 0, ctypes.byref(count))
+    views = (StationView * count.value)()
+    fit = library.vivezeru5_block_stations(block, length, number, views, count.value, ctypes.byref(count))
+    if fit != BLOCK_WHOLE:
+        raise ValueError(f"block: {(library.vivezeru5_block_fit_text(fit) or b'').decode()}")
+    return list(views)
+
+
+def calendar_year(year_as_written: int) -> Optional[int]:
+    """The calendar year of a year the file writes with two digits; None for
+    any other year, which stands as the block holds it."""
+    year = ctypes.c_int(0)
+    return year.value if _load().vivezeru5_calendar_year(year_as_written, ctypes.byref(year)) else None
 
 
 def version() -> str:
     """The companion library's version, "MAJOR.MINOR.PATCH"."""
     return _load().vivezeru5_version_string().decode()
-
-
-def format_analysed(name: str) -> bool:
-    library = _load()
-    return library.vivezeru5_format_analysed(library.vivezeru5_format_named(name.encode())) != 0
 
 
 @dataclass(frozen=True)
@@ -219,10 +306,10 @@ class Reading:
 def _outcomes(library, handle, stations: int) -> List[List[Optional[str]]]:
     names = {}
     result = []
-    outcomes = (ctypes.c_int * _DERIVED_COUNT)()
+    outcomes = (ctypes.c_int * library.vivezeru5_value_count(DERIVED_VALUES))()
     for station in range(stations):
         if not library.vivezeru5_reading_outcomes(handle, station, outcomes):
-            result.append([None] * _DERIVED_COUNT)
+            result.append([None] * len(outcomes))
             continue
         row = []
         for outcome in outcomes:

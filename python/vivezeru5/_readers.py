@@ -8,19 +8,21 @@ import zlib
 from concurrent.futures import ThreadPoolExecutor
 from typing import Iterable, List, NamedTuple, Optional, Union
 
-from . import _blocks, _library
+from . import _blocks, _library, _schema
 from ._blocks import Archive, Skipped
 from ._library import VivezeruError, cannot_open
 
-# format name -> (sounding block?, carries elevation?)
-_FORMATS = {
-    "type5": (True, True),
-    "type5-plain": (True, True),
-    "rozedu": (True, False),
-    "surface": (False, False),
-}
-FORMAT_NAMES = tuple(_FORMATS)
 _GZIP_MAGIC = b"\x1f\x8b"
+
+
+def _format_list() -> str:
+    return ", ".join(_schema.format_names())
+
+
+def _check_format(format_name: Optional[str]):
+    """ValueError for a format name that names none of the library's formats."""
+    if format_name is not None and format_name not in _schema.format_names():
+        raise ValueError(f"unknown format {format_name!r}; one of {_format_list()}")
 
 
 class VivezeruWarning(UserWarning):
@@ -45,11 +47,9 @@ def _checked(reading: _library.Reading, shown: str) -> _library.Reading:
     if reading.status == _library.CANNOT_OPEN:
         raise cannot_open(reading.open_error, shown)
     if reading.status == _library.UNRECOGNISED:
-        raise VivezeruError(f"{shown}: format not recognised; name it with format= ({', '.join(FORMAT_NAMES)})")
+        raise VivezeruError(f"{shown}: format not recognised; name it with format= ({_format_list()})")
     if reading.status != _library.READ:
-        reader = {"type5": "readVelmorData5", "type5-plain": "readVelmor5Only", "rozedu": "readRozeduData",
-                  "surface": "ReadVelmorData1"}[reading.format]
-        raise VivezeruError(f"{shown}: {reader} could not read the file")
+        raise VivezeruError(f"{shown}: {_library.format_reader(reading.format)} could not read the file")
     return reading
 
 
@@ -62,19 +62,17 @@ def _result(source, format_name, shown, missing, honest, progress, warn=True, fo
     if found and not _library.holds_station_data(source, format_name, reading):
         raise _NoStationData(f"{shown}: {_NO_STATION_DATA}")
     reading = _checked(reading, shown)
-    is_sounding, carries_elevation = _FORMATS[reading.format]
-    analysed = _library.format_analysed(reading.format)
-    if is_sounding:
+    shape = _schema.format_shape(reading.format)
+    if shape.soundings:
         result = _blocks.sounding(
             reading.block,
-            analysed=analysed,
-            carries_elevation=carries_elevation,
+            reading.format,
             missing=missing,
-            honest=honest and analysed,
+            honest=honest and bool(shape.analysed),
             flags=reading.flags,
         )
     else:
-        result = _blocks.surface(reading.block, missing=missing)
+        result = _blocks.surface(reading.block, reading.format, missing=missing)
     problems = [f"{shown}: {problem}" for problem in reading.problems]
     for problem in problems if warn else ():
         warnings.warn(problem, VivezeruWarning, stacklevel=4)  # the caller of read*
@@ -163,8 +161,7 @@ def _read_source(source, format, missing, honest, progress, warn, found=False):
             contents = gzip.decompress(contents)
         except (EOFError, OSError, zlib.error) as error:
             raise VivezeruError(f"{shown}: not a readable gzip file: {error}") from error
-    if format is not None and format not in _FORMATS:
-        raise ValueError(f"unknown format {format!r}; one of {', '.join(FORMAT_NAMES)}")
+    _check_format(format)
     return _result(path if path is not None else contents, format, shown, missing, honest, progress, warn, found)
 
 
@@ -269,8 +266,7 @@ def read_archive_files(files: List[ArchiveFile], format, missing, honest, thread
     """`read_many` of the files of `expand_paths`, issuing no warning."""
     if errors not in _ERROR_CHOICES:
         raise ValueError(f"errors={errors!r}; one of {', '.join(map(repr, _ERROR_CHOICES))}")
-    if format is not None and format not in _FORMATS:
-        raise ValueError(f"unknown format {format!r}; one of {', '.join(FORMAT_NAMES)}")
+    _check_format(format)
 
     def one(file: ArchiveFile):
         shown = os.fsdecode(file.path)
@@ -306,6 +302,7 @@ def read_raw(path, format_name: str):
     """The reader's block itself, as a numpy float32 array or an array('f'):
     every float the block holds (for a surface block, 5 + 26 per declared
     station). format_name is one of type5, type5-plain, rozedu, surface."""
-    if format_name not in _FORMATS:
-        raise ValueError(f"unknown format {format_name!r}; one of {', '.join(_FORMATS)}")
+    if format_name is None:
+        raise ValueError(f"unknown format None; one of {_format_list()}")
+    _check_format(format_name)
     return _blocks.raw_values(_read(path, format_name, os.fsdecode(path)).block)

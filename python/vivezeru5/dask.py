@@ -19,6 +19,7 @@ import dask
 import dask.dataframe
 
 from ._blocks import Skipped
+from ._frames import stations_frame
 from ._readers import expand_paths, read_archive_files
 
 # Measured on 400 and 4,000 one-station files with two worker processes
@@ -36,8 +37,6 @@ class Problems(NamedTuple):
 
 
 def _meta():
-    from ._frames import stations_frame
-
     return stations_frame([], problems=True)
 
 

@@ -1,0 +1,114 @@
+"""The names of a block's values, as the companion library gives them
+(vivezeru5_get_value_name), and their units as pint and CF spell them.
+
+The library names every value once: its key (the column of a frame, the
+variable of a dataset, the key of `derived`), its unit as people read it,
+and a long name. This module asks it on first use and only respells the
+units: pint's default registry and CF/udunits want "degC" for "°C", and a
+temperature difference (an index formed of temperatures whose signs cancel)
+as delta_degC or K, which no spelling of "°C" says.
+"""
+import functools
+from typing import Dict, Tuple
+
+from . import _library
+
+MISSING = -9999.0
+
+# Units as the library spells them -> as pint's default registry reads them.
+_PINT_UNITS = {"\N{DEGREE SIGN}C": "degC", "deg": "degree", "": "dimensionless"}
+# pint's spellings -> CF's, where they differ; a temperature difference is in K.
+_CF_UNITS = {"m/s": "m s-1", "J/kg": "J kg-1", "dimensionless": "1", "delta_degC": "K"}
+
+
+def pint_unit(name: _library.ValueName) -> str:
+    """The unit of a value as pint reads it."""
+    return "delta_degC" if name.temperature_difference else _PINT_UNITS.get(name.unit, name.unit)
+
+
+def cf_unit(name: _library.ValueName) -> str:
+    """The unit of a value as CF and udunits spell it."""
+    unit = pint_unit(name)
+    return _CF_UNITS.get(unit, unit)
+
+
+@functools.lru_cache(maxsize=None)
+def names(group: int) -> Tuple[_library.ValueName, ...]:
+    return _library.value_names(group)
+
+
+def station_names() -> Tuple[_library.ValueName, ...]:
+    """A sounding station's header: id, longitude, latitude, elevation, level count."""
+    return names(_library.STATION_VALUES)
+
+
+def level_names() -> Tuple[_library.ValueName, ...]:
+    return names(_library.LEVEL_VALUES)
+
+
+def derived_names() -> Tuple[_library.ValueName, ...]:
+    return names(_library.DERIVED_VALUES)
+
+
+def surface_names() -> Tuple[_library.ValueName, ...]:
+    return names(_library.SURFACE_VALUES)
+
+
+def keys(values) -> Tuple[str, ...]:
+    return tuple(name.key for name in values)
+
+
+@functools.lru_cache(maxsize=None)
+def level_columns() -> Tuple[str, ...]:
+    """The columns of a level, in block order."""
+    return keys(level_names())
+
+
+@functools.lru_cache(maxsize=None)
+def height_column() -> int:
+    """The level column that the missing-height mark (9999 dam) stands in."""
+    return level_columns().index("height_dam")
+
+
+@functools.lru_cache(maxsize=None)
+def level_units() -> Dict[str, str]:
+    """Each level column's unit, as pint reads it."""
+    return {name.key: pint_unit(name) for name in level_names()}
+
+
+@functools.lru_cache(maxsize=None)
+def derived_keys() -> Tuple[str, ...]:
+    """The derived values' keys, in slot order."""
+    return keys(derived_names())
+
+
+@functools.lru_cache(maxsize=None)
+def derived_units() -> Dict[str, str]:
+    """Each derived value's unit, as pint reads it."""
+    return {name.key: pint_unit(name) for name in derived_names()}
+
+
+@functools.lru_cache(maxsize=None)
+def derived_descriptions() -> Dict[str, str]:
+    return {name.key: name.description for name in derived_names()}
+
+
+@functools.lru_cache(maxsize=None)
+def format_shape(format_name: str):
+    return _library.format_shape(format_name)
+
+
+@functools.lru_cache(maxsize=None)
+def format_names() -> Tuple[str, ...]:
+    return _library.format_names()
+
+
+# The public constants of the package, each asked of the library on first use.
+PUBLIC = {
+    "DERIVED_NAMES": derived_keys,
+    "DERIVED_UNITS": derived_units,
+    "DERIVED_DESCRIPTIONS": derived_descriptions,
+    "LEVEL_COLUMNS": level_columns,
+    "LEVEL_UNITS": level_units,
+    "FORMAT_NAMES": format_names,
+}
