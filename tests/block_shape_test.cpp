@@ -132,11 +132,13 @@ class BlockWalks : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(BlockWalks, FindEveryStationThatFits) {
     const WalkCase& c = GetParam();
+    // Exactly the floats given, so that a read past them is one past an allocation.
+    const std::vector<float> given(c.block.begin(), c.block.begin() + static_cast<std::ptrdiff_t>(c.length));
     std::size_t count = 99;
-    EXPECT_EQ(vivezeru5_block_stations(c.block.data(), c.length, c.format, nullptr, 0, &count), c.fit);
+    EXPECT_EQ(vivezeru5_block_stations(given.data(), c.length, c.format, nullptr, 0, &count), c.fit);
     ASSERT_EQ(count, c.expected.size());
     std::vector<vivezeru5_station_view> views(count + 1, vivezeru5_station_view{7, 7, 7, 7, 7});
-    EXPECT_EQ(vivezeru5_block_stations(c.block.data(), c.length, c.format, views.data(), count, &count), c.fit);
+    EXPECT_EQ(vivezeru5_block_stations(given.data(), c.length, c.format, views.data(), count, &count), c.fit);
     for (std::size_t k = 0; k < count; ++k) {
         const vivezeru5_station_view& e = c.expected[k];
         EXPECT_EQ(views[k].start, e.start) << "station " << k;

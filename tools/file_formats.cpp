@@ -1,6 +1,7 @@
 #include "file_formats.h"
 
 #include <string>
+#include <vector>
 
 namespace vivezeru5::cli {
 namespace {
@@ -32,8 +33,13 @@ FormatTraits traitsFromLibrary(FileFormat format) {
 }  // namespace
 
 const FormatTraits& traitsOf(FileFormat format) {
-    static const FormatTraits kTraits[] = {traitsFromLibrary(kFormats[0]), traitsFromLibrary(kFormats[1]),
-                                           traitsFromLibrary(kFormats[2]), traitsFromLibrary(kFormats[3])};
+    static const std::vector<FormatTraits> kTraits = [] {
+        std::vector<FormatTraits> traits;
+        for (const FileFormat each : kFormats) {
+            traits.push_back(traitsFromLibrary(each));
+        }
+        return traits;
+    }();
     for (const FormatTraits& traits : kTraits) {
         if (traits.format == format) {
             return traits;
