@@ -19,6 +19,7 @@ struct FormatTraits {
     FileFormat format;
     const char* name;        // type5, type5-plain, rozedu, surface
     const char* readerName;  // the exported function that reads it
+    const char* description; // for people
     bool analysed;           // the block carries the derived values per station
     bool soundings;          // a block of soundings rather than of surface reports
     bool carriesElevation;   // a station's fourth value is its elevation

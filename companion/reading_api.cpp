@@ -206,6 +206,11 @@ const char* vivezeru5_format_reader(int format) {
     return traits != nullptr ? traits->readerName : nullptr;
 }
 
+const char* vivezeru5_format_description(int format) {
+    const FormatTraits* traits = formatTraits(format);
+    return traits != nullptr ? traits->description : nullptr;
+}
+
 int vivezeru5_format_named(const char* name) {
     if (name == nullptr) {
         return 0;

@@ -21,15 +21,17 @@ struct ShapeCase {
     const char* name;
     int format;
     vivezeru5_format_shape expected;
+    const char* description;
 };
 
 // soundings, analysed, elevation, header, time at, count at, position,
 // station header, level values, derived, surface stride
 const ShapeCase kShapes[] = {
-    {"type5", VIVEZERU5_FORMAT_TYPE5, {1, 1, 1, 6, 1, 5, 4, 5, 6, 19, 0}},
-    {"type5_plain", VIVEZERU5_FORMAT_TYPE5_PLAIN, {1, 0, 1, 6, 1, 5, 4, 5, 6, 0, 0}},
-    {"rozedu", VIVEZERU5_FORMAT_ROZEDU, {1, 1, 0, 6, 1, 5, 4, 5, 6, 19, 0}},
-    {"surface", VIVEZERU5_FORMAT_SURFACE, {0, 0, 1, 5, 0, 4, 4, 0, 0, 0, 26}},
+    {"type5", VIVEZERU5_FORMAT_TYPE5, {1, 1, 1, 6, 1, 5, 4, 5, 6, 19, 0}, "type-5 soundings, integer levels, analysed"},
+    {"type5_plain", VIVEZERU5_FORMAT_TYPE5_PLAIN, {1, 0, 1, 6, 1, 5, 4, 5, 6, 0, 0},
+     "type-5 soundings, levels read as decimals, not analysed"},
+    {"rozedu", VIVEZERU5_FORMAT_ROZEDU, {1, 1, 0, 6, 1, 5, 4, 5, 6, 19, 0}, "characteristic-level soundings, analysed"},
+    {"surface", VIVEZERU5_FORMAT_SURFACE, {0, 0, 1, 5, 0, 4, 4, 0, 0, 0, 26}, "type-1 surface reports"},
 };
 
 class FormatShapes : public ::testing::TestWithParam<ShapeCase> {};
@@ -51,6 +53,7 @@ TEST_P(FormatShapes, AsTheLayoutsSay) {
     EXPECT_EQ(shape.derived_values, e.derived_values);
     EXPECT_EQ(shape.surface_stride, e.surface_stride);
     EXPECT_EQ(shape.analysed, vivezeru5_format_analysed(c.format));
+    EXPECT_STREQ(vivezeru5_format_description(c.format), c.description);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FormatShapes, ::testing::ValuesIn(kShapes),
@@ -60,6 +63,7 @@ TEST(FormatShapes, NoShapeForANumberThatNamesNoFormat) {
     vivezeru5_format_shape shape{};
     EXPECT_EQ(vivezeru5_get_format_shape(0, &shape), 0);
     EXPECT_EQ(vivezeru5_get_format_shape(5, &shape), 0);
+    EXPECT_EQ(vivezeru5_format_description(5), nullptr);
     EXPECT_EQ(vivezeru5_get_format_shape(VIVEZERU5_FORMAT_TYPE5, nullptr), 0);
     EXPECT_EQ(vivezeru5_block_stations(nullptr, 0, 5, nullptr, 0, nullptr), -1);
 }

@@ -6,26 +6,24 @@
 namespace vivezeru5::cli {
 namespace {
 
-constexpr FileFormat kFormats[] = {FileFormat::Type5, FileFormat::Type5Plain, FileFormat::Rozedu,
-                                   FileFormat::Surface};
-
-const char* describe(FileFormat format) {
-    switch (format) {
-        case FileFormat::Type5:
-            return "type-5 soundings, integer levels, analysed";
-        case FileFormat::Type5Plain:
-            return "type-5 soundings, levels read as decimals, not analysed";
-        case FileFormat::Rozedu:
-            return "characteristic-level soundings, analysed";
-        case FileFormat::Surface:
-            return "type-1 surface reports";
+// The library's formats, numbered from 1 up to the first number that names none.
+std::vector<FileFormat> libraryFormats() {
+    std::vector<FileFormat> formats;
+    for (int number = 1; vivezeru5_format_name(number) != nullptr; ++number) {
+        formats.push_back(static_cast<FileFormat>(number));
     }
-    return "";
+    return formats;
+}
+
+const std::vector<FileFormat>& formats() {
+    static const std::vector<FileFormat> kFormats = libraryFormats();
+    return kFormats;
 }
 
 FormatTraits traitsFromLibrary(FileFormat format) {
     const int number = static_cast<int>(format);
-    FormatTraits traits{format, vivezeru5_format_name(number), vivezeru5_format_reader(number), describe(format), {}};
+    FormatTraits traits{format, vivezeru5_format_name(number), vivezeru5_format_reader(number),
+                        vivezeru5_format_description(number), {}};
     vivezeru5_get_format_shape(number, &traits.shape);
     return traits;
 }
@@ -35,7 +33,7 @@ FormatTraits traitsFromLibrary(FileFormat format) {
 const FormatTraits& traitsOf(FileFormat format) {
     static const std::vector<FormatTraits> kTraits = [] {
         std::vector<FormatTraits> traits;
-        for (const FileFormat each : kFormats) {
+        for (const FileFormat each : formats()) {
             traits.push_back(traitsFromLibrary(each));
         }
         return traits;
@@ -58,7 +56,7 @@ std::optional<FileFormat> formatNamed(std::string_view name) {
 
 std::string formatNames() {
     std::string names;
-    for (const FileFormat format : kFormats) {
+    for (const FileFormat format : formats()) {
         if (!names.empty()) {
             names += ", ";
         }

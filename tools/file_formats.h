@@ -1,5 +1,6 @@
-// The file formats the tool reads, as the companion library names them, and
-// what the tool says of each.
+// The file formats the tool reads: every format of the companion library,
+// with its names, description and shape as the library gives them. The
+// enumerators name the library's formats that the tool's code refers to.
 #pragma once
 
 #include <optional>
@@ -21,7 +22,7 @@ struct FormatTraits {
     FileFormat format;
     const char* optionName;   // value of --format
     const char* readerName;   // the library function that reads it
-    const char* description;  // for people
+    const char* description;  // for people, as the library says it
     vivezeru5_format_shape shape;  // where its blocks hold what, as the library says
 };
 

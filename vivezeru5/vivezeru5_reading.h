@@ -63,6 +63,9 @@ VIVEZERU5_READING_API const char *vivezeru5_format_name(int format);
 /* The name of the reader of vivezeru5.h that reads the format, or NULL. */
 VIVEZERU5_READING_API const char *vivezeru5_format_reader(int format);
 
+/* What the format holds, for people ("type-1 surface reports"), or NULL. */
+VIVEZERU5_READING_API const char *vivezeru5_format_description(int format);
+
 /* The format of a short name, or 0 when the name is none of the four. */
 VIVEZERU5_READING_API int vivezeru5_format_named(const char *name);
 
