@@ -289,6 +289,20 @@ vivezeru5_cli_case(usage_version_and_more  2 --version show
 vivezeru5_cli_case(usage_option_before_command 2 -q show examples/sounding_type5.txt
   STDERR_REGEX "^vivezeru5: unknown option '-q'${usage}")
 
+# The manual page the build writes from the command table, as man renders it.
+if(TARGET vivezeru5_manual_page)
+  add_test(NAME cli.manual_page
+    COMMAND ${CMAKE_COMMAND} -DPAGE=${VIVEZERU5_MANUAL_PAGE} -DTOOL=$<TARGET_FILE:vivezeru5_cli>
+            -DVERSION=${PROJECT_VERSION} -P ${VIVEZERU5_CLI_DIR}/check_manual_page.cmake)
+  set_tests_properties(cli.manual_page PROPERTIES LABELS cli SKIP_REGULAR_EXPRESSION "SKIPPED: ")
+endif()
+
+# The usage lines of the README are the tool's.
+add_test(NAME cli.documented_usage
+  COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:vivezeru5_cli> -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+          -P ${VIVEZERU5_CLI_DIR}/check_documented_usage.cmake)
+set_tests_properties(cli.documented_usage PROPERTIES LABELS cli)
+
 # The real soundings kept beside the repository (shared/data/real): station
 # rows only, never their levels. Skipped, saying so, when they are absent.
 set(real ${VIVEZERU5_REAL_DATA})
