@@ -18,22 +18,26 @@ constexpr const OptionDoc* kSkewTOptions[] = {&kFormatOption, &kStationOption, &
                                               &kHelpOption};
 
 constexpr CommandDoc kCommands[] = {
-    {.name = "show",
+    {.command = Command::Show,
+     .name = "show",
      .operands = "FILE",
      .description = "the observation time, then per station its id, position, elevation and level table, and the "
                     "derived values of the analysed formats; with --csv or --json one row per station",
      .options = kShowOptions},
-    {.name = "dump",
+    {.command = Command::Dump,
+     .name = "dump",
      .operands = "FILE",
      .description = "the block the reader returns, one float a line (%.9g)",
      .options = kDumpOptions},
-    {.name = "batch",
+    {.command = Command::Batch,
+     .name = "batch",
      .operands = "FILE|DIR...",
      .description = "one row per station of every file given and of every file under the directories given (CSV "
                     "unless --json), in the order given; files that cannot be read are reported and skipped; a "
                     "summary line on standard error at the end",
      .options = kBatchOptions},
-    {.name = "skewt",
+    {.command = Command::SkewT,
+     .name = "skewt",
      .operands = "FILE",
      .description = "a skew-T log-p diagram of one station of a sounding file, as SVG: temperature, dew point, "
                     "the lifted surface parcel with its LCL, LFC and EL, the CAPE and CIN areas, wind barbs and "
@@ -93,6 +97,13 @@ const CommandDoc* commandNamed(std::string_view name) {
             return command.name == name;
         });
     return found == std::end(kCommands) ? nullptr : &*found;
+}
+
+const CommandDoc& entryOf(Command command) {
+    const auto found = std::find_if(std::begin(kCommands), std::end(kCommands), [&](const CommandDoc& entry) {
+        return entry.command == command;
+    });
+    return found == std::end(kCommands) ? kCommands[0] : *found;
 }
 
 std::span<const OptionDoc* const> toolOptions() { return kToolOptions; }

@@ -81,7 +81,10 @@ inline constexpr OptionDoc kHelpOption{.spec = {'h', "help", false}, .help = "th
 inline constexpr OptionDoc kVersionOption{.spec = {'\0', "version", false}, .help = "the library's version"};
 inline constexpr OptionDoc kManualOption{.spec = {'\0', "man", false}, .hidden = true};
 
+enum class Command { Show, Dump, Batch, SkewT };
+
 struct CommandDoc {
+    Command command;
     std::string_view name;
     std::string_view operands;                  // "FILE", "FILE|DIR..."
     std::string_view description;               // one paragraph
@@ -104,6 +107,7 @@ inline constexpr std::string_view kExitStatus =
 
 std::span<const CommandDoc> commands();
 const CommandDoc* commandNamed(std::string_view name);
+const CommandDoc& entryOf(Command command);
 
 // The options before a command: --help, --version and the manual's --man.
 std::span<const OptionDoc* const> toolOptions();

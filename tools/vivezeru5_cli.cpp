@@ -31,8 +31,6 @@
 namespace vivezeru5::cli {
 namespace {
 
-enum class Command { Show, Dump, Batch };
-
 struct Options {
     Command command = Command::Show;
     const CommandDoc* doc = nullptr;
@@ -222,19 +220,6 @@ int run(const Options& options) {
     return runOneFile(options, stdout);
 }
 
-std::optional<Command> commandCalled(std::string_view name) {
-    if (name == "show") {
-        return Command::Show;
-    }
-    if (name == "dump") {
-        return Command::Dump;
-    }
-    if (name == "batch") {
-        return Command::Batch;
-    }
-    return std::nullopt;
-}
-
 // The options before a command: --help, --version, and --man for the build.
 int runToolOption(int argc, char** argv) {
     const ParsedArguments parsed = parseArguments(std::span(argv + 1, argv + argc), specsOf(toolOptions()));
@@ -267,16 +252,15 @@ int main(int argc, char** argv) {
     if (command.starts_with("-")) {
         return runToolOption(argc, argv);
     }
-    if (command == "skewt") {
-        return skewt::runSkewTCommand(argc - 2, argv + 2);
-    }
     Options options;
-    const auto named = commandCalled(command);
     options.doc = commandNamed(command);
-    if (!named || options.doc == nullptr) {
+    if (options.doc == nullptr) {
         return usageError("unknown command '" + std::string(command) + "'");
     }
-    options.command = *named;
+    if (options.doc->command == Command::SkewT) {
+        return skewt::runSkewTCommand(argc - 2, argv + 2);
+    }
+    options.command = options.doc->command;
     if (const auto status = parseOptions(argc, argv, options)) {
         return *status;
     }

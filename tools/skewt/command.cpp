@@ -32,7 +32,7 @@ using cli::SoundingStationView;
 
 
 // The command's entry in the tool's command table.
-const cli::CommandDoc& command() { return *cli::commandNamed("skewt"); }
+const cli::CommandDoc& command() { return cli::entryOf(cli::Command::SkewT); }
 
 struct Arguments {
     std::string path;
