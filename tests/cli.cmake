@@ -282,10 +282,17 @@ foreach(command show dump batch skewt)
   vivezeru5_cli_case(help_${command}         0 ${command} --help)
 endforeach()
 vivezeru5_cli_case(help_show_short         0 show -h examples/sounding_type5.txt SAME_AS help_show)
+vivezeru5_cli_case(help_skewt_short        0 skewt -h SAME_AS help_skewt)
+vivezeru5_cli_case(manual_page_source      0 --man
+  STDOUT_REGEX "^\\.TH VIVEZERU5 1 \"\" \"vivezeru5 ${PROJECT_VERSION}\" \"User Commands\"\n")
 vivezeru5_cli_case(usage_tool_unknown_option 2 --loud
   STDERR_REGEX "^vivezeru5: unknown option '--loud'${usage}")
 vivezeru5_cli_case(usage_version_and_more  2 --version show
   STDERR_REGEX "^vivezeru5: give --help, --version or a command first${usage}")
+vivezeru5_cli_case(usage_help_and_version  2 --help --version
+  STDERR_REGEX "^vivezeru5: give --help, --version or a command first${usage}")
+vivezeru5_cli_case(usage_version_after_command 2 skewt --version examples/sounding_type5.txt
+  STDERR_REGEX "^vivezeru5: unknown option '--version'\nusage: vivezeru5 skewt [^\n]*\n +\\[--output OUT\\] FILE\n$")
 vivezeru5_cli_case(usage_option_before_command 2 -q show examples/sounding_type5.txt
   STDERR_REGEX "^vivezeru5: unknown option '-q'${usage}")
 
