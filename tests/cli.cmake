@@ -223,44 +223,49 @@ if(EXISTS /dev/zero)
 endif()
 
 # Usage: status 2, nothing on standard output.
-set(usage "\nusage: vivezeru5 show ")
+# Before a command every usage line follows the message; after one, that
+# command's own.
+set(usage "\nusage: vivezeru5 show .*\n       vivezeru5 --help \\| --version\n$")
+set(show_usage "\nusage: vivezeru5 show [^\n]*\n +\\[--station ID\\] \\[--sounding N\\] \\[--verbose\\|--quiet\\] FILE\n$")
+set(dump_usage "\nusage: vivezeru5 dump \\[--format FORMAT\\] \\[--verbose\\|--quiet\\] FILE\n$")
+set(batch_usage "\nusage: vivezeru5 batch .* FILE\\|DIR\\.\\.\\.\n$")
 vivezeru5_cli_case(usage_no_command        2
   STDERR_REGEX "^vivezeru5: no command given${usage}")
 vivezeru5_cli_case(usage_unknown_command   2 list examples/sounding_type5.txt
   STDERR_REGEX "^vivezeru5: unknown command 'list'${usage}")
 vivezeru5_cli_case(usage_no_file           2 show -q
-  STDERR_REGEX "^vivezeru5: no file given${usage}")
+  STDERR_REGEX "^vivezeru5: no file given${show_usage}")
 vivezeru5_cli_case(usage_two_files         2 show examples/sounding_type5.txt examples/surface_type1.txt
-  STDERR_REGEX "^vivezeru5: one file at a time \\(batch reads many\\)${usage}")
+  STDERR_REGEX "^vivezeru5: one file at a time \\(batch reads many\\)${show_usage}")
 vivezeru5_cli_case(usage_unknown_option    2 show --loud examples/sounding_type5.txt
-  STDERR_REGEX "^vivezeru5: unknown option '--loud'${usage}")
+  STDERR_REGEX "^vivezeru5: unknown option '--loud'${show_usage}")
 vivezeru5_cli_case(usage_unknown_format    2 show --format=type2 examples/sounding_type5.txt
-  STDERR_REGEX "^vivezeru5: unknown format 'type2' \\(formats: type5, type5-plain, rozedu, surface\\)${usage}")
+  STDERR_REGEX "^vivezeru5: unknown format 'type2' \\(formats: type5, type5-plain, rozedu, surface\\)${show_usage}")
 vivezeru5_cli_case(usage_format_without_name 2 dump examples/sounding_type5.txt --format
-  STDERR_REGEX "^vivezeru5: --format needs a format: type5, type5-plain, rozedu, surface${usage}")
+  STDERR_REGEX "^vivezeru5: --format needs a format: type5, type5-plain, rozedu, surface${dump_usage}")
 
 vivezeru5_cli_case(usage_batch_no_file     2 batch -j 2
-  STDERR_REGEX "^vivezeru5: no file or directory given${usage}")
+  STDERR_REGEX "^vivezeru5: no file or directory given${batch_usage}")
 vivezeru5_cli_case(usage_batch_jobs        2 batch -j 0 examples
-  STDERR_REGEX "^vivezeru5: -j needs a number of files at a time, 1 to 1024${usage}")
+  STDERR_REGEX "^vivezeru5: -j needs a number of files at a time, 1 to 1024${batch_usage}")
 vivezeru5_cli_case(usage_csv_and_json      2 show --csv --json examples/sounding_type5.txt
-  STDERR_REGEX "^vivezeru5: --csv and --json exclude each other${usage}")
+  STDERR_REGEX "^vivezeru5: --csv and --json exclude each other${show_usage}")
 vivezeru5_cli_case(usage_dump_csv          2 dump --csv examples/sounding_type5.txt
-  STDERR_REGEX "^vivezeru5: unknown option '--csv'${usage}")
+  STDERR_REGEX "^vivezeru5: unknown option '--csv'${dump_usage}")
 vivezeru5_cli_case(usage_flag_with_value   2 show --csv=yes examples/sounding_type5.txt
-  STDERR_REGEX "^vivezeru5: --csv takes no value${usage}")
+  STDERR_REGEX "^vivezeru5: --csv takes no value${show_usage}")
 vivezeru5_cli_case(usage_unknown_bundled   2 show -qx examples/sounding_type5.txt
-  STDERR_REGEX "^vivezeru5: unknown option '-x'${usage}")
+  STDERR_REGEX "^vivezeru5: unknown option '-x'${show_usage}")
 vivezeru5_cli_case(usage_jobs_without_value 2 batch examples -j
-  STDERR_REGEX "^vivezeru5: -j needs a number of files at a time, 1 to 1024${usage}")
+  STDERR_REGEX "^vivezeru5: -j needs a number of files at a time, 1 to 1024${batch_usage}")
 vivezeru5_cli_case(usage_jobs_equals_zero  2 batch --jobs=0 examples
-  STDERR_REGEX "^vivezeru5: --jobs needs a number of files at a time, 1 to 1024${usage}")
+  STDERR_REGEX "^vivezeru5: --jobs needs a number of files at a time, 1 to 1024${batch_usage}")
 vivezeru5_cli_case(usage_na_without_csv    2 show --na NA examples/sounding_type5.txt
-  STDERR_REGEX "^vivezeru5: --na spells a CSV cell: give it with --csv${usage}")
+  STDERR_REGEX "^vivezeru5: --na spells a CSV cell: give it with --csv${show_usage}")
 vivezeru5_cli_case(usage_na_with_json      2 batch --json --na=NA examples
-  STDERR_REGEX "^vivezeru5: --na spells a CSV cell: give it with --csv${usage}")
+  STDERR_REGEX "^vivezeru5: --na spells a CSV cell: give it with --csv${batch_usage}")
 vivezeru5_cli_case(usage_batch_sounding    2 batch --sounding 1 examples
-  STDERR_REGEX "^vivezeru5: unknown option '--sounding'${usage}")
+  STDERR_REGEX "^vivezeru5: unknown option '--sounding'${batch_usage}")
 
 vivezeru5_cli_case(help                    0 --help
   STDOUT_REGEX "^usage: vivezeru5 show .*--format FORMAT.*--quiet.*exit status: 0 read whole, 3 read with problems, 1 the file cannot be read,\n2 usage error\n$")
@@ -268,6 +273,42 @@ vivezeru5_cli_case(help_after_command      0 show --help
   STDOUT_REGEX "^usage: vivezeru5 show ")
 vivezeru5_cli_case(version                 0 --version
   STDOUT_REGEX "^vivezeru5 ${PROJECT_VERSION}\n$")
+# The help of the tool and of each command, written from the command table:
+# exact, so that a change of wording or layout is seen and reviewed.
+vivezeru5_cli_case(help_tool               0 --help)
+vivezeru5_cli_case(help_word               0 help SAME_AS help_tool)
+vivezeru5_cli_case(help_short              0 -h SAME_AS help_tool)
+foreach(command show dump batch skewt)
+  vivezeru5_cli_case(help_${command}         0 ${command} --help)
+endforeach()
+vivezeru5_cli_case(help_show_short         0 show -h examples/sounding_type5.txt SAME_AS help_show)
+vivezeru5_cli_case(help_skewt_short        0 skewt -h SAME_AS help_skewt)
+vivezeru5_cli_case(manual_page_source      0 --man
+  STDOUT_REGEX "^\\.TH VIVEZERU5 1 \"\" \"vivezeru5 ${PROJECT_VERSION}\" \"User Commands\"\n")
+vivezeru5_cli_case(usage_tool_unknown_option 2 --loud
+  STDERR_REGEX "^vivezeru5: unknown option '--loud'${usage}")
+vivezeru5_cli_case(usage_version_and_more  2 --version show
+  STDERR_REGEX "^vivezeru5: give --help, --version or a command first${usage}")
+vivezeru5_cli_case(usage_help_and_version  2 --help --version
+  STDERR_REGEX "^vivezeru5: give --help, --version or a command first${usage}")
+vivezeru5_cli_case(usage_version_after_command 2 skewt --version examples/sounding_type5.txt
+  STDERR_REGEX "^vivezeru5: unknown option '--version'\nusage: vivezeru5 skewt [^\n]*\n +\\[--output OUT\\] FILE\n$")
+vivezeru5_cli_case(usage_option_before_command 2 -q show examples/sounding_type5.txt
+  STDERR_REGEX "^vivezeru5: unknown option '-q'${usage}")
+
+# The manual page the build writes from the command table, as man renders it.
+if(TARGET vivezeru5_manual_page)
+  add_test(NAME cli.manual_page
+    COMMAND ${CMAKE_COMMAND} -DPAGE=${VIVEZERU5_MANUAL_PAGE} -DTOOL=$<TARGET_FILE:vivezeru5_cli>
+            -DVERSION=${PROJECT_VERSION} -P ${VIVEZERU5_CLI_DIR}/check_manual_page.cmake)
+  set_tests_properties(cli.manual_page PROPERTIES LABELS cli SKIP_REGULAR_EXPRESSION "SKIPPED: ")
+endif()
+
+# The usage lines of the README are the tool's.
+add_test(NAME cli.documented_usage
+  COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:vivezeru5_cli> -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+          -P ${VIVEZERU5_CLI_DIR}/check_documented_usage.cmake)
+set_tests_properties(cli.documented_usage PROPERTIES LABELS cli)
 
 # The real soundings kept beside the repository (shared/data/real): station
 # rows only, never their levels. Skipped, saying so, when they are absent.

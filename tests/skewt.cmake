@@ -12,7 +12,7 @@ vivezeru5_cli_case(skewt_station_to_file   0 skewt --station=10001 -o ${VIVEZERU
 vivezeru5_cli_case(skewt_read_with_problems 3 skewt -o ${VIVEZERU5_CLI_SCRATCH}/skewt_truncated.svg
                                               ${data}/rozedu_truncated.txt)
 vivezeru5_cli_case(skewt_help              0 skewt --help
-  STDOUT_REGEX "^usage: vivezeru5 skewt \\[--format FORMAT\\] FILE \\[--station ID\\] \\[--sounding N\\] \\[-o OUT.svg\\]\n")
+  STDOUT_REGEX "^usage: vivezeru5 skewt \\[--format FORMAT\\] \\[--station ID\\] \\[--sounding N\\]\n +\\[--output OUT\\] FILE\n")
 vivezeru5_cli_case(skewt_surface           1 skewt examples/surface_type1.txt
   STDERR_REGEX "^vivezeru5: examples/surface_type1.txt: surface reports have no sounding to draw\n$")
 vivezeru5_cli_case(skewt_unknown_station   1 skewt --station 99999 examples/sounding_type5.txt
@@ -30,7 +30,7 @@ vivezeru5_cli_case(skewt_usage_no_file     2 skewt --station 10001
 vivezeru5_cli_case(skewt_usage_station_without_id 2 skewt examples/sounding_type5.txt --station
   STDERR_REGEX "^vivezeru5: --station needs a station id\n")
 vivezeru5_cli_case(skewt_usage_two_files   2 skewt examples/sounding_type5.txt examples/sounding_rozedu.txt
-  STDERR_REGEX "^vivezeru5: one file at a time\n")
+  STDERR_REGEX "^vivezeru5: one file at a time \\(batch reads many\\)\nusage: vivezeru5 skewt ")
 
 if(EXISTS /usr/bin/python3)
   add_test(NAME skewt.svg_structure

@@ -13,25 +13,33 @@ std::string formatError(const ParsedOption& option) {
 }  // namespace
 
 bool takeSharedOption(const ParsedOption& option, SharedOptions& shared, std::string& error) {
-    if (option.name == kFormatOption.longName) {
+    if (option.name == kFormatOption.spec.longName) {
         shared.format = option.value ? formatNamed(*option.value) : std::nullopt;
         error = shared.format ? "" : formatError(option);
-    } else if (option.name == kStationOption.longName) {
+    } else if (option.name == kStationOption.spec.longName) {
         shared.choice.id = option.value ? stationIdNamed(*option.value) : std::nullopt;
         error = shared.choice.id ? "" : option.spelled + " needs a station id";
-    } else if (option.name == kSoundingOption.longName) {
+    } else if (option.name == kSoundingOption.spec.longName) {
         shared.choice.sounding = option.value ? soundingNumbered(*option.value) : std::nullopt;
         error = shared.choice.sounding ? "" : option.spelled + " needs the place of a sounding in the file, from 0";
-    } else if (option.name == kOutputOption.longName) {
+    } else if (option.name == kOutputOption.spec.longName) {
         const bool named = option.value && !option.value->empty();
         shared.output = named ? std::optional<std::string>(*option.value) : std::nullopt;
         error = named ? "" : option.spelled + " needs a file name";
-    } else if (option.name == kHelpOption.longName) {
+    } else if (option.name == kHelpOption.spec.longName) {
         shared.help = true;
     } else {
         return false;
     }
     return true;
+}
+
+std::string operandCountError(const CommandDoc& command, std::size_t count) {
+    const bool many = command.operands.ends_with("...");
+    if (count == 0) {
+        return many ? "no file or directory given" : "no file given";
+    }
+    return many || count == 1 ? "" : "one file at a time (batch reads many)";
 }
 
 }  // namespace vivezeru5::cli

@@ -1,21 +1,17 @@
-// The options every command of the tool understands alike: their spelling
-// and what their values mean.
+// The options several commands of the tool understand alike: what their
+// values mean (their spelling is in the command table).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
+#include "command_table.h"
 #include "file_formats.h"
 #include "option_parser.h"
 #include "station_choice.h"
 
 namespace vivezeru5::cli {
-
-inline constexpr OptionSpec kFormatOption{'f', "format", true};
-inline constexpr OptionSpec kStationOption{'s', "station", true};
-inline constexpr OptionSpec kSoundingOption{'\0', "sounding", true};
-inline constexpr OptionSpec kOutputOption{'o', "output", true};
-inline constexpr OptionSpec kHelpOption{'h', "help", false};
 
 struct SharedOptions {
     std::optional<FileFormat> format;  // none: recognise the file
@@ -27,5 +23,9 @@ struct SharedOptions {
 // Takes `option` into `shared` when it is one of the shared options and
 // returns true; `error` is then the usage message when its value is wrong.
 bool takeSharedOption(const ParsedOption& option, SharedOptions& shared, std::string& error);
+
+// The usage message when `command` is given `count` operands it cannot take;
+// empty when it can.
+std::string operandCountError(const CommandDoc& command, std::size_t count);
 
 }  // namespace vivezeru5::cli

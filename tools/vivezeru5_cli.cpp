@@ -1,8 +1,5 @@
-// vivezeru5 — command-line tool for Velmor station data files.
-//
-//   vivezeru5 show  [options] FILE            readable table, or --csv / --json
-//   vivezeru5 dump  [options] FILE            the raw block, one float a line
-//   vivezeru5 batch [options] FILE|DIR...     one table of the stations of many files
+// vivezeru5 — command-line tool for Velmor station data files: its commands
+// and options are those of the command table (command_table.h).
 //
 // It uses only the library's public interface.
 #include <algorithm>
@@ -18,6 +15,9 @@
 #include <vector>
 
 #include "batch.h"
+#include "command_table.h"
+#include "help_text.h"
+#include "man_page.h"
 #include "option_parser.h"
 #include "shared_options.h"
 #include "file_formats.h"
@@ -26,138 +26,14 @@
 #include "station_choice.h"
 #include "station_rows.h"
 #include "text_report.h"
-
-#ifndef VIVEZERU5_VERSION
-#define VIVEZERU5_VERSION "unknown"
-#endif
+#include "vivezeru5/vivezeru5_reading.h"
 
 namespace vivezeru5::cli {
 namespace {
 
-
-constexpr const char* kUsage =
-    "usage: vivezeru5 show [--format FORMAT] [--csv|--json] [--na TEXT] [--station ID] [--sounding N] [--verbose]\n"
-    "                      FILE\n"
-    "       vivezeru5 dump [--format FORMAT] [--verbose] FILE\n"
-    "       vivezeru5 batch [--format FORMAT] [--csv|--json] [--na TEXT] [-j N] [-o OUT] [--station ID]\n"
-    "                       [--include GLOB] [--exclude GLOB] [--follow-links] [--verbose] FILE|DIR...\n"
-    "       vivezeru5 skewt [--format FORMAT] FILE [--station ID] [-o OUT.svg]\n"
-    "       vivezeru5 --help | --version\n";
-
-constexpr const char* kHelp =
-    "Reads Velmor station data files with the vivezeru5 library.\n"
-    "\n"
-    "commands:\n"
-    "  show FILE   the observation time, then per station its id, position,\n"
-    "              elevation and level table, and the derived values of the\n"
-    "              analysed formats; with --csv or --json one row per station\n"
-    "  dump FILE   the block the reader returns, one float a line (%.9g)\n"
-    "  batch FILE|DIR...\n"
-    "              one row per station of every file given and of every file\n"
-    "              under the directories given (CSV unless --json), in the\n"
-    "              order given; files that cannot be read are reported and\n"
-    "              skipped; a summary line on standard error at the end\n"
-    "  skewt FILE  a skew-T log-p diagram of one station, as SVG\n"
-    "              (vivezeru5 skewt --help)\n"
-    "\n"
-    "options:\n"
-    "  -f, --format FORMAT  reader to use instead of recognising the file:\n"
-    "                         type5        type-5 soundings, integer levels (readVelmorData5)\n"
-    "                         type5-plain  type-5 soundings, decimal levels (readVelmor5Only)\n"
-    "                         rozedu       characteristic-level soundings (readRozeduData)\n"
-    "                         surface      type-1 surface reports (ReadVelmorData1)\n"
-    "  --csv                station rows as CSV: values as the block holds them,\n"
-    "                       a NaN as an empty cell, a flag column beside each\n"
-    "                       derived value\n"
-    "  --json               station rows as JSON: missing values and derived values\n"
-    "                       that mean nothing null, with the raw value and flag\n"
-    "  --na TEXT            CSV: write a NaN as TEXT instead of an empty cell\n"
-    "                       (the flag columns keep their flag names)\n"
-    "  -s, --station ID     show: only the station of this id; batch: only the\n"
-    "                       rows of this id (every sounding of it)\n"
-    "  --sounding N         show: only the sounding at place N of the file (from\n"
-    "                       0), for an id that occurs more than once\n"
-    "  -j, --jobs N         batch: read N files at a time (default: the cores)\n"
-    "  -o, --output OUT     batch: write the rows to OUT instead of standard output\n"
-    "  --include GLOB       batch: in a directory, read only the files whose name\n"
-    "                       (or path below the directory) matches GLOB; repeatable\n"
-    "  --exclude GLOB       batch: in a directory, pass over the files that match\n"
-    "                       GLOB; repeatable\n"
-    "  --follow-links       batch: walk into directories reached through a\n"
-    "                       symbolic link (without it they are skipped and\n"
-    "                       counted); a link back to a directory that holds it\n"
-    "                       (a loop) is reported and skipped\n"
-    "  -v, --verbose        pass the analysing readers' progress lines on, to\n"
-    "                       standard error (without it they are discarded)\n"
-    "  -q, --quiet          discard the progress lines (the default)\n"
-    "  -h, --help           this help\n"
-    "  --version            the version\n"
-    "\n"
-    "An option with a value takes it as -j2, -j 2, --jobs=2 or --jobs 2; one-letter\n"
-    "options combine (-vj2); -- ends the options.\n"
-    "\n"
-    "Without --format, a file whose first token is an integer is read as\n"
-    "characteristic-level soundings; a word followed by data type 5 as type-5\n"
-    "soundings (type5-plain when a level value of the first station with levels\n"
-    "has decimals); a word followed by data type 1 as surface reports.\n"
-    "\n"
-    "Units: pressure hPa, height dam, temperature and dew point degrees Celsius,\n"
-    "wind direction degrees (from), speed m/s; elevation as in the file (m).\n"
-    "In show, -- marks the missing value -9999 (and a height of 9999), and * a\n"
-    "derived value that carries a quality flag (missing_level, nan, not_reached,\n"
-    "no_lfc: the value means nothing; el_not_found, parcel_disagrees,\n"
-    "lfc_below_lcl: a value with a caveat), explained under the station. A\n"
-    "year written with two digits is shown by the POSIX %y rule: 69 to 99 are\n"
-    "1969 to 1999, 00 to 68 are 2000 to 2068.\n"
-    "\n"
-    "In batch, a file found in a directory that holds no station data (empty,\n"
-    "binary, another kind of file) is skipped and counted; a .gz file is read\n"
-    "as the file it holds.\n"
-    "\n"
-    "CSV and JSON are UTF-8: a byte of a file name, or of text quoted from a file,\n"
-    "that is not part of a valid UTF-8 sequence is written as U+FFFD, the\n"
-    "replacement character, one for each such byte. Messages on standard error\n"
-    "keep the bytes as they are.\n"
-    "\n"
-    "Each difference between what a file declares and what was read (stations,\n"
-    "level values, text after the last station) is reported on standard error.\n"
-    "\n"
-    "exit status: 0 read whole, 3 read with problems, 1 the file cannot be read,\n"
-    "2 usage error\n";
-
-enum class Command { Show, Dump, Batch };
-
-constexpr OptionSpec kCsvOption{'\0', "csv", false};
-constexpr OptionSpec kJsonOption{'\0', "json", false};
-constexpr OptionSpec kNotANumberOption{'\0', "na", true};
-constexpr OptionSpec kJobsOption{'j', "jobs", true};
-constexpr OptionSpec kIncludeOption{'\0', "include", true};
-constexpr OptionSpec kExcludeOption{'\0', "exclude", true};
-constexpr OptionSpec kFollowLinksOption{'\0', "follow-links", false};
-constexpr OptionSpec kVerboseOption{'v', "verbose", false};
-constexpr OptionSpec kQuietOption{'q', "quiet", false};
-
-constexpr OptionSpec kShowOptions[] = {kFormatOption,  kCsvOption,      kJsonOption,    kNotANumberOption, kStationOption,
-                                       kSoundingOption, kVerboseOption, kQuietOption, kHelpOption};
-constexpr OptionSpec kDumpOptions[] = {kFormatOption, kVerboseOption, kQuietOption, kHelpOption};
-constexpr OptionSpec kBatchOptions[] = {kFormatOption,  kCsvOption,     kJsonOption,    kNotANumberOption,  kJobsOption,
-                                        kOutputOption,  kIncludeOption, kExcludeOption, kFollowLinksOption, kStationOption,
-                                        kVerboseOption, kQuietOption,   kHelpOption};
-
-std::span<const OptionSpec> optionsOf(Command command) {
-    switch (command) {
-        case Command::Show:
-            return kShowOptions;
-        case Command::Dump:
-            return kDumpOptions;
-        case Command::Batch:
-            break;
-    }
-    return kBatchOptions;
-}
-
 struct Options {
     Command command = Command::Show;
+    const CommandDoc* doc = nullptr;
     SharedOptions shared;
     std::optional<TableFormat> table;
     std::optional<std::string> notANumber;  // the CSV cell of a value that is no number
@@ -173,8 +49,9 @@ ProgressLines progressLinesOf(const Options& options) {
     return options.verbose ? ProgressLines::ToStandardError : ProgressLines::Discarded;
 }
 
-int usageError(const std::string& message) {
-    std::fprintf(stderr, "vivezeru5: %s\n%s", message.c_str(), kUsage);
+// The message, then the usage of the command (or of the tool, before one).
+int usageError(const std::string& message, const CommandDoc* command = nullptr) {
+    std::fprintf(stderr, "vivezeru5: %s\n%s", message.c_str(), usageText(command).c_str());
     return kExitUsage;
 }
 
@@ -196,31 +73,31 @@ std::optional<unsigned> jobCount(std::string_view text) {
 // message when its value is wrong.
 std::string takeOption(const ParsedOption& option, Options& options) {
     const std::string_view name = option.name;
-    if (name == kQuietOption.longName || name == kVerboseOption.longName) {
-        options.verbose = name == kVerboseOption.longName;
-    } else if (name == kCsvOption.longName || name == kJsonOption.longName) {
-        const TableFormat table = name == kCsvOption.longName ? TableFormat::Csv : TableFormat::Json;
+    if (name == kQuietOption.spec.longName || name == kVerboseOption.spec.longName) {
+        options.verbose = name == kVerboseOption.spec.longName;
+    } else if (name == kCsvOption.spec.longName || name == kJsonOption.spec.longName) {
+        const TableFormat table = name == kCsvOption.spec.longName ? TableFormat::Csv : TableFormat::Json;
         if (options.table && *options.table != table) {
             return "--csv and --json exclude each other";
         }
         options.table = table;
-    } else if (name == kNotANumberOption.longName) {
+    } else if (name == kNotANumberOption.spec.longName) {
         if (!option.value) {
             return option.spelled + " needs the text of a cell that holds no number";
         }
         options.notANumber = std::string(*option.value);
-    } else if (name == kJobsOption.longName) {
+    } else if (name == kJobsOption.spec.longName) {
         const auto jobs = option.value ? jobCount(*option.value) : std::nullopt;
         if (!jobs) {
             return option.spelled + " needs a number of files at a time, 1 to 1024";
         }
         options.jobs = *jobs;
-    } else if (name == kIncludeOption.longName || name == kExcludeOption.longName) {
+    } else if (name == kIncludeOption.spec.longName || name == kExcludeOption.spec.longName) {
         if (!option.value || option.value->empty()) {
             return option.spelled + " needs a pattern";
         }
-        (name == kIncludeOption.longName ? options.include : options.exclude).emplace_back(*option.value);
-    } else if (name == kFollowLinksOption.longName) {
+        (name == kIncludeOption.spec.longName ? options.include : options.exclude).emplace_back(*option.value);
+    } else if (name == kFollowLinksOption.spec.longName) {
         options.followLinks = true;
     }
     return "";
@@ -233,25 +110,18 @@ std::optional<TableFormat> tableOf(const Options& options) {
 
 // The options that only make sense together, and the files.
 std::string checkCombination(const Options& options) {
-    const bool batch = options.command == Command::Batch;
     if (options.notANumber && tableOf(options) != TableFormat::Csv) {
         return "--na spells a CSV cell: give it with --csv";
     }
-    if (options.files.empty()) {
-        return batch ? "no file or directory given" : "no file given";
-    }
-    if (!batch && options.files.size() != 1) {
-        return "one file at a time (batch reads many)";
-    }
-    return "";
+    return operandCountError(*options.doc, options.files.size());
 }
 
 // Parses the arguments after the command; returns an exit status when the
 // command is not to run (a usage error, or help).
 std::optional<int> parseOptions(int argc, char** argv, Options& options) {
-    const ParsedArguments parsed = parseArguments(std::span(argv + 2, argv + argc), optionsOf(options.command));
+    const ParsedArguments parsed = parseArguments(std::span(argv + 2, argv + argc), specsOf(options.doc->options));
     if (!parsed.error.empty()) {
-        return usageError(parsed.error);
+        return usageError(parsed.error, options.doc);
     }
     for (const ParsedOption& option : parsed.options) {
         std::string error;
@@ -259,16 +129,16 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
             error = takeOption(option, options);
         }
         if (!error.empty()) {
-            return usageError(error);
+            return usageError(error, options.doc);
         }
     }
     if (options.shared.help) {
-        std::printf("%s\n%s", kUsage, kHelp);
+        std::fputs(helpText(options.doc).c_str(), stdout);
         return kExitOk;
     }
     options.files.assign(parsed.operands.begin(), parsed.operands.end());
     if (const std::string error = checkCombination(options); !error.empty()) {
-        return usageError(error);
+        return usageError(error, options.doc);
     }
     return std::nullopt;
 }
@@ -350,17 +220,24 @@ int run(const Options& options) {
     return runOneFile(options, stdout);
 }
 
-std::optional<Command> commandNamed(std::string_view name) {
-    if (name == "show") {
-        return Command::Show;
+// The options before a command: --help, --version, and --man for the build.
+int runToolOption(int argc, char** argv) {
+    const ParsedArguments parsed = parseArguments(std::span(argv + 1, argv + argc), specsOf(toolOptions()));
+    if (!parsed.error.empty()) {
+        return usageError(parsed.error);
     }
-    if (name == "dump") {
-        return Command::Dump;
+    if (!parsed.operands.empty() || parsed.options.size() != 1) {
+        return usageError("give --help, --version or a command first");
     }
-    if (name == "batch") {
-        return Command::Batch;
+    const std::string_view name = parsed.options.front().name;
+    if (name == kVersionOption.spec.longName) {
+        std::printf("%s %s\n", std::string(kToolName).c_str(), vivezeru5_version_string());
+    } else if (name == kManualOption.spec.longName) {
+        std::fputs(manualPage(vivezeru5_version_string()).c_str(), stdout);
+    } else {
+        std::fputs(helpText(nullptr).c_str(), stdout);
     }
-    return std::nullopt;
+    return kExitOk;
 }
 
 int main(int argc, char** argv) {
@@ -368,23 +245,22 @@ int main(int argc, char** argv) {
         return usageError("no command given");
     }
     const std::string_view command = argv[1];
-    if (command == "-h" || command == "--help" || command == "help") {
-        std::printf("%s\n%s", kUsage, kHelp);
+    if (command == "help") {
+        std::fputs(helpText(nullptr).c_str(), stdout);
         return kExitOk;
     }
-    if (command == "--version") {
-        std::printf("vivezeru5 %s\n", VIVEZERU5_VERSION);
-        return kExitOk;
-    }
-    if (command == "skewt") {
-        return skewt::runSkewTCommand(argc - 2, argv + 2);
+    if (command.starts_with("-")) {
+        return runToolOption(argc, argv);
     }
     Options options;
-    const auto named = commandNamed(command);
-    if (!named) {
+    options.doc = commandNamed(command);
+    if (options.doc == nullptr) {
         return usageError("unknown command '" + std::string(command) + "'");
     }
-    options.command = *named;
+    if (options.doc->command == Command::SkewT) {
+        return skewt::runSkewTCommand(argc - 2, argv + 2);
+    }
+    options.command = options.doc->command;
     if (const auto status = parseOptions(argc, argv, options)) {
         return *status;
     }

@@ -57,6 +57,11 @@ if(MODE STREQUAL "cmake")
   if(NOT output STREQUAL "vivezeru5 ${VERSION}\n")
     message(FATAL_ERROR "installed tool: unexpected --version output '${output}'")
   endif()
+  # Its manual page, where man finds it below the prefix (a .deb's is checked
+  # in its list of files: dpkg may be told to leave manual pages out).
+  if(NOT DEFINED INSTALLED AND NOT WIN32 AND NOT EXISTS ${prefix}/share/man/man1/vivezeru5.1)
+    message(FATAL_ERROR "installed tool: no manual page ${prefix}/share/man/man1/vivezeru5.1")
+  endif()
 elseif(MODE STREQUAL "pkgconfig")
   find_program(PKG_CONFIG NAMES pkg-config pkgconf)
   if(NOT PKG_CONFIG)

@@ -11,7 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "command_table.h"
 #include "file_reading.h"
+#include "help_text.h"
 #include "option_parser.h"
 #include "shared_options.h"
 #include "station_choice.h"
@@ -29,29 +31,8 @@ using cli::kExitUsage;
 using cli::SoundingStationView;
 
 
-constexpr const char* kHelp =
-    "Draws one station of a sounding file as a skew-T log-p diagram (SVG):\n"
-    "temperature, dew point, the lifted surface parcel with its LCL, LFC and\n"
-    "EL, the CAPE and CIN areas, wind barbs and the derived values with their\n"
-    "quality flags.\n"
-    "\n"
-    "options:\n"
-    "  -s, --station ID  the station to draw (default: the first in the file)\n"
-    "  --sounding N      the sounding at place N of the file (from 0), for an id\n"
-    "                    that occurs more than once\n"
-    "  -f, --format F    read the file as F instead of recognising it\n"
-    "                    (type5, type5-plain, rozedu)\n"
-    "  -o, --output OUT  write the SVG to OUT instead of standard output\n"
-    "  -h, --help        this help\n"
-    "\n"
-    "An option with a value takes it as -s10001, -s 10001, --station=10001 or\n"
-    "--station 10001.\n"
-    "\n"
-    "exit status: 0 drawn, 3 drawn but the file was read with problems (named\n"
-    "on standard error), 1 the file or station cannot be drawn, 2 usage error\n";
-
-constexpr cli::OptionSpec kSkewTOptions[] = {cli::kStationOption, cli::kSoundingOption, cli::kFormatOption,
-                                             cli::kOutputOption, cli::kHelpOption};
+// The command's entry in the tool's command table.
+const cli::CommandDoc& command() { return cli::entryOf(cli::Command::SkewT); }
 
 struct Arguments {
     std::string path;
@@ -59,7 +40,7 @@ struct Arguments {
 };
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "vivezeru5: %s\nusage: %s\n", message.c_str(), kSkewTSynopsis);
+    std::fprintf(stderr, "vivezeru5: %s\n%s", message.c_str(), cli::usageText(&command()).c_str());
     return kExitUsage;
 }
 
@@ -71,7 +52,7 @@ int failure(const std::string& path, const std::string& message) {
 // Parses the arguments; returns an exit status when the command is not to
 // run (a usage error, or help).
 std::optional<int> parseArguments(int argc, char** argv, Arguments& arguments) {
-    const cli::ParsedArguments parsed = cli::parseArguments(std::span(argv, argv + argc), kSkewTOptions);
+    const cli::ParsedArguments parsed = cli::parseArguments(std::span(argv, argv + argc), cli::specsOf(command().options));
     if (!parsed.error.empty()) {
         return usageError(parsed.error);
     }
@@ -83,11 +64,11 @@ std::optional<int> parseArguments(int argc, char** argv, Arguments& arguments) {
         }
     }
     if (arguments.shared.help) {
-        std::printf("usage: %s\n\n%s", kSkewTSynopsis, kHelp);
+        std::fputs(cli::helpText(&command()).c_str(), stdout);
         return kExitOk;
     }
-    if (parsed.operands.size() != 1) {
-        return usageError(parsed.operands.empty() ? "no file given" : "one file at a time");
+    if (const std::string error = cli::operandCountError(command(), parsed.operands.size()); !error.empty()) {
+        return usageError(error);
     }
     arguments.path = parsed.operands.front();
     return std::nullopt;

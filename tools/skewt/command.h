@@ -1,10 +1,8 @@
-// The command `vivezeru5 skewt FILE [--station ID] [-o OUT.svg]`: draws one
-// station of a sounding file as a skew-T log-p diagram in SVG.
+// The command `vivezeru5 skewt`: draws one station of a sounding file as a
+// skew-T log-p diagram in SVG (its options: the command table).
 #pragma once
 
 namespace vivezeru5::skewt {
-
-inline constexpr const char* kSkewTSynopsis = "vivezeru5 skewt [--format FORMAT] FILE [--station ID] [--sounding N] [-o OUT.svg]";
 
 // Runs the command on the arguments that follow "skewt"; returns the exit
 // status: 0 drawn, 3 drawn from a file read with problems, 1 the file or

@@ -1,0 +1,157 @@
+#include "command_table.h"
+
+#include <algorithm>
+#include <string>
+
+namespace vivezeru5::cli {
+namespace {
+
+constexpr const OptionDoc* kShowOptions[] = {&kFormatOption,   &kCsvOption,     &kJsonOption,  &kNotANumberOption,
+                                             &kStationOption,  &kSoundingOption, &kVerboseOption, &kQuietOption,
+                                             &kHelpOption};
+constexpr const OptionDoc* kDumpOptions[] = {&kFormatOption, &kVerboseOption, &kQuietOption, &kHelpOption};
+constexpr const OptionDoc* kBatchOptions[] = {&kFormatOption,   &kCsvOption,     &kJsonOption,       &kNotANumberOption,
+                                              &kStationOption,  &kJobsOption,    &kOutputOption,     &kIncludeOption,
+                                              &kExcludeOption,  &kFollowLinksOption, &kVerboseOption, &kQuietOption,
+                                              &kHelpOption};
+constexpr const OptionDoc* kSkewTOptions[] = {&kFormatOption, &kStationOption, &kSoundingOption, &kOutputOption,
+                                              &kHelpOption};
+
+constexpr CommandDoc kCommands[] = {
+    {.command = Command::Show,
+     .name = "show",
+     .operands = "FILE",
+     .description = "the observation time, then per station its id, position, elevation and level table, and the "
+                    "derived values of the analysed formats; with --csv or --json one row per station",
+     .options = kShowOptions},
+    {.command = Command::Dump,
+     .name = "dump",
+     .operands = "FILE",
+     .description = "the block the reader returns, one float a line (%.9g)",
+     .options = kDumpOptions},
+    {.command = Command::Batch,
+     .name = "batch",
+     .operands = "FILE|DIR...",
+     .description = "one row per station of every file given and of every file under the directories given (CSV "
+                    "unless --json), in the order given; files that cannot be read are reported and skipped; a "
+                    "summary line on standard error at the end",
+     .options = kBatchOptions},
+    {.command = Command::SkewT,
+     .name = "skewt",
+     .operands = "FILE",
+     .description = "a skew-T log-p diagram of one station of a sounding file, as SVG: temperature, dew point, "
+                    "the lifted surface parcel with its LCL, LFC and EL, the CAPE and CIN areas, wind barbs and "
+                    "the derived values with their quality flags",
+     .options = kSkewTOptions,
+     .exitStatus = "0 drawn, 3 drawn but the file was read with problems (named on standard error), 1 the file "
+                   "or station cannot be drawn, 2 usage error"},
+};
+
+constexpr const OptionDoc* kToolOptions[] = {&kHelpOption, &kVersionOption, &kManualOption};
+
+constexpr const OptionDoc* kAllOptions[] = {&kFormatOption,  &kCsvOption,     &kJsonOption,    &kNotANumberOption,
+                                            &kStationOption, &kSoundingOption, &kJobsOption,   &kOutputOption,
+                                            &kIncludeOption, &kExcludeOption, &kFollowLinksOption, &kVerboseOption,
+                                            &kQuietOption,   &kHelpOption,    &kVersionOption};
+
+constexpr Note kNotes[] = {
+    {"OPTION SYNTAX",
+     "An option with a value takes it as -xVALUE, -x VALUE, --name=VALUE or --name VALUE; one-letter options "
+     "combine (-vj2 is -v -j 2); options and files may come in any order; -- ends the options.",
+     true},
+    {"FORMAT RECOGNITION",
+     "Without --format, a file whose first token is an integer is read as characteristic-level soundings; a word "
+     "followed by data type 5 as type-5 soundings (type5-plain when a level value of the first station with "
+     "levels has decimals); a word followed by data type 1 as surface reports.",
+     false},
+    {"UNITS AND MARKS",
+     "Units: pressure hPa, height dam, temperature and dew point degrees Celsius, wind direction degrees (from), "
+     "speed m/s; elevation as in the file (m). In show, -- marks the missing value -9999 (and a height of 9999), "
+     "and * a derived value that carries a quality flag (missing_level, nan, not_reached, no_lfc: the value "
+     "means nothing; el_not_found, parcel_disagrees, lfc_below_lcl: a value with a caveat), explained under the "
+     "station. A year written with two digits is shown by the POSIX %y rule: 69 to 99 are 1969 to 1999, 00 to "
+     "68 are 2000 to 2068.",
+     false},
+    {"DIRECTORIES",
+     "In batch, a file found in a directory that holds no station data (empty, binary, another kind of file) is "
+     "skipped and counted; a .gz file is read as the file it holds.",
+     false},
+    {"ENCODING",
+     "CSV and JSON are UTF-8: a byte of a file name, or of text quoted from a file, that is not part of a valid "
+     "UTF-8 sequence is written as U+FFFD, the replacement character, one for each such byte. Messages on "
+     "standard error keep the bytes as they are.",
+     false},
+    {"PROBLEMS",
+     "Each difference between what a file declares and what was read (stations, level values, text after the "
+     "last station) is reported on standard error.",
+     false},
+};
+
+}  // namespace
+
+std::span<const CommandDoc> commands() { return kCommands; }
+
+const CommandDoc* commandNamed(std::string_view name) {
+    const auto found =
+        std::find_if(std::begin(kCommands), std::end(kCommands), [&](const CommandDoc& command) {
+            return command.name == name;
+        });
+    return found == std::end(kCommands) ? nullptr : &*found;
+}
+
+const CommandDoc& entryOf(Command command) {
+    const auto found = std::find_if(std::begin(kCommands), std::end(kCommands), [&](const CommandDoc& entry) {
+        return entry.command == command;
+    });
+    return found == std::end(kCommands) ? kCommands[0] : *found;
+}
+
+std::span<const OptionDoc* const> toolOptions() { return kToolOptions; }
+
+std::span<const OptionDoc* const> allOptions() { return kAllOptions; }
+
+std::span<const Note> notes() { return kNotes; }
+
+std::string longForm(const OptionDoc& option) { return std::string("--").append(option.spec.longName); }
+
+std::string shortForm(const OptionDoc& option) {
+    return option.spec.shortName == '\0' ? std::string() : std::string{'-', option.spec.shortName};
+}
+
+std::vector<OptionSpec> specsOf(std::span<const OptionDoc* const> options) {
+    std::vector<OptionSpec> specs;
+    for (const OptionDoc* option : options) {
+        specs.push_back(option->spec);
+    }
+    return specs;
+}
+
+std::vector<std::vector<const OptionDoc*>> synopsisGroups(const CommandDoc& command) {
+    std::vector<std::vector<const OptionDoc*>> groups;
+    for (const OptionDoc* option : command.options) {
+        if (option == &kHelpOption || option->hidden) {
+            continue;
+        }
+        if (option->excludesPrevious && !groups.empty()) {
+            groups.back().push_back(option);
+        } else {
+            groups.push_back({option});
+        }
+    }
+    return groups;
+}
+
+std::vector<const FormatTraits*> formatChoices() {
+    std::vector<const FormatTraits*> choices;
+    const std::string names = formatNames();
+    for (std::size_t start = 0; start < names.size();) {
+        const std::size_t comma = std::min(names.find(", ", start), names.size());
+        if (const auto format = formatNamed(std::string_view(names).substr(start, comma - start))) {
+            choices.push_back(&traitsOf(*format));
+        }
+        start = comma + 2;
+    }
+    return choices;
+}
+
+}  // namespace vivezeru5::cli

@@ -1,0 +1,134 @@
+// The tool's commands and options, each said once: the parser takes the
+// options' spellings from here, and the usage lines, the --help of the tool
+// and of each command, and the manual page are written from it.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "file_formats.h"
+#include "option_parser.h"
+
+namespace vivezeru5::cli {
+
+struct OptionDoc {
+    OptionSpec spec;
+    std::string_view valueName = {};  // the value as the synopsis names it; empty for a flag
+    std::string_view help = {};       // one paragraph
+    bool excludesPrevious = false;    // written with the option before it as [--a|--b]
+    bool listsFormats = false;        // the help goes on with the formats, one a line
+    bool hidden = false;              // for the build, left out of help and manual
+};
+
+inline constexpr OptionDoc kFormatOption{
+    .spec = {'f', "format", true},
+    .valueName = "FORMAT",
+    .help = "the reader to use instead of recognising the file:",
+    .listsFormats = true};
+inline constexpr OptionDoc kCsvOption{
+    .spec = {'\0', "csv", false},
+    .help = "station rows as CSV: values as the block holds them, a NaN as an empty cell, a flag column beside "
+            "each derived value"};
+inline constexpr OptionDoc kJsonOption{
+    .spec = {'\0', "json", false},
+    .help = "station rows as JSON: missing values and derived values that mean nothing null, with the raw value "
+            "and flag",
+    .excludesPrevious = true};
+inline constexpr OptionDoc kNotANumberOption{
+    .spec = {'\0', "na", true},
+    .valueName = "TEXT",
+    .help = "CSV: write a NaN as TEXT instead of an empty cell (the flag columns keep their flag names)"};
+inline constexpr OptionDoc kStationOption{
+    .spec = {'s', "station", true},
+    .valueName = "ID",
+    .help = "show: only the station of this id; batch: only the rows of this id (every sounding of it); skewt: "
+            "the station to draw (without it the first in the file)"};
+inline constexpr OptionDoc kSoundingOption{
+    .spec = {'\0', "sounding", true},
+    .valueName = "N",
+    .help = "show, skewt: only the sounding at place N of the file (from 0), for an id that occurs more than once"};
+inline constexpr OptionDoc kJobsOption{
+    .spec = {'j', "jobs", true},
+    .valueName = "N",
+    .help = "batch: read N files at a time (default: the cores)"};
+inline constexpr OptionDoc kOutputOption{
+    .spec = {'o', "output", true},
+    .valueName = "OUT",
+    .help = "write to OUT instead of standard output (batch: the rows; skewt: the SVG)"};
+inline constexpr OptionDoc kIncludeOption{
+    .spec = {'\0', "include", true},
+    .valueName = "GLOB",
+    .help = "batch: in a directory, read only the files whose name (or path below the directory) matches GLOB; "
+            "repeatable"};
+inline constexpr OptionDoc kExcludeOption{
+    .spec = {'\0', "exclude", true},
+    .valueName = "GLOB",
+    .help = "batch: in a directory, pass over the files that match GLOB; repeatable"};
+inline constexpr OptionDoc kFollowLinksOption{
+    .spec = {'\0', "follow-links", false},
+    .help = "batch: walk into directories reached through a symbolic link (without it they are skipped and "
+            "counted); a link back to a directory that holds it (a loop) is reported and skipped"};
+inline constexpr OptionDoc kVerboseOption{
+    .spec = {'v', "verbose", false},
+    .help = "pass the analysing readers' progress lines on, to standard error (without it they are discarded)"};
+inline constexpr OptionDoc kQuietOption{
+    .spec = {'q', "quiet", false},
+    .help = "discard the progress lines (the default)",
+    .excludesPrevious = true};
+inline constexpr OptionDoc kHelpOption{.spec = {'h', "help", false}, .help = "the help of the tool, or of the command it follows"};
+inline constexpr OptionDoc kVersionOption{.spec = {'\0', "version", false}, .help = "the library's version"};
+inline constexpr OptionDoc kManualOption{.spec = {'\0', "man", false}, .hidden = true};
+
+enum class Command { Show, Dump, Batch, SkewT };
+
+struct CommandDoc {
+    Command command;
+    std::string_view name;
+    std::string_view operands;                  // "FILE", "FILE|DIR..."
+    std::string_view description;               // one paragraph
+    std::span<const OptionDoc* const> options;  // in the synopsis' order, --help last
+    std::string_view exitStatus = {};           // empty: the tool's own
+};
+
+// A paragraph of the help and a section of the manual.
+struct Note {
+    std::string_view title;  // the manual's section heading
+    std::string_view text;
+    bool forEveryCommand;  // also in each command's --help
+};
+
+inline constexpr std::string_view kToolName = "vivezeru5";
+inline constexpr std::string_view kToolPurpose = "read Velmor station data files";
+inline constexpr std::string_view kToolDescription = "Reads Velmor station data files with the vivezeru5 library.";
+inline constexpr std::string_view kExitStatus =
+    "0 read whole, 3 read with problems, 1 the file cannot be read, 2 usage error";
+
+std::span<const CommandDoc> commands();
+const CommandDoc* commandNamed(std::string_view name);
+const CommandDoc& entryOf(Command command);
+
+// The options before a command: --help, --version and the manual's --man.
+std::span<const OptionDoc* const> toolOptions();
+
+// Every option once, in the order the help lists them.
+std::span<const OptionDoc* const> allOptions();
+
+std::span<const Note> notes();
+
+// "--format" and "-f"; the short form empty when there is none.
+std::string longForm(const OptionDoc& option);
+std::string shortForm(const OptionDoc& option);
+
+// What the parser reads for `options`.
+std::vector<OptionSpec> specsOf(std::span<const OptionDoc* const> options);
+
+// A command's options as the synopsis writes them: one bracket each, options
+// that exclude each other in one; --help left out.
+std::vector<std::vector<const OptionDoc*>> synopsisGroups(const CommandDoc& command);
+
+// The traits of every format, in the order the library lists them.
+std::vector<const FormatTraits*> formatChoices();
+
+}  // namespace vivezeru5::cli
