@@ -57,7 +57,14 @@ endif()
 # total totals 18 + 15 - 2 * -9 = 51 from its 850, 700 and 500 hPa levels).
 # Built and run on Linux against the shared library; the C# and Delphi ones
 # release the blocks through the companion library when the build has it.
-if(NOT WIN32)
+# A cross build for Linux on another processor has no Python, Mono or Free
+# Pascal of that processor to run them with.
+if(CMAKE_CROSSCOMPILING AND NOT WIN32)
+  foreach(recipe c python csharp delphi)
+    vivezeru5_add_skipped_test(hosts.${recipe}
+      "the host recipes are built and run on x86-64 Linux, not for ${CMAKE_SYSTEM_PROCESSOR}" "packaging;host")
+  endforeach()
+elseif(NOT WIN32)
   set(hosts_dir ${PROJECT_SOURCE_DIR}/docs/hosts)
   set(example ${PROJECT_SOURCE_DIR}/examples/sounding_type5.txt)
   set(work ${PROJECT_BINARY_DIR}/host_recipes)
