@@ -184,7 +184,7 @@ enum {
 
 #if defined(__i386__) || defined(__x86_64__)
 static struct fp_state read_fp_state(void) {
-    struct fp_state state;
+    struct fp_state state = {0, 0, 0, 0, 0};
     unsigned short status;
     __asm__ volatile("stmxcsr %0" : "=m"(state.mxcsr));
     __asm__ volatile("fnstcw %0" : "=m"(state.x87_control));
