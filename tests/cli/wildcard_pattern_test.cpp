@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #if !defined(_WIN32)
 #include <fnmatch.h>
 #endif
@@ -16,6 +18,11 @@ struct WildcardCase {
     const char* text;
     bool matches;
 };
+
+// The row as the test's name shows it.
+void PrintTo(const WildcardCase& row, std::ostream* out) {
+    *out << '"' << row.pattern << "\" on \"" << row.text << '"';
+}
 
 class WildcardPattern : public ::testing::TestWithParam<WildcardCase> {};
 
