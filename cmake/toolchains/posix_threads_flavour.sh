@@ -3,6 +3,6 @@
 # POSIX-threads flavour of the mingw-w64 driver CMake calls,
 # x86_64-w64-mingw32-g++-posix for x86_64-w64-mingw32-g++-win32.
 #   posix_threads_flavour.sh DRIVER ARGUMENT...
-driver=$1
+driver=${1%-win32}
 shift
-exec "${driver%-win32}-posix" "$@"
+exec "${driver%-posix}-posix" "$@"

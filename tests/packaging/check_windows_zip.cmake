@@ -13,7 +13,9 @@ cmake_minimum_required(VERSION 3.25)
 # names its debug file in a .gnu_debuglink section; the -debug ZIP, unpacked
 # over the ZIP, puts that file beside each image. The tool imports system
 # DLLs, its C runtime and the library's DLLs only (no libstdc++, libgcc,
-# threads or zlib DLL) and, run, prints what the Linux tool prints.
+# threads or zlib DLL) and, run, prints what the Linux tool prints. In the
+# 64-bit msvcrt.dll ZIP, the MinGW-w64 command line of docs/hosts.md builds
+# the C recipe exactly as written, which must print what it prints on Linux.
 #
 #   -DZIP=path  -DDEBUG_ZIP=path of the -debug ZIP  -DWORK_DIR=scratch directory
 #   -DSOURCE_DIR=the repository  -DVERSION=the project version
@@ -99,6 +101,18 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/consumer -B ${consumer_build}
 run(${CMAKE_COMMAND} --build ${consumer_build})
 message(STATUS "${top}: tests/consumer built through the ZIP's CMake package")
 
+# docs/hosts.md's MinGW-w64 line, which names this ZIP, run in its top folder.
+set(recipe "")
+if(CRT STREQUAL "msvcrt" AND TRIPLE MATCHES "^x86_64")
+  file(STRINGS "${unpacked}/docs/hosts.md" mingw_line REGEX "^x86_64-w64-mingw32-gcc .*# MinGW-w64")
+  if(NOT mingw_line)
+    message(FATAL_ERROR "${top}: docs/hosts.md has no MinGW-w64 command line")
+  endif()
+  run(${CMAKE_COMMAND} -E chdir "${unpacked}" sh -c "${mingw_line}")
+  set(recipe "${unpacked}/read_soundings.exe")
+  message(STATUS "${top}: the C recipe built with docs/hosts.md's MinGW-w64 line")
+endif()
+
 if(NOT DEFINED EMULATOR OR EMULATOR STREQUAL "")
   return()
 endif()
@@ -151,3 +165,14 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "${top}: bin/vivezeru5.exe printed otherwise than the Linux tool:\n${output}")
 endif()
 message(STATUS "${top}: bin/vivezeru5.exe printed what the Linux tool prints")
+
+if(recipe)
+  run(${run_emulator} ${recipe} ${SOURCE_DIR}/examples/sounding_type5.txt)
+  string(REPLACE "\r\n" "\n" output "${output}")
+  string(REGEX REPLACE "New Method \\.\\.\\. [A-Za-z]+ end\n" "" printed "${output}")
+  file(READ ${SOURCE_DIR}/tests/packaging/host_recipes.stdout expected)
+  if(NOT printed STREQUAL expected)
+    message(FATAL_ERROR "${top}: the MinGW-w64 recipe printed:\n${output}\nexpected (besides the progress lines):\n${expected}")
+  endif()
+  message(STATUS "${top}: the MinGW-w64 recipe printed what it prints on Linux")
+endif()
