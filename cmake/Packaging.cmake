@@ -229,7 +229,14 @@ include(${CMAKE_CURRENT_LIST_DIR}/Packages.cmake)
 # top-level directory, where testing is enabled.
 function(vivezeru5_add_consumer_tests)
   # A cross build cannot run what it builds without the emulator; the Windows
-  # DLL is tested through the host test instead.
+  # DLL is tested through the host test instead, the ARM library through the
+  # host and unit tests.
+  if(VIVEZERU5_BUILD_TESTS AND CMAKE_CROSSCOMPILING AND NOT WIN32)
+    foreach(mode cmake pkgconfig)
+      vivezeru5_add_skipped_test(consumer.${mode}
+        "the consumer is built with this machine's compiler, the library for ${CMAKE_SYSTEM_PROCESSOR}" packaging)
+    endforeach()
+  endif()
   if(NOT VIVEZERU5_BUILD_TESTS OR NOT TARGET vivezeru5_cli OR CMAKE_CROSSCOMPILING)
     return()
   endif()
