@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -109,9 +110,16 @@ LibraryCall callCapturingStdout(float* (*reader)(const char*), const std::string
     std::fflush(stdout);
     dup2(saved, STDOUT_FILENO);
     close(saved);
-    std::ifstream in(capture, std::ios::binary);
-    call.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    {
+        // Closed before the removal, which Windows refuses on an open file.
+        std::ifstream in(capture, std::ios::binary);
+        call.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     std::filesystem::remove(capture);
+#if defined(_WIN32)
+    // The C runtime wrote its text-mode line ends, CRLF; the lines are what counts.
+    std::erase(call.output, '\r');
+#endif
     return call;
 }
 
@@ -398,9 +406,10 @@ bool compareFormat(const std::string& formatName, const Options& options) {
         seeds.push_back(*generation.seed);
         const std::string name = formatName + "-seed" + std::to_string(*generation.seed) + "-missing" +
                                  shareText(generation.missingShare) + ".txt";
+        // No byte limit (also on 32-bit systems): the station count ends the file.
         const GeneratedFile file = vivezeru5::bench::generateFileOfSize(
-            format, std::size_t{1} << 40, vivezeru5::bench::scratchPath(name), static_cast<std::size_t>(stations),
-            generation);
+            format, std::numeric_limits<std::size_t>::max(), vivezeru5::bench::scratchPath(name),
+            static_cast<std::size_t>(stations), generation);
         compareFile(format, formatName, file, name, tally, options);
         std::filesystem::remove(file.path);
         tally.stations += static_cast<long long>(file.stations);

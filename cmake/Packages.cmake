@@ -1,8 +1,10 @@
 # The packages CPack makes of an installation (cpack, or the package-*
 # presets of CMakePresets.json):
-#   Windows  vivezeru5-<version>-win64-ucrt.zip (and win32, msvcrt): the DLL,
-#            both import libraries, the .def, the headers, the CMake package,
-#            the .pc, README.md, LICENSE and docs/;
+#   Windows  vivezeru5-<version>-win64-ucrt.zip (and win32, msvcrt): the
+#            stripped DLLs and command-line tool, both import libraries, the
+#            .def, the headers, the CMake package, the .pc files, README.md,
+#            LICENSE and docs/; beside it vivezeru5-<version>-win64-ucrt-debug.zip
+#            with the .debug file of each image;
 #   Linux    vivezeru5-<version>-Linux.tar.gz, and vivezeru5_<version>_<arch>.deb
 #            installing to /usr: the shared library, the headers, the .pc, the
 #            CMake package, the command-line tool and the documentation.
@@ -22,6 +24,14 @@ if(WIN32)
   # The flavour in the name: architecture and C runtime.
   set(CPACK_PACKAGE_FILE_NAME "vivezeru5-${PROJECT_VERSION}-win${VIVEZERU5_WINDOWS_BITS}-${VIVEZERU5_WINDOWS_CRT}")
   set(CPACK_GENERATOR ZIP)
+  # The main ZIP holds every component but `debug`, the images' .debug
+  # files; the -debug ZIP (cpack -D VIVEZERU5_DEBUG_PACKAGE=ON, the
+  # package-*-debug presets) holds those only, in the main ZIP's folder, so
+  # that unpacked over it each lands beside its image.
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+  set(CPACK_COMPONENTS_ALL runtime development documentation)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/WindowsPackages.cmake)
 else()
   set(CPACK_GENERATOR TGZ DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -77,6 +77,25 @@ function(vivezeru5_add_import_library target)
   install(FILES ${import_library} ${def} DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 endfunction()
 
+# vivezeru5_split_debug_information(TARGET): on Windows, after each link, the
+# image's debug information moves to <image>.debug beside it (objcopy
+# --only-keep-debug), and the image is stripped and names that file in a
+# debug link, so that a debugger finds it; the tests run the stripped image
+# that ships. The .debug file is installed in the component `debug`, which
+# goes into the -debug ZIP (Packages.cmake), not into the main one.
+function(vivezeru5_split_debug_information target)
+  if(NOT WIN32)
+    return()
+  endif()
+  set(image $<TARGET_FILE:${target}>)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${image} ${image}.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${image}.debug ${image}
+    COMMENT "Moving the debug information of ${target} into its .debug file"
+    VERBATIM)
+  install(FILES ${image}.debug DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT debug)
+endfunction()
+
 # vivezeru5_package_library(TARGET): the project's version and Windows names
 # (vivezeru5.dll, libvivezeru5.dll.a for MinGW, vivezeru5.lib for Visual C++),
 # the version resource, and the installation with the CMake package.
@@ -86,6 +105,7 @@ function(vivezeru5_package_library target)
     set_target_properties(${target} PROPERTIES PREFIX "" IMPORT_PREFIX "lib")
     vivezeru5_add_version_resource(${target} "${VIVEZERU5_LIBRARY_DESCRIPTION_${target}}")
     vivezeru5_add_import_library(${target})
+    vivezeru5_split_debug_information(${target})
   endif()
   install(TARGETS ${target}
     EXPORT vivezeru5Targets
@@ -165,10 +185,20 @@ foreach(directory LIBDIR INCLUDEDIR)
     set(VIVEZERU5_PC_${directory} "\${prefix}/${CMAKE_INSTALL_${directory}}")
   endif()
 endforeach()
-configure_file(${CMAKE_CURRENT_LIST_DIR}/vivezeru5.pc.in ${CMAKE_CURRENT_BINARY_DIR}/vivezeru5.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vivezeru5.pc
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
-  COMPONENT development)
+# One file for each library: vivezeru5.pc and vivezeru5_reading.pc.
+set(VIVEZERU5_PC_DESCRIPTION_vivezeru5 "${PROJECT_DESCRIPTION}")
+set(VIVEZERU5_PC_DESCRIPTION_vivezeru5_reading
+    "Companion library of vivezeru5: reading reports, outcomes of the derived values, format recognition")
+foreach(VIVEZERU5_PC_NAME vivezeru5 vivezeru5_reading)
+  if(NOT TARGET ${VIVEZERU5_PC_NAME})
+    continue()
+  endif()
+  set(VIVEZERU5_PC_DESCRIPTION "${VIVEZERU5_PC_DESCRIPTION_${VIVEZERU5_PC_NAME}}")
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/vivezeru5.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${VIVEZERU5_PC_NAME}.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${VIVEZERU5_PC_NAME}.pc
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+    COMPONENT development)
+endforeach()
 
 # The documentation: the README, the licence and docs/ (the method, the host
 # recipes and their programs).
@@ -189,6 +219,7 @@ function(vivezeru5_install_tool target)
     set_target_properties(${target} PROPERTIES INSTALL_RPATH "${origin}/${to_library}")
   endif()
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+  vivezeru5_split_debug_information(${target})
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/Packages.cmake)
@@ -198,7 +229,14 @@ include(${CMAKE_CURRENT_LIST_DIR}/Packages.cmake)
 # top-level directory, where testing is enabled.
 function(vivezeru5_add_consumer_tests)
   # A cross build cannot run what it builds without the emulator; the Windows
-  # DLL is tested through the host test instead.
+  # DLL is tested through the host test instead, the ARM library through the
+  # host and unit tests.
+  if(VIVEZERU5_BUILD_TESTS AND CMAKE_CROSSCOMPILING AND NOT WIN32)
+    foreach(mode cmake pkgconfig)
+      vivezeru5_add_skipped_test(consumer.${mode}
+        "the consumer is built with this machine's compiler, the library for ${CMAKE_SYSTEM_PROCESSOR}" packaging)
+    endforeach()
+  endif()
   if(NOT VIVEZERU5_BUILD_TESTS OR NOT TARGET vivezeru5_cli OR CMAKE_CROSSCOMPILING)
     return()
   endif()

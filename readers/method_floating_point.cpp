@@ -22,6 +22,22 @@ void leaveMethodFloatingPoint(const CallerFloatingPoint& caller) noexcept {
     __asm__ volatile("fldenv %0" : : "m"(caller.x87) : "memory");
 }
 
+#elif defined(VIVEZERU5_AARCH64_FLOATING_POINT)
+
+CallerFloatingPoint enterMethodFloatingPoint() noexcept {
+    CallerFloatingPoint caller{};
+    __asm__ volatile("mrs %0, fpcr" : "=r"(caller.fpcr) : : "memory");
+    __asm__ volatile("mrs %0, fpsr" : "=r"(caller.fpsr) : : "memory");
+    __asm__ volatile("msr fpcr, %0" : : "r"(kMethodFpcr) : "memory");
+    __asm__ volatile("msr fpsr, %0" : : "r"(kMethodFpsr) : "memory");
+    return caller;
+}
+
+void leaveMethodFloatingPoint(const CallerFloatingPoint& caller) noexcept {
+    __asm__ volatile("msr fpcr, %0" : : "r"(caller.fpcr) : "memory");
+    __asm__ volatile("msr fpsr, %0" : : "r"(caller.fpsr) : "memory");
+}
+
 #else
 
 CallerFloatingPoint enterMethodFloatingPoint() noexcept {

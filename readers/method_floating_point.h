@@ -15,6 +15,8 @@
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #define VIVEZERU5_X86_FLOATING_POINT 1
+#elif defined(__aarch64__) && defined(__GNUC__)
+#define VIVEZERU5_AARCH64_FLOATING_POINT 1
 #else
 #include <cfenv>
 #endif
@@ -42,6 +44,19 @@ inline constexpr std::uint32_t kMethodMxcsr = 0x1F80;
 // x87: every exception masked, round to nearest, 64-bit significands (the
 // word the unit starts with).
 inline constexpr std::uint16_t kMethodX87ControlWord = 0x037F;
+#elif defined(VIVEZERU5_AARCH64_FLOATING_POINT)
+// The caller's settings: the control register (rounding mode, flush-to-zero,
+// default NaN, trap enables) and the status register (the sticky flags).
+struct CallerFloatingPoint {
+    std::uint64_t fpcr;
+    std::uint64_t fpsr;
+};
+
+// FPCR: round to nearest, no flush-to-zero, NaNs propagated (no default
+// NaN), every trap disabled (on the cores that implement trapping at all).
+inline constexpr std::uint64_t kMethodFpcr = 0;
+// FPSR: no flag raised.
+inline constexpr std::uint64_t kMethodFpsr = 0;
 #else
 struct CallerFloatingPoint {
     std::fenv_t environment;

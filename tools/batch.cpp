@@ -9,12 +9,11 @@
 #include <system_error>
 #include <thread>
 
-#include <fnmatch.h>
-
 #include "directory_walk.h"
 #include "file_reading.h"
 #include "station_choice.h"
 #include "station_rows.h"
+#include "wildcard_pattern.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -45,8 +44,7 @@ struct Input {
 
 // Whether `pattern` matches the file's name or its path below the walked directory.
 bool matchesPattern(const std::string& pattern, const std::filesystem::path& file, const std::filesystem::path& below) {
-    return ::fnmatch(pattern.c_str(), file.filename().string().c_str(), 0) == 0 ||
-           ::fnmatch(pattern.c_str(), below.generic_string().c_str(), 0) == 0;
+    return matchesWildcard(pattern, file.filename().string()) || matchesWildcard(pattern, below.generic_string());
 }
 
 // A walked file is read when it matches an --include pattern (or none is

@@ -11,9 +11,11 @@
 #     reads an example with the library it carries;
 #   - each Windows ZIP is unpacked and built against: a host linked with
 #     lib/vivezeru5.lib, a host loading the DLL, tests/consumer through the
-#     ZIP's CMake package. The 64-bit ones run under wine64 and must give the
-#     Linux host's blocks bit for bit; the 32-bit ones run only where wine32
-#     is installed;
+#     ZIP's CMake package; its images are stripped, and its -debug ZIP holds
+#     their debug files. The 64-bit ones run under wine64, the 32-bit ones
+#     under wine32 (where wine32 is installed: .ci/run installs it), and must
+#     give the Linux host's blocks bit for bit; the ZIP's vivezeru5.exe must
+#     print what the Linux tool prints;
 #   - the Windows wheel carries the 64-bit Universal CRT DLL of build/windows-x64.
 #
 # The Windows packages are made in the build directories of the windows-*
@@ -110,10 +112,12 @@ else
   echo "windows: the 64-bit ZIPs are built and checked but not run: no wine64 (apt-get install wine64)"
 fi
 emulator32=""
-if dpkg -s wine32:i386 >/dev/null 2>&1 && [ -x /usr/lib/wine/wine ]; then
-  emulator32="$wine_environment|/usr/lib/wine/wine"
+if [ -x /usr/lib/wine/wine ]; then
+  # The 32-bit prefix the windows-x86 presets use.
+  emulator32="cmake|-E|env|WINEARCH=win32|WINEDEBUG=-all|WINEDLLOVERRIDES=mscoree,mshtml=|WINEPREFIX=$root/build/wineprefix32|/usr/lib/wine/wine"
+  WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= WINEPREFIX="$root/build/wineprefix32" /usr/lib/wine/wine wineboot --init
 else
-  echo "windows: the 32-bit ZIPs are built and checked but not run: wine32 (i386) is not installed; CI does not install it, as on Debian 12 its i386 dependencies do not resolve beside the amd64 packages"
+  echo "windows: the 32-bit ZIPs are built and checked but not run: no /usr/lib/wine/wine (wine32:i386 is not installed)"
 fi
 for row in "win64-ucrt windows-x64 x86_64-w64-mingw32 ucrt 64" "win32-ucrt windows-x86 i686-w64-mingw32 ucrt 32" \
            "win64-msvcrt windows-x64-msvcrt x86_64-w64-mingw32 msvcrt 64" \
@@ -122,9 +126,11 @@ for row in "win64-ucrt windows-x64 x86_64-w64-mingw32 ucrt 64" "win32-ucrt windo
   echo "--- $flavour"
   cmake --workflow --preset "package-$flavour"
   zip="$packages/vivezeru5-$version-$flavour.zip"
+  debug_zip="$packages/vivezeru5-$version-$flavour-debug.zip"
   check_contents "$zip" "$flavour" "build/$build"
+  check_contents "$debug_zip" "$flavour-debug" "build/$build"
   emulator_variable="emulator$bits"
-  cmake -DZIP="$zip" -DWORK_DIR="$root/$checks/$flavour" -DSOURCE_DIR="$root" -DVERSION="$version" \
+  cmake -DZIP="$zip" -DDEBUG_ZIP="$debug_zip" -DWORK_DIR="$root/$checks/$flavour" -DSOURCE_DIR="$root" -DVERSION="$version" \
         -DTRIPLE="$triple" -DCRT="$crt" "-DEMULATOR=${!emulator_variable}" -P tests/packaging/check_windows_zip.cmake
   passed=$((passed + 1))
 done

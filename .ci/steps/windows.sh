@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows DLL with mingw-w64 for 64-bit and 32-bit Windows, in
 # both C runtime flavours (Universal CRT and msvcrt.dll), warnings as errors,
-# and checks every DLL's export and import tables. The 64-bit DLLs then run
-# under wine64 in the host test: their blocks, standard output and standard
-# error must equal the Linux golden files, also with the x87 control word at
-# 0x27f and a German locale, and 2,000 load/unload cycles must end cleanly.
-# The 32-bit DLLs are built and checked but not run (that needs wine32).
-# Both 64-bit presets share one wine prefix, build/wineprefix, made once.
+# and checks every DLL's export and import tables. The DLLs then run in the
+# host test, the 64-bit ones under wine64, the 32-bit ones under wine32: their
+# blocks, standard output and standard error must equal the Linux golden
+# files, also with the x87 control word at 0x27f and a German locale and in
+# every floating-point setting of the host test, and 2,000 load/unload cycles
+# must end cleanly. windows-x86 also compares the 32-bit Universal CRT DLL
+# with the straightforward implementation on 20,000 generated stations of
+# each format. Without wine32 the 32-bit DLLs are built and checked, not run.
+# The 64-bit presets share one wine prefix, build/wineprefix, the 32-bit ones
+# build/wineprefix32 (WINEARCH=win32), each made once.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 

@@ -43,10 +43,17 @@
  *                              each of the settings above, and compare the
  *                              blocks bit for bit; a summary line on stdout
  *
+ * On 64-bit ARM the options that have an ARM meaning set the control and
+ * status registers instead: --traps the trap enables of invalid operation,
+ * division by zero and overflow, --rounding the rounding mode, --ftz-daz
+ * flush-to-zero, --sticky-flags the inexact and underflow flags; --mxcsr and
+ * --x87-control-word set nothing there.
+ *
  * The floating-point options hold for the calls only; the blocks are written
  * in the host's own settings. After every call the host checks that the
  * library gave its settings back: the SSE register whole, the x87 control
- * word and the x87 exception flags, or it says so on stderr and exits 1.
+ * word and the x87 exception flags (on ARM the control and status registers
+ * whole), or it says so on stderr and exits 1.
  *
  * Standard output: for each file and reader a line "READER FILE: COUNT
  * floats" (or ": NULL"), then the floats, one a line, with %.9g (NaN and
@@ -155,19 +162,23 @@ static int find_readers(library_handle library) {
 }
 
 /* The floating-point settings of a call: the SSE register and the x87
- * control word. */
+ * control word, or on ARM the control and status registers. */
 struct fp_setting {
     const char *name;
     unsigned int mxcsr;
     unsigned short x87_control;
+    unsigned long long fpcr;
+    unsigned long long fpsr;
 };
 
 /* What a call must leave as it found: the SSE register, the x87 control word
- * and the x87 exception flags. */
+ * and the x87 exception flags, or on ARM the control and status registers. */
 struct fp_state {
     unsigned int mxcsr;
     unsigned short x87_control;
     unsigned short x87_flags;
+    unsigned long long fpcr;
+    unsigned long long fpsr;
 };
 
 enum {
@@ -175,10 +186,16 @@ enum {
     MXCSR_ROUNDING = 0x6000, MXCSR_FTZ_DAZ = 0x8040,
     X87_TRAPS = 0x01 | 0x04 | 0x08, X87_ROUNDING = 0xc00
 };
+/* ARM: the trap enables of invalid operation, division by zero and overflow,
+ * the rounding mode, flush-to-zero; the inexact and underflow flags. */
+#define FPCR_TRAPS 0x700ull
+#define FPCR_ROUNDING 0xc00000ull
+#define FPCR_FLUSH_TO_ZERO 0x1000000ull
+#define FPSR_INEXACT_UNDERFLOW 0x18ull
 
 #if defined(__i386__) || defined(__x86_64__)
 static struct fp_state read_fp_state(void) {
-    struct fp_state state;
+    struct fp_state state = {0, 0, 0, 0, 0};
     unsigned short status;
     __asm__ volatile("stmxcsr %0" : "=m"(state.mxcsr));
     __asm__ volatile("fnstcw %0" : "=m"(state.x87_control));
@@ -190,16 +207,28 @@ static void load_fp_setting(const struct fp_setting *setting) {
     __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(setting->x87_control));
     __asm__ volatile("ldmxcsr %0" : : "m"(setting->mxcsr));
 }
+#elif defined(__aarch64__)
+static struct fp_state read_fp_state(void) {
+    struct fp_state state = {0, 0, 0, 0, 0};
+    __asm__ volatile("mrs %0, fpcr" : "=r"(state.fpcr));
+    __asm__ volatile("mrs %0, fpsr" : "=r"(state.fpsr));
+    return state;
+}
+static void load_fp_setting(const struct fp_setting *setting) {
+    __asm__ volatile("msr fpcr, %0" : : "r"(setting->fpcr));
+    __asm__ volatile("msr fpsr, %0" : : "r"(setting->fpsr));
+}
 #else
 static struct fp_state read_fp_state(void) {
-    struct fp_state state = {0, 0, 0};
+    struct fp_state state = {0, 0, 0, 0, 0};
     return state;
 }
 static void load_fp_setting(const struct fp_setting *setting) { (void)setting; }
 #endif
 
 static int same_fp_state(struct fp_state a, struct fp_state b) {
-    return a.mxcsr == b.mxcsr && a.x87_control == b.x87_control && a.x87_flags == b.x87_flags;
+    return a.mxcsr == b.mxcsr && a.x87_control == b.x87_control && a.x87_flags == b.x87_flags &&
+           a.fpcr == b.fpcr && a.fpsr == b.fpsr;
 }
 
 /* The settings the host was started in, and those of the calls. */
@@ -207,18 +236,69 @@ static struct fp_setting host_setting;
 static struct fp_setting call_setting;
 static int fp_state_changed = 0;
 
-/* Rounding direction bits of both units, by name. */
-static int rounding_bits(const char *name, unsigned int *mxcsr, unsigned short *x87) {
-    static const struct { const char *name; unsigned int mxcsr; unsigned short x87; } directions[] = {
-        {"upward", 0x4000, 0x800}, {"downward", 0x2000, 0x400}, {"towardzero", 0x6000, 0xc00}};
+/* Rounding direction bits of both x86 units and of ARM's control register. */
+struct rounding_direction {
+    const char *name;
+    unsigned int mxcsr;
+    unsigned short x87;
+    unsigned long long fpcr;
+};
+static const struct rounding_direction directions[] = {
+    {"upward", 0x4000, 0x800, 0x400000ull},
+    {"downward", 0x2000, 0x400, 0x800000ull},
+    {"towardzero", 0x6000, 0xc00, 0xc00000ull}};
+
+static const struct rounding_direction *rounding_direction(const char *name) {
     for (size_t i = 0; i < sizeof directions / sizeof directions[0]; ++i) {
         if (strcmp(name, directions[i].name) == 0) {
-            *mxcsr = directions[i].mxcsr;
-            *x87 = directions[i].x87;
-            return 1;
+            return &directions[i];
         }
     }
-    return 0;
+    return NULL;
+}
+
+/* `setting` with invalid operation, division by zero and overflow unmasked. */
+static struct fp_setting with_traps(struct fp_setting setting, const char *name) {
+    setting.name = name;
+    setting.mxcsr &= ~(unsigned int)MXCSR_TRAPS;
+    setting.x87_control &= (unsigned short)~X87_TRAPS;
+    setting.fpcr |= FPCR_TRAPS;
+    return setting;
+}
+
+/* `setting` with flush-to-zero (and, on x86, denormals-are-zero) on. */
+static struct fp_setting with_flush_to_zero(struct fp_setting setting, const char *name) {
+    setting.name = name;
+    setting.mxcsr |= MXCSR_FTZ_DAZ;
+    setting.fpcr |= FPCR_FLUSH_TO_ZERO;
+    return setting;
+}
+
+/* `setting` with inexact and underflow already raised. */
+static struct fp_setting with_sticky_flags(struct fp_setting setting, const char *name) {
+    setting.name = name;
+    setting.mxcsr |= MXCSR_INEXACT_UNDERFLOW;
+    setting.fpsr |= FPSR_INEXACT_UNDERFLOW;
+    return setting;
+}
+
+/* A Delphi program's settings: its SSE register and x87 control word on x86,
+ * the same exceptions unmasked on ARM. */
+static struct fp_setting delphi_setting(struct fp_setting setting, const char *name) {
+    setting = with_traps(setting, name);
+    setting.mxcsr = 0x1900;
+    setting.x87_control = 0x1332;
+    return setting;
+}
+
+/* `setting` in the rounding direction named `direction`, all else kept. */
+static struct fp_setting with_rounding(struct fp_setting setting, const char *name, const char *direction) {
+    const struct rounding_direction *bits = rounding_direction(direction);
+    setting.name = name;
+    setting.mxcsr = (setting.mxcsr & ~(unsigned int)MXCSR_ROUNDING) | bits->mxcsr;
+    setting.x87_control = (unsigned short)((setting.x87_control & ~X87_ROUNDING) | bits->x87);
+    setting.fpcr = (setting.fpcr & ~FPCR_ROUNDING) | bits->fpcr;
+    return setting;
 }
 
 /* One reader call in `setting`, checking that the host's state comes back. */
@@ -231,9 +311,11 @@ static float *call_reader(const struct reader *reader, const char *path, const s
     if (!same_fp_state(before, after)) {
         fprintf(stderr,
                 "host: %s %s in %s changed the floating-point settings: MXCSR 0x%04x -> 0x%04x, "
-                "x87 control 0x%04x -> 0x%04x, x87 flags 0x%02x -> 0x%02x\n",
+                "x87 control 0x%04x -> 0x%04x, x87 flags 0x%02x -> 0x%02x, "
+                "FPCR 0x%08llx -> 0x%08llx, FPSR 0x%08llx -> 0x%08llx\n",
                 reader->name, path, setting->name, before.mxcsr, after.mxcsr, before.x87_control,
-                after.x87_control, before.x87_flags, after.x87_flags);
+                after.x87_control, before.x87_flags, after.x87_flags, before.fpcr, after.fpcr, before.fpsr,
+                after.fpsr);
         fp_state_changed = 1;
     }
     return block;
@@ -376,16 +458,14 @@ static int compare_blocks(const struct reader *reader, const char *path, const c
 
 /* Every reader on every file, in the host's settings and in each hostile one. */
 static int compare_settings(const char *library_path, char **paths, int path_count) {
-    const unsigned int mxcsr = host_setting.mxcsr & ~(unsigned int)MXCSR_FLAGS;
-    const unsigned short x87 = host_setting.x87_control;
     const struct fp_setting settings[] = {
-        {"traps unmasked", mxcsr & ~(unsigned int)MXCSR_TRAPS, (unsigned short)(x87 & ~X87_TRAPS)},
-        {"Delphi's settings", 0x1900, 0x1332},
-        {"rounding upward", (mxcsr & ~(unsigned int)MXCSR_ROUNDING) | 0x4000, (unsigned short)((x87 & ~X87_ROUNDING) | 0x800)},
-        {"rounding downward", (mxcsr & ~(unsigned int)MXCSR_ROUNDING) | 0x2000, (unsigned short)((x87 & ~X87_ROUNDING) | 0x400)},
-        {"rounding toward zero", mxcsr | MXCSR_ROUNDING, (unsigned short)(x87 | X87_ROUNDING)},
-        {"flush-to-zero and denormals-are-zero", mxcsr | MXCSR_FTZ_DAZ, x87},
-        {"inexact and underflow raised", mxcsr | MXCSR_INEXACT_UNDERFLOW, x87},
+        with_traps(host_setting, "traps unmasked"),
+        delphi_setting(host_setting, "Delphi's settings"),
+        with_rounding(host_setting, "rounding upward", "upward"),
+        with_rounding(host_setting, "rounding downward", "downward"),
+        with_rounding(host_setting, "rounding toward zero", "towardzero"),
+        with_flush_to_zero(host_setting, "flush-to-zero and denormals-are-zero"),
+        with_sticky_flags(host_setting, "inexact and underflow raised"),
     };
     enum { SETTING_COUNT = sizeof settings / sizeof settings[0] };
     library_handle library = open_library(library_path);
@@ -642,27 +722,24 @@ int main(int argc, char **argv) {
     host_setting.name = "the host's settings";
     host_setting.mxcsr = initial.mxcsr & ~(unsigned int)MXCSR_FLAGS;
     host_setting.x87_control = initial.x87_control;
+    host_setting.fpcr = initial.fpcr;
+    host_setting.fpsr = 0;
     call_setting = host_setting;
     call_setting.name = "the given settings";
     int i = 1;
     for (; i + 1 < argc && strncmp(argv[i], "--", 2) == 0; ++i) {
-        unsigned int rounding_mxcsr = 0;
-        unsigned short rounding_x87 = 0;
         if (strcmp(argv[i], "--x87-control-word") == 0) {
             call_setting.x87_control = (unsigned short)strtoul(argv[++i], NULL, 16);
         } else if (strcmp(argv[i], "--mxcsr") == 0) {
             call_setting.mxcsr = (unsigned int)strtoul(argv[++i], NULL, 16);
         } else if (strcmp(argv[i], "--traps") == 0) {
-            call_setting.mxcsr &= ~(unsigned int)MXCSR_TRAPS;
-            call_setting.x87_control &= (unsigned short)~X87_TRAPS;
-        } else if (strcmp(argv[i], "--rounding") == 0 && rounding_bits(argv[i + 1], &rounding_mxcsr, &rounding_x87)) {
-            call_setting.mxcsr = (call_setting.mxcsr & ~(unsigned int)MXCSR_ROUNDING) | rounding_mxcsr;
-            call_setting.x87_control = (unsigned short)((call_setting.x87_control & ~X87_ROUNDING) | rounding_x87);
-            ++i;
+            call_setting = with_traps(call_setting, call_setting.name);
+        } else if (strcmp(argv[i], "--rounding") == 0 && rounding_direction(argv[i + 1]) != NULL) {
+            call_setting = with_rounding(call_setting, call_setting.name, argv[++i]);
         } else if (strcmp(argv[i], "--ftz-daz") == 0) {
-            call_setting.mxcsr |= MXCSR_FTZ_DAZ;
+            call_setting = with_flush_to_zero(call_setting, call_setting.name);
         } else if (strcmp(argv[i], "--sticky-flags") == 0) {
-            call_setting.mxcsr |= MXCSR_INEXACT_UNDERFLOW;
+            call_setting = with_sticky_flags(call_setting, call_setting.name);
         } else if (strcmp(argv[i], "--hex-output") == 0) {
             hex_output = fopen(argv[++i], "w");
             if (hex_output == NULL) {

@@ -9,18 +9,55 @@ cmake_minimum_required(VERSION 3.25)
 # standard output and standard error (tests/host/golden/blocks.*, CRLF read
 # as LF), and the consumer must print what it prints on Linux.
 #
-#   -DZIP=path  -DWORK_DIR=scratch directory  -DSOURCE_DIR=the repository
-#   -DVERSION=the project version  -DTRIPLE=x86_64-w64-mingw32|i686-w64-mingw32  -DCRT=ucrt|msvcrt
+# The DLLs and bin/vivezeru5.exe are stripped (no .debug_* section) and each
+# names its debug file in a .gnu_debuglink section; the -debug ZIP, unpacked
+# over the ZIP, puts that file beside each image. The tool imports system
+# DLLs, its C runtime and the library's DLLs only (no libstdc++, libgcc,
+# threads or zlib DLL) and, run, prints what the Linux tool prints. In the
+# 64-bit msvcrt.dll ZIP, the MinGW-w64 command line of docs/hosts.md builds
+# the C recipe exactly as written, which must print what it prints on Linux.
+#
+#   -DZIP=path  -DDEBUG_ZIP=path of the -debug ZIP  -DWORK_DIR=scratch directory
+#   -DSOURCE_DIR=the repository  -DVERSION=the project version
+#   -DTRIPLE=x86_64-w64-mingw32|i686-w64-mingw32  -DCRT=ucrt|msvcrt
 #   [-DEMULATOR=program and arguments, separated by |, that run a .exe]
 include(${CMAKE_CURRENT_LIST_DIR}/script_support.cmake)
-require_variables(ZIP WORK_DIR SOURCE_DIR VERSION TRIPLE CRT)
+require_variables(ZIP DEBUG_ZIP WORK_DIR SOURCE_DIR VERSION TRIPLE CRT)
 
 get_filename_component(ZIP "${ZIP}" ABSOLUTE)
+get_filename_component(DEBUG_ZIP "${DEBUG_ZIP}" ABSOLUTE)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/unpacked")
 run(${CMAKE_COMMAND} -E chdir "${WORK_DIR}/unpacked" ${CMAKE_COMMAND} -E tar xf "${ZIP}")
 get_filename_component(top "${ZIP}" NAME_WLE)
 set(unpacked "${WORK_DIR}/unpacked/${top}")
+
+# Stripped images, each with its debug file beside it once the -debug ZIP is
+# unpacked over the ZIP.
+run(${CMAKE_COMMAND} -E chdir "${WORK_DIR}/unpacked" ${CMAKE_COMMAND} -E tar xf "${DEBUG_ZIP}")
+file(GLOB images "${unpacked}/bin/*.dll" "${unpacked}/bin/*.exe")
+foreach(image IN LISTS images)
+  get_filename_component(name "${image}" NAME)
+  run(${TRIPLE}-objdump -h "${image}")
+  if(output MATCHES "\\.debug_" OR NOT output MATCHES "\\.gnu_debuglink")
+    message(FATAL_ERROR "${top}: bin/${name} is not stripped with a debug link:\n${output}")
+  endif()
+  run(${TRIPLE}-objdump -h "${image}.debug")
+  if(NOT output MATCHES "\\.debug_info")
+    message(FATAL_ERROR "${top}: bin/${name}.debug, from the -debug ZIP, holds no debug information:\n${output}")
+  endif()
+endforeach()
+message(STATUS "${top}: the images are stripped; their .debug files come in the -debug ZIP")
+
+# The tool needs no DLL that the ZIP does not carry or Windows does not have.
+set(tool "${unpacked}/bin/vivezeru5.exe")
+run(${TRIPLE}-objdump -p "${tool}")
+string(REGEX MATCHALL "DLL Name: [^\n]+" imported_dlls "${output}")
+list(TRANSFORM imported_dlls REPLACE "^DLL Name: " "")
+list(FILTER imported_dlls EXCLUDE REGEX "^(KERNEL32|msvcrt|api-ms-win-crt-[a-z0-9-]+|vivezeru5|vivezeru5_reading)\\.dll$")
+if(imported_dlls)
+  message(FATAL_ERROR "${top}: bin/vivezeru5.exe needs DLLs that do not come with it: ${imported_dlls}")
+endif()
 
 # The compiler flags of the DLL's flavour: the host frees the blocks, so it
 # links the same C runtime; a 32-bit host computes in SSE2 as the DLL does.
@@ -64,6 +101,18 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/consumer -B ${consumer_build}
 run(${CMAKE_COMMAND} --build ${consumer_build})
 message(STATUS "${top}: tests/consumer built through the ZIP's CMake package")
 
+# docs/hosts.md's MinGW-w64 line, which names this ZIP, run in its top folder.
+set(recipe "")
+if(CRT STREQUAL "msvcrt" AND TRIPLE MATCHES "^x86_64")
+  file(STRINGS "${unpacked}/docs/hosts.md" mingw_line REGEX "^x86_64-w64-mingw32-gcc .*# MinGW-w64")
+  if(NOT mingw_line)
+    message(FATAL_ERROR "${top}: docs/hosts.md has no MinGW-w64 command line")
+  endif()
+  run(${CMAKE_COMMAND} -E chdir "${unpacked}" sh -c "${mingw_line}")
+  set(recipe "${unpacked}/read_soundings.exe")
+  message(STATUS "${top}: the C recipe built with docs/hosts.md's MinGW-w64 line")
+endif()
+
 if(NOT DEFINED EMULATOR OR EMULATOR STREQUAL "")
   return()
 endif()
@@ -104,3 +153,26 @@ if(NOT output STREQUAL expected)
   message(FATAL_ERROR "${top}: the consumer printed:\n${output}\nexpected:\n${expected}")
 endif()
 message(STATUS "${top}: the consumer ran as on Linux")
+
+# The tool prints what the Linux tool prints (tests/cli/golden/show_sounding.*).
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -DTOOL=${tool} -DEMULATOR=${emulator} -DCRLF_AS_LF=ON -DWORKING_DIRECTORY=${SOURCE_DIR}
+          "-DARGUMENTS=show|--json|--sounding|1|examples/sounding_rozedu.txt" -DEXPECTED_STATUS=0
+          -DGOLDEN=${SOURCE_DIR}/tests/cli/golden/show_sounding -DSCRATCH=${WORK_DIR}/scratch
+          -P ${SOURCE_DIR}/tests/cli/run_case.cmake
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${top}: bin/vivezeru5.exe printed otherwise than the Linux tool:\n${output}")
+endif()
+message(STATUS "${top}: bin/vivezeru5.exe printed what the Linux tool prints")
+
+if(recipe)
+  run(${run_emulator} ${recipe} ${SOURCE_DIR}/examples/sounding_type5.txt)
+  string(REPLACE "\r\n" "\n" output "${output}")
+  string(REGEX REPLACE "New Method \\.\\.\\. [A-Za-z]+ end\n" "" printed "${output}")
+  file(READ ${SOURCE_DIR}/tests/packaging/host_recipes.stdout expected)
+  if(NOT printed STREQUAL expected)
+    message(FATAL_ERROR "${top}: the MinGW-w64 recipe printed:\n${output}\nexpected (besides the progress lines):\n${expected}")
+  endif()
+  message(STATUS "${top}: the MinGW-w64 recipe printed what it prints on Linux")
+endif()

@@ -55,33 +55,29 @@ endif()
 # at 116.30 E 39.90 N, elevation 55, 90 level values = 15 levels, the first
 # 1000 hPa 10 dam 28 22 180 4; K index (18 - -9) + 15 - (8 - 2) = 36 and
 # total totals 18 + 15 - 2 * -9 = 51 from its 850, 700 and 500 hPa levels).
-# Built and run on Linux against the shared library; the C# and Delphi ones
-# release the blocks through the companion library when the build has it.
-if(NOT WIN32)
+# Their Linux command lines in docs/hosts.md run as written, against the
+# build installed into a scratch prefix.
+# A cross build for Linux on another processor has no Python, Mono or Free
+# Pascal of that processor to run them with.
+if(CMAKE_CROSSCOMPILING AND NOT WIN32)
+  foreach(recipe c python csharp delphi)
+    vivezeru5_add_skipped_test(hosts.${recipe}
+      "the host recipes are built and run on x86-64 Linux, not for ${CMAKE_SYSTEM_PROCESSOR}" "packaging;host")
+  endforeach()
+elseif(NOT WIN32)
   set(hosts_dir ${PROJECT_SOURCE_DIR}/docs/hosts)
-  set(example ${PROJECT_SOURCE_DIR}/examples/sounding_type5.txt)
   set(work ${PROJECT_BINARY_DIR}/host_recipes)
   find_program(VIVEZERU5_MCS mcs)
   find_program(VIVEZERU5_MONO mono)
   find_program(VIVEZERU5_FPC fpc)
+  # recipe|its heading in docs/hosts.md|its program in docs/hosts/
+  set(recipes "c|C and C++|c/read_soundings.c" "python|Python|python/read_soundings.py"
+              "csharp|C#|csharp/ReadSoundings.cs" "delphi|Delphi|delphi/ReadSoundings.dpr")
 
-  add_executable(vivezeru5_recipe_c ${hosts_dir}/c/read_soundings.c)
-  target_link_libraries(vivezeru5_recipe_c PRIVATE vivezeru5)
-  set(run_c $<TARGET_FILE:vivezeru5_recipe_c> ${example})
-
-  set(run_python ${VIVEZERU5_PYTHON} ${hosts_dir}/python/read_soundings.py ${example})
-
-  set(compile_csharp ${VIVEZERU5_MCS} -nologo -out:${work}/csharp/ReadSoundings.exe)
-  set(compile_delphi ${VIVEZERU5_FPC} -v0 -Mdelphi -Fl$<TARGET_FILE_DIR:vivezeru5>
-                     -FE${work}/delphi -FU${work}/delphi)
-  if("vivezeru5_reading" IN_LIST libraries)
-    list(APPEND compile_csharp -define:VIVEZERU5_READING)
-    list(APPEND compile_delphi -dVIVEZERU5_READING)
-  endif()
-  list(APPEND compile_csharp ${hosts_dir}/csharp/ReadSoundings.cs)
-  list(APPEND compile_delphi ${hosts_dir}/delphi/ReadSoundings.dpr)
-  set(run_csharp ${VIVEZERU5_MONO} ${work}/csharp/ReadSoundings.exe ${example})
-  set(run_delphi ${work}/delphi/ReadSoundings ${example})
+  # The command lines find the library through pkg-config, installed here.
+  add_test(NAME hosts.install
+    COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${work}/prefix --config $<CONFIG>)
+  set_tests_properties(hosts.install PROPERTIES FIXTURES_SETUP host_recipes_prefix LABELS "packaging;host")
 
   # An instrumented library cannot be loaded into an uninstrumented program.
   set(skip_c "")
@@ -103,21 +99,22 @@ if(NOT WIN32)
     endif()
   endforeach()
 
-  foreach(recipe c python csharp delphi)
+  foreach(row IN LISTS recipes)
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 0 recipe)
+    list(GET row 1 heading)
+    list(GET row 2 program)
     if(skip_${recipe})
       message(STATUS "hosts.${recipe} reports itself skipped: ${skip_${recipe}}")
       add_test(NAME hosts.${recipe} COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: ${skip_${recipe}}")
     else()
-      set(compile "")
-      if(DEFINED compile_${recipe})
-        list(JOIN compile_${recipe} "|" compile)
-        set(compile "-DCOMPILE=${compile}" -DWORK_DIR=${work}/${recipe})
-      endif()
-      list(JOIN run_${recipe} "|" run)
       add_test(NAME hosts.${recipe}
-        COMMAND ${CMAKE_COMMAND} ${compile} -DRUN=${run}
-                -DLIBRARY_DIR=$<TARGET_FILE_DIR:vivezeru5> -DEXPECTED=${CMAKE_CURRENT_LIST_DIR}/host_recipes.stdout
+        COMMAND ${CMAKE_COMMAND} -DDOCUMENT=${PROJECT_SOURCE_DIR}/docs/hosts.md "-DHEADING=${heading}"
+                -DSOURCE=${hosts_dir}/${program} -DEXAMPLE=${PROJECT_SOURCE_DIR}/examples/sounding_type5.txt
+                -DPKG_CONFIG_DIR=${work}/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig -DWORK_DIR=${work}/${recipe}
+                -DEXPECTED=${CMAKE_CURRENT_LIST_DIR}/host_recipes.stdout
                 -P ${CMAKE_CURRENT_LIST_DIR}/run_host_recipe.cmake)
+      set_tests_properties(hosts.${recipe} PROPERTIES FIXTURES_REQUIRED host_recipes_prefix)
     endif()
     set_tests_properties(hosts.${recipe} PROPERTIES LABELS "packaging;host" SKIP_REGULAR_EXPRESSION "SKIPPED:")
   endforeach()
