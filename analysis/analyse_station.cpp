@@ -1,5 +1,6 @@
 #include "analysis/analyse_station.h"
 
+#include "analysis/constants.h"
 #include "analysis/derived_outcomes.h"
 #include "analysis/lifted_indices.h"
 #include "analysis/lifting_condensation_level.h"
@@ -16,16 +17,17 @@ void analyseStation(SoundingStation& station, const ProgressSink& progress, Stat
 
     station.liftedIndex = computeLiftedIndex(surface.dewPoint, surface.temperature,
                                              surface.pressure, standard.T500);
-    station.showalterIndex = computeShowalter(standard.Td850, standard.T850, 850, standard.T500);
+    station.showalterIndex =
+        computeShowalter(standard.Td850, standard.T850, static_cast<float>(kStandardLevel850), standard.T500);
 
     station.lclPressure = computeLclPressure(surface.temperature, surface.dewPoint, surface.pressure);
     station.lclTemperature =
         computeLclTemperature(surface.temperature, surface.pressure, station.lclPressure);
 
-    computeMeanWind(station);
+    const MeanWindOutcome meanWind = computeMeanWind(station);
     const ParcelEnergyOutcome parcel = computeParcelEnergy(station, progress);
     if (outcomes != nullptr) {
-        *outcomes = classifyDerivedValues(station, standard, parcel);
+        *outcomes = classifyDerivedValues(station, StepOutcomes{standard, meanWind, parcel});
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "analysis/constants.h"
 #include "analysis/lifting_condensation_level.h"
 #include "analysis/parcel_path.h"
 
@@ -20,42 +21,21 @@ bool anyMissing(std::initializer_list<float> values) {
     return false;
 }
 
-bool missingHeight(float height) { return height == kMissingHeight || height == kMissingValue; }
-
-bool surfaceMissing(const SoundingLevel& surface) {
-    return anyMissing({surface.pressure, surface.temperature, surface.dewPoint});
-}
-
-// The mean wind takes the pressure, temperature and wind of every level.
-bool meanWindInputMissing(const SoundingStation& station) {
-    for (int i = 0; i < station.levelCount; ++i) {
-        const SoundingLevel& level = station.levels[i];
-        if (anyMissing({level.pressure, level.temperature, level.windDirection, level.windSpeed})) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Whether the inputs of each slot include a missing value.
-std::array<bool, kDerivedValues> missingInputs(const SoundingStation& station, const StandardLevelValues& s) {
+// Whether the inputs of each slot include a missing value, as the steps reported it.
+std::array<bool, kDerivedValues> missingInputs(const StepOutcomes& steps) {
     std::array<bool, kDerivedValues> missing{};
-    const SoundingLevel& surface = station.levels[0];
-    const int freezing = s.freezingLevel;
-    if (freezing >= 0) {
-        const SoundingLevel& upper = station.levels[freezing];
-        const bool heightMissing =
-            missingHeight(upper.height) || (freezing > 0 && missingHeight(station.levels[freezing - 1].height));
-        missing[VIVEZERU5_FREEZING_PRESSURE] = upper.temperature == kMissingValue;
-        missing[VIVEZERU5_FREEZING_HEIGHT] = missing[VIVEZERU5_FREEZING_PRESSURE] || heightMissing;
+    const StandardLevelValues& s = steps.standard;
+    if (s.freezing.upperLevel >= 0) {
+        missing[VIVEZERU5_FREEZING_PRESSURE] = s.freezing.temperatureMissing;
+        missing[VIVEZERU5_FREEZING_HEIGHT] = s.freezing.temperatureMissing || s.freezing.heightMissing;
     }
     const bool totals = anyMissing({s.T850, s.Td850, s.T500});
     missing[VIVEZERU5_K_INDEX] = totals || anyMissing({s.T700, s.Td700});
     missing[VIVEZERU5_TOTAL_TOTALS] = totals;
     missing[VIVEZERU5_SWEAT_INDEX] = totals || anyMissing({s.dir850, s.speed850, s.dir500, s.speed500});
     missing[VIVEZERU5_SHOWALTER_INDEX] = totals;
-    missing[VIVEZERU5_MEAN_WIND_DIRECTION] = missing[VIVEZERU5_MEAN_WIND_SPEED] = meanWindInputMissing(station);
-    const bool parcel = surfaceMissing(surface);
+    missing[VIVEZERU5_MEAN_WIND_DIRECTION] = missing[VIVEZERU5_MEAN_WIND_SPEED] = steps.meanWind.inputMissing;
+    const bool parcel = steps.parcel.surfaceMissing;
     missing[VIVEZERU5_LIFTED_INDEX] = parcel || s.T500 == kMissingValue;
     for (const int slot : {VIVEZERU5_LCL_PRESSURE, VIVEZERU5_LCL_TEMPERATURE, VIVEZERU5_LCL_HEIGHT,
                            VIVEZERU5_LFC_PRESSURE, VIVEZERU5_LFC_TEMPERATURE, VIVEZERU5_LFC_HEIGHT,
@@ -116,7 +96,7 @@ Outcome parcelOutcome(int slot, const SoundingStation& station, const ParcelEner
 // whose LCL is given, lifted as the parcel energy lifts it: to its LCL on
 // the dry adiabat, above on the moist adiabat of its θE.
 double parcelAt500(float celsius, float pressure, float lclPressure, float lclCelsius) {
-    return liftedParcelCelsius(liftSurfaceParcel(pressure, celsius, lclPressure, lclCelsius), 500.0);
+    return liftedParcelCelsius(liftSurfaceParcel(pressure, celsius, lclPressure, lclCelsius), kStandardLevel500);
 }
 
 bool oppositeSigns(double a, double b) { return (a > 0 && b < 0) || (a < 0 && b > 0); }
@@ -135,9 +115,10 @@ bool liftedIndexDisagrees(const SoundingStation& station, const StandardLevelVal
 }
 
 bool showalterDisagrees(const SoundingStation& station, const StandardLevelValues& s) {
-    const float lclPressure = computeLclPressure(s.T850, s.Td850, 850);
-    const float lclCelsius = computeLclTemperature(s.T850, 850, lclPressure);
-    const double parcel = parcelAt500(s.T850, 850, lclPressure, lclCelsius);
+    const auto pressure = static_cast<float>(kStandardLevel850);
+    const float lclPressure = computeLclPressure(s.T850, s.Td850, pressure);
+    const float lclCelsius = computeLclTemperature(s.T850, pressure, lclPressure);
+    const double parcel = parcelAt500(s.T850, pressure, lclPressure, lclCelsius);
     return parcelDisagrees(station.showalterIndex, s.T500, parcel);
 }
 
@@ -147,7 +128,7 @@ Outcome outcomeOfNumber(int slot, const SoundingStation& station, const Standard
     switch (slot) {
         case VIVEZERU5_FREEZING_HEIGHT:
         case VIVEZERU5_FREEZING_PRESSURE:
-            return s.freezingLevel < 0 ? Outcome::NotReached : Outcome::Computed;
+            return s.freezing.upperLevel < 0 ? Outcome::NotReached : Outcome::Computed;
         case VIVEZERU5_SHOWALTER_INDEX:
             return showalterDisagrees(station, s) ? Outcome::ParcelDisagrees : Outcome::Computed;
         case VIVEZERU5_LIFTED_INDEX:
@@ -202,22 +183,19 @@ void inheritFlags(StationOutcomes& outcomes) {
 
 }  // namespace
 
-StationOutcomes classifyDerivedValues(const SoundingStation& station, const StandardLevelValues& standard,
-                                      const ParcelEnergyOutcome& parcel) {
+StationOutcomes classifyDerivedValues(const SoundingStation& station, const StepOutcomes& steps) {
     StationOutcomes outcomes{};
-    const std::array<bool, kDerivedValues> missing = missingInputs(station, standard);
+    const std::array<bool, kDerivedValues> missing = missingInputs(steps);
     const std::array<float, kDerivedValues> values = derivedValuesOf(station);
-    // K, total totals and SWEAT are formed only over a surface below 900 hPa.
-    const bool indicesFormed = station.levels[0].pressure > 900.0f;
     for (int slot = 0; slot < kDerivedValues; ++slot) {
-        if (isIndexOfStandardLevels(slot) && !indicesFormed) {
+        if (isIndexOfStandardLevels(slot) && !steps.standard.indicesFormed) {
             outcomes[slot] = Outcome::NotReached;
         } else if (missing[slot]) {
             outcomes[slot] = Outcome::MissingLevel;
         } else if (std::isnan(values[slot])) {
             outcomes[slot] = Outcome::NotANumber;
         } else {
-            outcomes[slot] = outcomeOfNumber(slot, station, standard, parcel);
+            outcomes[slot] = outcomeOfNumber(slot, station, steps.standard, steps.parcel);
         }
     }
     inheritFlags(outcomes);

@@ -1,8 +1,11 @@
 // The outcome of each derived value, from what the analysis steps report
-// (where the freezing search ended, how far the parcel energy went) and the
-// values they used. Computed only when a caller asks for it.
+// (where the freezing search ended and whether its inputs were there, whether
+// the indices were formed, whether the mean wind or the surface parcel met a
+// missing value, how far the parcel energy went) and the values they stored.
+// Computed only when a caller asks for it.
 #pragma once
 
+#include "analysis/mean_wind.h"
 #include "analysis/parcel_energy.h"
 #include "analysis/standard_levels.h"
 #include "records/derived_outcome.h"
@@ -10,7 +13,13 @@
 
 namespace vivezeru5 {
 
-StationOutcomes classifyDerivedValues(const SoundingStation& station, const StandardLevelValues& standard,
-                                      const ParcelEnergyOutcome& parcel);
+// What the analysis steps reported of one station.
+struct StepOutcomes {
+    StandardLevelValues standard;
+    MeanWindOutcome meanWind;
+    ParcelEnergyOutcome parcel;
+};
+
+StationOutcomes classifyDerivedValues(const SoundingStation& station, const StepOutcomes& steps);
 
 }  // namespace vivezeru5

@@ -1,5 +1,6 @@
 #include "analysis/lifted_indices.h"
 
+#include "analysis/constants.h"
 #include "analysis/double_maths.h"
 #include "analysis/precision.h"
 
@@ -13,9 +14,9 @@ float liftParcelTo500(float dewPoint, float temperature, float pressure, float t
                       ParcelGuards guards) {
     const bool tested = guards == ParcelGuards::Tested;
     const double p = pressure;
-    const float dewPointK = roundToFloat(dewPoint + static_cast<double>(kKelvinOffset));
-    const float temperatureK = roundToFloat(temperature + static_cast<double>(kKelvinOffset));
-    const float t500K = roundToFloat(t500 + static_cast<double>(kKelvinOffset));
+    const float dewPointK = roundToFloat(dewPoint + static_cast<double>(kKelvinOffsetAsFloat));
+    const float temperatureK = roundToFloat(temperature + static_cast<double>(kKelvinOffsetAsFloat));
+    const float t500K = roundToFloat(t500 + static_cast<double>(kKelvinOffsetAsFloat));
     const float vaporAtDewPoint = saturationVaporPressure(dewPointK);
     const float vaporSaturated = saturationVaporPressure(temperatureK);
 
@@ -37,7 +38,7 @@ float liftParcelTo500(float dewPoint, float temperature, float pressure, float t
     const float condensationPressure =
         roundToFloat(p * maths::pow(static_cast<double>(condensationK) / tk, 3.49825));
     if (condensationPressure <= 500) {
-        return roundToFloat(t500K - tk * maths::pow(500 / p, 0.286));
+        return roundToFloat(t500K - tk * maths::pow(kStandardLevel500 / p, kEquivalentPotentialTemperatureExponent));
     }
     const double m = roundToFloat(vaporTerm / (p - vaporTerm));
     const double pl = condensationPressure;
@@ -50,9 +51,9 @@ float liftParcelTo500(float dewPoint, float temperature, float pressure, float t
 
 float saturationVaporPressure(float temperature) {
     const double t = temperature > 120
-                         ? static_cast<double>(roundToFloat(temperature - static_cast<double>(kKelvinOffset)))
+                         ? static_cast<double>(roundToFloat(temperature - static_cast<double>(kKelvinOffsetAsFloat)))
                          : static_cast<double>(temperature);
-    const bool overWater = t + kKelvinOffset >= 263;
+    const bool overWater = t + kKelvinOffsetAsFloat >= 263;
     const double a = overWater ? 7.63f : 9.5f;
     const double b = overWater ? 241.9f : 265.5f;
     return roundToFloat(6.11 * maths::pow(10.0, a * t / (t + b)));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/constants.h"
 #include "analysis/double_maths.h"
 #include "analysis/precision.h"
 
@@ -29,19 +30,19 @@ float dewPointOfLogVapor(double x) {
 
 float computeLclPressure(float temperature, float dewPoint, float pressure) {
     constexpr int kMaxUpdates = 10;
-    const float dewPointK = roundToFloat(dewPoint + static_cast<double>(kKelvinOffset));
+    const float dewPointK = roundToFloat(dewPoint + static_cast<double>(kKelvinOffsetAsFloat));
     const float vapor = goffGratchVaporPressure(dewPointK);
     const double w = roundToFloat(622.0 * vapor / (static_cast<double>(pressure) - vapor));
-    const float temperatureK = roundToFloat(temperature + static_cast<double>(kKelvinOffset));
+    const float temperatureK = roundToFloat(temperature + static_cast<double>(kKelvinOffsetAsFloat));
     const double theta =
-        roundToFloat(maths::pow(1000.0 / pressure, 0.288) * static_cast<double>(temperatureK));
+        roundToFloat(maths::pow(1000.0 / pressure, kPotentialTemperatureExponent) * static_cast<double>(temperatureK));
 
     float trial = pressure;
     for (int update = 0; update < kMaxUpdates; ++update) {
         const float logVapor = roundToFloat(maths::log10(w * trial / (w + 622)));
         const float dewPointAtTrial = dewPointOfLogVapor(logVapor);
         const float dryAdiabatic =
-            roundToFloat(maths::pow(trial / 1000.0, 0.288) * theta - kKelvinOffset);
+            roundToFloat(maths::pow(trial / 1000.0, kPotentialTemperatureExponent) * theta - kKelvinOffsetAsFloat);
         const float step = roundToFloat(0.02 * (static_cast<double>(dewPointAtTrial) - dryAdiabatic));
         if (std::fabs(static_cast<double>(step)) < 0.01) {
             return trial;
@@ -52,9 +53,10 @@ float computeLclPressure(float temperature, float dewPoint, float pressure) {
 }
 
 float computeLclTemperature(float surfaceTemperature, float surfacePressure, float lclPressure) {
-    const double surfaceTheta = maths::pow(1000.0 / surfacePressure, 0.288) *
-                                (surfaceTemperature + static_cast<double>(kKelvinOffset));
-    return roundToFloat(maths::pow(lclPressure / 1000.0, 0.288) * surfaceTheta - kKelvinOffset);
+    const double surfaceTheta = maths::pow(1000.0 / surfacePressure, kPotentialTemperatureExponent) *
+                                (surfaceTemperature + static_cast<double>(kKelvinOffsetAsFloat));
+    return roundToFloat(maths::pow(lclPressure / 1000.0, kPotentialTemperatureExponent) * surfaceTheta -
+                        kKelvinOffsetAsFloat);
 }
 
 }  // namespace vivezeru5

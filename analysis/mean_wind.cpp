@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "analysis/constants.h"
 #include "analysis/double_maths.h"
 #include "analysis/precision.h"
 #include "records/sounding_station.h"
@@ -41,7 +42,7 @@ struct LevelWind {
 };
 
 LevelWind levelWind(const SoundingLevel& level) {
-    const float kelvin = roundToFloat(level.temperature + static_cast<double>(kKelvinOffset));
+    const float kelvin = roundToFloat(level.temperature + static_cast<double>(kKelvinOffsetAsFloat));
     const double speed = level.windSpeed;
     LevelWind wind{};
     wind.weight = roundToFloat(level.pressure * 100.0 / (kelvin * 287.0));
@@ -55,6 +56,11 @@ LevelWind levelWind(const SoundingLevel& level) {
     return wind;
 }
 
+bool windInputMissing(const SoundingLevel& level) {
+    return level.pressure == kMissingValue || level.temperature == kMissingValue ||
+           level.windDirection == kMissingValue || level.windSpeed == kMissingValue;
+}
+
 // Direction the wind with components (u, v) = (−s·sin d, s·cos d) blows from.
 float directionFrom(float u, float v) {
     double degrees = maths::atan2(-static_cast<double>(u), static_cast<double>(v)) * 180 / kPi;
@@ -66,17 +72,20 @@ float directionFrom(float u, float v) {
 
 }  // namespace
 
-void computeMeanWind(SoundingStation& station) {
+MeanWindOutcome computeMeanWind(SoundingStation& station) {
+    MeanWindOutcome outcome;
     if (station.levelCount <= 0) {
         station.meanWindDirection = 0;
         station.meanWindSpeed = 0;
-        return;
+        return outcome;
     }
     float sumU = 0;
     float sumV = 0;
     float sumWeight = 0;
     for (int i = 0; i < station.levelCount; ++i) {
-        const LevelWind wind = levelWind(station.levels[i]);
+        const SoundingLevel& level = station.levels[i];
+        outcome.inputMissing = outcome.inputMissing || windInputMissing(level);
+        const LevelWind wind = levelWind(level);
         sumU = roundToFloat(sumU + static_cast<double>(wind.u) * wind.weight);
         sumV = roundToFloat(sumV + static_cast<double>(wind.v) * wind.weight);
         sumWeight = roundToFloat(static_cast<double>(sumWeight) + wind.weight);
@@ -84,7 +93,7 @@ void computeMeanWind(SoundingStation& station) {
     if (sumWeight <= 0) {
         station.meanWindDirection = 0;
         station.meanWindSpeed = 0;
-        return;
+        return outcome;
     }
     const float u = roundToFloat(static_cast<double>(sumU) / sumWeight);
     const float v = roundToFloat(static_cast<double>(sumV) / sumWeight);
@@ -94,6 +103,7 @@ void computeMeanWind(SoundingStation& station) {
         maths::sqrt(static_cast<double>(roundToFloat(static_cast<double>(u) * u + static_cast<double>(v) * v))));
     station.meanWindSpeed = speed;
     station.meanWindDirection = speed == 0 ? 0.0f : directionFrom(u, v);
+    return outcome;
 }
 
 }  // namespace vivezeru5

@@ -11,6 +11,11 @@ namespace vivezeru5 {
 // the mean wind blows from, in (0, 360], 0 when calm. A station without levels,
 // or whose weights do not sum to a positive value (every temperature missing),
 // gets direction and speed 0 and keeps its components.
-void computeMeanWind(SoundingStation& station);
+// Returns whether a level's pressure, temperature, wind direction or wind
+// speed was missing (and entered the mean as the number -9999).
+struct MeanWindOutcome {
+    bool inputMissing = false;
+};
+MeanWindOutcome computeMeanWind(SoundingStation& station);
 
 }  // namespace vivezeru5

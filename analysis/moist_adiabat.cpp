@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "analysis/bounded_exp.h"
+#include "analysis/constants.h"
 #include "analysis/double_maths.h"
 #include "analysis/moist_adiabat_estimate.h"
 #include "analysis/precision.h"
@@ -19,12 +20,12 @@ constexpr float kFirstStep = 60.0f;     // K, halved at every try
 
 // es (hPa) of the saturation mixing ratio at `kelvin`, below 999 K.
 float trialVaporPressure(float kelvin) {
-    const double t = roundToFloat(kelvin - static_cast<double>(kKelvinOffset));
-    return roundToFloat(6.1078 * maths::exp(17.2693882 * t / (t + 237.3)));
+    const double t = roundToFloat(kelvin - static_cast<double>(kKelvinOffsetAsFloat));
+    return roundToFloat(kMagnusVapourScale * maths::exp(kMagnusVapourSlope * t / (t + kMagnusVapourOffset)));
 }
 
 float mixingRatioOfVapor(float vapor, float pressure) {
-    return roundToFloat(621.97 * vapor / (static_cast<double>(pressure) - vapor));
+    return roundToFloat(kMixingRatioScale * vapor / (static_cast<double>(pressure) - vapor));
 }
 
 // The temperatures the search can try form a fixed binary tree: the first
@@ -103,12 +104,12 @@ Verdict verdictOfResidual(float residual) {
 // f = θE·exp(−2.6518986·ws/T) − T·exner, rounded, with ws rounded to float.
 Verdict exactVerdict(float kelvin, float vapor, float pressure, float thetaE, double exner) {
     const double t = kelvin;
-    const double exponent = -2.6518986 * mixingRatioOfVapor(vapor, pressure) / t;
+    const double exponent = kMoistVapourFactor * mixingRatioOfVapor(vapor, pressure) / t;
     return verdictOfResidual(roundToFloat(thetaE * maths::exp(exponent) - t * exner));
 }
 
 // −2.6518986 · 621.97: the exponent per es/((p − es)·T), rounded once.
-constexpr double kExponentPerVapor = -2.6518986 * 621.97;
+constexpr double kExponentPerVapor = kMoistVapourFactor * kMixingRatioScale;
 
 // The turn a try takes: 0 colder, 1 warmer (as in a leaf's bits), or the
 // temperature is accepted, or the approximation could not prove the verdict.

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <optional>
 
+#include "analysis/constants.h"
 #include "analysis/double_maths.h"
+#include "analysis/missing_height.h"
 #include "analysis/moist_adiabat.h"
 #include "analysis/parcel_path.h"
 #include "analysis/pressure_powers.h"
@@ -21,7 +23,7 @@ constexpr double kScanStartBound = 1000000.0;
 constexpr int kMaxScanSteps = 100000;
 
 float potentialTemperatureWithFactor(float celsius, double factor) {
-    return roundToFloat((celsius + static_cast<double>(kKelvinOffset)) * factor);
+    return roundToFloat((celsius + static_cast<double>(kKelvinOffsetAsFloat)) * factor);
 }
 
 // Potential temperature (K) of the energy terms, exponent 0.288.
@@ -88,7 +90,7 @@ private:
 
 float parcelCelsius(float pressure, float thetaE) {
     return roundToFloat(static_cast<double>(*moistParcelTemperature(pressure, thetaE, false)) -
-                        kKelvinOffset);
+                        kKelvinOffsetAsFloat);
 }
 
 // Walks whole hPa from trunc(lower.pressure) down while above upper.pressure,
@@ -121,8 +123,6 @@ struct ParcelState {
 
 enum class Progress { Continue, End };
 
-
-
 // Levels between the surface and the LCL: their negative energy and the LCL height.
 Progress integrateBelowLcl(SoundingStation& station, ParcelState& state, ParcelEnergyOutcome& outcome) {
     const SoundingLevel* levels = station.levels;
@@ -145,7 +145,7 @@ Progress integrateBelowLcl(SoundingStation& station, ParcelState& state, ParcelE
         const float environmentMean = layerMean(theta, state.environmentTheta);
         state.lastHeight = levels[i].height;
         if (state.surfaceTheta < theta) {
-            const double lowerHeight = levels[i - 1].height > 9998 ? 0.0 : levels[i - 1].height;
+            const double lowerHeight = isMissingHeightBelowLcl(levels[i - 1].height) ? 0.0 : levels[i - 1].height;
             if (environmentMean > state.surfaceTheta) {
                 state.negativeSum = addLayer(state.negativeSum, state.surfaceTheta, environmentMean,
                                              levels[i].height - lowerHeight);
@@ -197,7 +197,7 @@ int findWarmerLevel(SoundingStation& station, ParcelState& state, float thetaE, 
             double lowerHeight = level.height;  // the surface level has no layer below it
             if (j > 0) {
                 const float below = levels[j - 1].height;
-                lowerHeight = (below >= 9999 && below < 10000) ? 0.0 : below;
+                lowerHeight = isMissingHeightAboveLcl(below) ? 0.0 : below;
             }
             state.negativeSum = addLayer(state.negativeSum, parcelMean, environmentMean,
                                          level.height - lowerHeight);
@@ -297,7 +297,7 @@ Progress integratePositiveArea(SoundingStation& station, float thetaE, float lfc
         if (!parcelK) {
             return Progress::End;
         }
-        const float parcel = roundToFloat(static_cast<double>(*parcelK) - kKelvinOffset);
+        const float parcel = roundToFloat(static_cast<double>(*parcelK) - kKelvinOffsetAsFloat);
         if (level.temperature < parcel) {
             const auto [environmentTheta, parcelTheta] =
                 potentialTemperatures(level.temperature, parcel, level.pressure);
@@ -329,6 +329,8 @@ Progress integratePositiveArea(SoundingStation& station, float thetaE, float lfc
 ParcelEnergyOutcome computeParcelEnergy(SoundingStation& station, const ProgressSink& progress) {
     ParcelEnergyOutcome outcome;
     const SoundingLevel& surface = station.levels[0];
+    outcome.surfaceMissing = surface.pressure == kMissingValue || surface.temperature == kMissingValue ||
+                             surface.dewPoint == kMissingValue;
     if (station.lclPressure == 0) {
         return outcome;
     }

@@ -20,6 +20,8 @@ enum class ParcelEnergyEnd {
 };
 
 struct ParcelEnergyOutcome {
+    bool surfaceMissing = false;      // the surface pressure, temperature or dew point the parcel
+                                      // starts from is missing (and was lifted as the number -9999)
     ParcelEnergyEnd end = ParcelEnergyEnd::NoLcl;
     bool lclHeightSet = false;        // the LCL height was interpolated
     bool cinBelowLfcSummed = false;   // the LFC search examined a level and stored CIN

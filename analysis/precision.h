@@ -8,7 +8,4 @@ namespace vivezeru5 {
 // Rounds a double-precision intermediate to the stored single precision.
 inline float roundToFloat(double value) { return static_cast<float>(value); }
 
-// Celsius to kelvin: 273.16 held as a 32-bit float (273.1600036621094).
-inline constexpr float kKelvinOffset = 273.16f;
-
 }  // namespace vivezeru5

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "analysis/constants.h"
 #include "analysis/double_maths.h"
 
 namespace vivezeru5 {
@@ -32,13 +33,13 @@ double pressurePower(float pressure, double exponent, const WholePressureTable& 
 }  // namespace
 
 double potentialTemperatureFactor(float pressure) {
-    static const WholePressureTable whole = powersAtWholePressures(0.288);
-    return pressurePower(pressure, 0.288, whole);
+    static const WholePressureTable whole = powersAtWholePressures(kPotentialTemperatureExponent);
+    return pressurePower(pressure, kPotentialTemperatureExponent, whole);
 }
 
 double moistAdiabatFactor(float pressure) {
-    static const WholePressureTable whole = powersAtWholePressures(0.286);
-    return pressurePower(pressure, 0.286, whole);
+    static const WholePressureTable whole = powersAtWholePressures(kEquivalentPotentialTemperatureExponent);
+    return pressurePower(pressure, kEquivalentPotentialTemperatureExponent, whole);
 }
 
 }  // namespace vivezeru5

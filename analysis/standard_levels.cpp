@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "analysis/constants.h"
 #include "analysis/double_maths.h"
+#include "analysis/missing_height.h"
 #include "analysis/precision.h"
 
 namespace vivezeru5 {
@@ -12,17 +14,17 @@ StandardLevelValues pickStandardLevels(const SoundingStation& station) {
     StandardLevelValues values;
     for (int i = 1; i < station.levelCount; ++i) {
         const SoundingLevel& level = station.levels[i];
-        if (level.pressure == 850.0f) {
+        if (level.pressure == kStandardLevel850) {
             values.T850 = level.temperature;
             values.Td850 = level.dewPoint;
             values.dir850 = level.windDirection;
             values.speed850 = level.windSpeed;
         }
-        if (level.pressure == 700.0f) {
+        if (level.pressure == kStandardLevel700) {
             values.T700 = level.temperature;
             values.Td700 = level.dewPoint;
         }
-        if (level.pressure == 500.0f) {
+        if (level.pressure == kStandardLevel500) {
             values.T500 = level.temperature;
             values.dir500 = level.windDirection;
             values.speed500 = level.windSpeed;
@@ -31,19 +33,30 @@ StandardLevelValues pickStandardLevels(const SoundingStation& station) {
     return values;
 }
 
+// The search ended at `upper`: whether the values it interpolated from are there.
+FreezingLevelSearch searchEndedAt(const SoundingStation& station, int upper) {
+    const SoundingLevel& level = station.levels[upper];
+    FreezingLevelSearch search;
+    search.upperLevel = upper;
+    search.temperatureMissing = level.temperature == kMissingValue;
+    search.heightMissing =
+        isMissingHeight(level.height) || (upper > 0 && isMissingHeight(station.levels[upper - 1].height));
+    return search;
+}
+
 // The 0 °C level: the surface itself when it is at or below freezing,
 // otherwise interpolated between the last level above 0 °C and the first at
 // or below it, height linear in temperature and ln(p/1000) linear in
 // temperature. A missing temperature (-9999) counts as below freezing.
-// Returns the level where the search ended (see StandardLevelValues).
-int findFreezingLevel(SoundingStation& station) {
+// Returns where the search ended (see FreezingLevelSearch).
+FreezingLevelSearch findFreezingLevel(SoundingStation& station) {
     const SoundingLevel& surface = station.levels[0];
-    int found = -1;
+    FreezingLevelSearch found;
     for (int i = 1; i < station.levelCount; ++i) {
         if (surface.temperature <= 0) {
             station.freezingPressure = surface.pressure;
             station.freezingHeight = surface.height;
-            found = 0;
+            found = searchEndedAt(station, 0);
             continue;
         }
         const SoundingLevel& upper = station.levels[i];
@@ -59,7 +72,7 @@ int findFreezingLevel(SoundingStation& station) {
             const float lnFreezing = roundToFloat((lnLower * tb - lnUpper * ta) / (tb - ta));
             station.freezingPressure =
                 roundToFloat(1000.0 * roundToFloat(maths::exp(static_cast<double>(lnFreezing))));
-            return i;
+            return searchEndedAt(station, i);
         }
     }
     return found;
@@ -87,8 +100,9 @@ float computeSweat(float td850, float totalTotals, float speed850, float speed50
 
 StandardLevelValues analyseStandardLevels(SoundingStation& station) {
     StandardLevelValues values = pickStandardLevels(station);
-    values.freezingLevel = findFreezingLevel(station);
-    if (station.levels[0].pressure > 900.0f) {
+    values.freezing = findFreezingLevel(station);
+    values.indicesFormed = station.levels[0].pressure > kIndicesSurfacePressureFloor;
+    if (values.indicesFormed) {
         station.kIndex = roundToFloat((static_cast<double>(values.Td850) - values.T500 + values.T850) -
                                       (static_cast<double>(values.T700) - values.Td700));
         station.totalTotals =

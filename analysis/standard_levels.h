@@ -6,8 +6,20 @@
 
 namespace vivezeru5 {
 
-// Values picked at the standard levels; kMissingValue where the sounding has
-// no level at that exact pressure.
+// Where the freezing-level search ended, and whether the values it
+// interpolated from were there.
+struct FreezingLevelSearch {
+    // -1 when the search found no level at or below 0 °C, 0 when the surface
+    // is the freezing level, otherwise the first level at or below 0 °C, the
+    // upper end of the interpolation.
+    int upperLevel = -1;
+    bool temperatureMissing = false;  // the temperature at upperLevel is missing
+    bool heightMissing = false;       // the height at upperLevel, or at the level below it, is missing
+};
+
+// What the standard-levels step found: the values picked at the standard
+// levels (kMissingValue where the sounding has no level at that exact
+// pressure), the freezing-level search, and whether the indices were formed.
 struct StandardLevelValues {
     float T850 = kMissingValue;      // °C
     float Td850 = kMissingValue;     // °C
@@ -19,10 +31,10 @@ struct StandardLevelValues {
     float dir500 = kMissingValue;    // degrees
     float speed500 = kMissingValue;  // m/s
 
-    // Where the freezing-level search ended: -1 when it found no level at or
-    // below 0 °C, 0 when the surface is the freezing level, otherwise the
-    // first level at or below 0 °C, the upper end of the interpolation.
-    int freezingLevel = -1;
+    FreezingLevelSearch freezing;
+
+    // K, total totals and SWEAT were formed: the surface pressure exceeds 900 hPa.
+    bool indicesFormed = false;
 };
 
 // Picks the standard-level values (levels 1 on, exact pressure equality, the

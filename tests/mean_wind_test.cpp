@@ -65,6 +65,26 @@ TEST(MeanWind, CalmAndMissingTemperatures) {
     }
 }
 
+TEST(MeanWind, ReportsAMissingInput) {
+    // The missing value in any level's pressure, temperature, direction or
+    // speed; a missing height or dew point is no input of the mean wind.
+    struct Case {
+        float SoundingLevel::*field;
+        bool inputMissing;
+    };
+    for (const Case c : {Case{&SoundingLevel::pressure, true}, Case{&SoundingLevel::temperature, true},
+                         Case{&SoundingLevel::windDirection, true}, Case{&SoundingLevel::windSpeed, true},
+                         Case{&SoundingLevel::height, false}, Case{&SoundingLevel::dewPoint, false}}) {
+        for (int missingLevel = 0; missingLevel < 3; ++missingLevel) {
+            OwnedStation station{wind(1000, 20, 250, 12), wind(850, 10, 250, 12), wind(500, -20, 250, 12)};
+            station->levels[missingLevel].*c.field = kMissingValue;
+            EXPECT_EQ(computeMeanWind(*station).inputMissing, c.inputMissing) << missingLevel;
+        }
+    }
+    OwnedStation complete{wind(1000, 20, 250, 12), wind(500, -20, 250, 12)};
+    EXPECT_FALSE(computeMeanWind(*complete).inputMissing);
+}
+
 TEST(MeanWind, DirectionsOf90And270TakeTheNegatedBranch) {
     // u = -10·sin(dir) is -10 or 10 exactly and v = √(100 - u²) is a zero, whose
     // sign the sum starting at +0 drops; the direction comes back exactly.

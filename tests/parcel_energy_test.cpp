@@ -104,6 +104,29 @@ TEST(ParcelEnergy, ZeroLclLeavesEverythingUntouched) {
     }
 }
 
+TEST(ParcelEnergy, ReportsAMissingSurface) {
+    // The surface pressure, temperature or dew point the parcel starts from;
+    // any other value of the surface, or a missing value higher up, is not.
+    // With an LCL of 0 the report is all the analysis gives.
+    struct Case {
+        int level;
+        float SoundingLevel::*field;
+        bool surfaceMissing;
+    };
+    for (const Case c : {Case{0, &SoundingLevel::pressure, true}, Case{0, &SoundingLevel::temperature, true},
+                         Case{0, &SoundingLevel::dewPoint, true}, Case{0, &SoundingLevel::height, false},
+                         Case{0, &SoundingLevel::windSpeed, false}, Case{1, &SoundingLevel::temperature, false}}) {
+        for (const float lclPressure : {0.0f, 907.96844f}) {
+            OwnedStation station(workedSounding());
+            station->levels[c.level].*c.field = kMissingValue;
+            station->lclPressure = lclPressure;
+            station->lclTemperature = 19.741547f;
+            const ParcelEnergyOutcome outcome = computeParcelEnergy(*station, ProgressSink{});
+            EXPECT_EQ(outcome.surfaceMissing, c.surfaceMissing) << c.level << " " << lclPressure;
+        }
+    }
+}
+
 TEST(ParcelEnergy, CalmWindLeavesRichardsonNumberZero) {
     OwnedStation station(workedSounding());
     runParcelEnergy(*station, {907.96844f, 19.741547f, 0, 0});

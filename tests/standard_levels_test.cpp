@@ -49,6 +49,7 @@ TEST(AnalyseStandardLevels, KIndexAndTotalTotals) {
     OwnedStation station{level(1000, 10, 20, 15), level(850, 150, 12, 8), level(700, 310, 4, -2),
                          level(500, 580, -12, -30)};
     const StandardLevelValues values = analyseStandardLevels(*station);
+    EXPECT_TRUE(values.indicesFormed);
     EXPECT_EQ(station->kIndex, 26.0f);
     EXPECT_EQ(station->totalTotals, 44.0f);
     EXPECT_EQ(values.T850, 12.0f);
@@ -59,7 +60,8 @@ TEST(AnalyseStandardLevels, KIndexAndTotalTotals) {
 TEST(AnalyseStandardLevels, NoIndicesAtOrBelow900hPa) {
     OwnedStation station{level(900, 10, 20, 15), level(850, 150, 12, 8), level(700, 310, 4, -2),
                          level(600, 440, -4, -20), level(500, 580, -12, -30)};
-    analyseStandardLevels(*station);
+    const StandardLevelValues values = analyseStandardLevels(*station);
+    EXPECT_FALSE(values.indicesFormed);
     EXPECT_EQ(station->kIndex, 0.0f);
     EXPECT_EQ(station->totalTotals, 0.0f);
     EXPECT_EQ(station->sweatIndex, 0.0f);
@@ -109,28 +111,44 @@ TEST(AnalyseStandardLevels, FreezingLevelInterpolation) {
 }
 
 TEST(AnalyseStandardLevels, FreezingLevelEdgeCases) {
+    // What the search reports: the level where it ended and whether the
+    // temperature there, or a height it interpolated from, is missing.
     struct Case {
         std::vector<SoundingLevel> levels;
         float height, pressure;
+        int upperLevel;
+        bool temperatureMissing, heightMissing;
     };
     const Case cases[] = {
         // A surface at 0 °C is the freezing level when a second level exists.
-        {{level(1000, 10, 0, -2), level(900, 100, -5, -8)}, 10, 1000},
+        {{level(1000, 10, 0, -2), level(900, 100, -5, -8)}, 10, 1000, 0, false, false},
         // A single level keeps both fields at 0, whatever its temperature.
-        {{level(1000, 10, -5, -8)}, 0, 0},
+        {{level(1000, 10, -5, -8)}, 0, 0, -1, false, false},
         // No level at or below 0 °C above a warm surface.
-        {{level(1000, 10, 20, 15), level(900, 100, 15, 10)}, 0, 0},
+        {{level(1000, 10, 20, 15), level(900, 100, 15, 10)}, 0, 0, -1, false, false},
         // A missing temperature counts as below freezing.
         // By hand: (10·-9999 - 100·20) / (-9999 - 20) = 10.17966.
-        {{level(1000, 10, 20, 15), level(900, 100, kMissingValue, 10)}, 10.17966f, -1},
+        {{level(1000, 10, 20, 15), level(900, 100, kMissingValue, 10)}, 10.17966f, -1, 1, true, false},
+        // A missing height at the upper level enters as 9999:
+        // (10·-5 - 9999·20) / (-5 - 20) = 8001.2.
+        {{level(1000, 10, 20, 15), level(900, kMissingHeight, -5, -8)}, 8001.2f, -1, 1, false, true},
+        // ... and at the level below it: (9999·-5 - 100·20) / -25 = 2079.8.
+        {{level(1000, kMissingHeight, 20, 15), level(900, 100, -5, -8)}, 2079.8f, -1, 1, false, true},
+        // 9998 is a height: (10·-5 - 9998·20) / -25 = 8000.4.
+        {{level(1000, 10, 20, 15), level(900, 9998, -5, -8)}, 8000.4f, -1, 1, false, false},
+        // A surface at or below 0 °C whose height is the missing value.
+        {{level(1000, kMissingValue, -1, -3), level(900, 100, -5, -8)}, kMissingValue, 1000, 0, false, true},
     };
     for (const Case& c : cases) {
         OwnedStation station(c.levels);
-        analyseStandardLevels(*station);
+        const FreezingLevelSearch search = analyseStandardLevels(*station).freezing;
         EXPECT_NEAR(station->freezingHeight, c.height, 1e-3);
         if (c.pressure >= 0) {
             EXPECT_EQ(station->freezingPressure, c.pressure);
         }
+        EXPECT_EQ(search.upperLevel, c.upperLevel) << c.height;
+        EXPECT_EQ(search.temperatureMissing, c.temperatureMissing) << c.height;
+        EXPECT_EQ(search.heightMissing, c.heightMissing) << c.height;
     }
 }
 
