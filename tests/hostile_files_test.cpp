@@ -181,6 +181,9 @@ std::vector<HostileCase> hostileCases() {
          O::Data, O::Null},
         {"negative NaN in a surface station", kSurfaceHead + "1\n1 2 3 -nan 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 1 2 -NAN 7\n",
          O::Null, O::Data, O::Data},
+        // The tag is the whole token: "diamond\0" is not "diamond".
+        {"NUL byte after the tag", "diamond" + std::string(1, '\0') + " 5 hostile\n2026 1 2 3 1\n7 1 2 3 6\n" + kLevel5,
+         O::Null, O::Data, O::Null},
         {"NUL byte inside a station", kType5Head + "2\n7 1 2 3 6\n1000 10 2" + std::string(1, '\0') +
                                           "8 22 180 4\n8 1 2 3 6\n" + kLevel5,
          O::Data, O::Data, O::Null},

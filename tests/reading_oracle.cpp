@@ -185,7 +185,8 @@ std::string checkBlock(const float* block, const Witness& witness, const std::st
                    std::to_string(floats) + " floats";
         }
 #endif
-        for (std::int64_t i = 0; i < floats; ++i) {
+        const bool same = std::memcmp(block, witness.block(), static_cast<std::size_t>(floats) * sizeof(float)) == 0;
+        for (std::int64_t i = 0; !same && i < floats; ++i) {
             if (bitsOf(block[i]) != bitsOf(witness.block()[i])) {
                 return name + ": " + placeOf(witness, i) + " is " + hexFloat(block[i]) + ", straightforward " +
                        hexFloat(witness.block()[i]) + " (block of " + std::to_string(floats) + " floats)";

@@ -28,6 +28,13 @@ struct Type5File {
     StationList stations;
 };
 
+// The tag must be the whole token: one holding a NUL byte ("March\0") is
+// another word, though it reads as "March" in C.
+bool isSoundingTag(const char* tag, int tagLength) {
+    return static_cast<int>(std::strlen(tag)) == tagLength &&
+           (std::strcmp(tag, "diamond") == 0 || std::strcmp(tag, "March") == 0);
+}
+
 // The first line and the date line; false when the file is to be rejected.
 // The description is kept to 107 characters (99 for the real-number reader)
 // and the rest of its word is passed over.
@@ -35,12 +42,15 @@ bool readHeader(DataFile& file, Flavour flavour, Type5File& data) {
     char tag[12];
     char description[108];
     int dataType = 0;
-    const char* firstLine = flavour == Flavour::IntegerLevelsAnalysed ? "%11s %d %107s" : "%11s %d %99s";
-    if (file.scan(firstLine, tag, &dataType, description) != 3) {
+    int tagStart = 0;
+    int tagEnd = 0;
+    const char* firstLine =
+        flavour == Flavour::IntegerLevelsAnalysed ? " %n%11s%n %d %107s" : " %n%11s%n %d %99s";
+    if (file.scan(firstLine, &tagStart, tag, &tagEnd, &dataType, description) != 3) {
         return false;
     }
     file.passOverRestOfWord();
-    if (dataType != 5 || (std::strcmp(tag, "diamond") != 0 && std::strcmp(tag, "March") != 0)) {
+    if (dataType != 5 || !isSoundingTag(tag, tagEnd - tagStart)) {
         return false;
     }
     if (file.scan("%d %d %d %d %d", &data.year, &data.month, &data.day, &data.hour, &data.declared) != 5) {
