@@ -83,6 +83,15 @@ std::string junk(std::uint64_t seed, std::size_t size) {
     return text;
 }
 
+std::string repeated(const std::string& text, std::size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
 const std::string kType5Head = "diamond 5 hostile\n2026 1 2 3 ";
 const std::string kSurfaceHead = "surface 1 hostile 2026 1 2 3 ";
 const std::string kSurfaceStation = "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24\n";
@@ -162,6 +171,12 @@ std::vector<HostileCase> hostileCases() {
         {"surface value of 1 MiB and one ends the stations",
          kSurfaceHead + "2\n" + kSurfaceStation + std::string(mebibyte + 1, '5') + "\n" + kSurfaceStation, O::Null,
          O::Data, O::Data},
+        // A run of 1 MiB and one made of many numbers ("-1-1-1..."), each
+        // converting on its own: the conversion that takes its last character fails.
+        {"run of 1 MiB and one made of type-5 level values",
+         kType5Head + "1\n7 1 2 3 1200000\n" + repeated("-1", (mebibyte + 2) / 2) + "\n", O::Data, O::Data, O::Data},
+        {"run of 1 MiB and one made of characteristic level values",
+         "0 1 2 3 200000\n" + repeated("-1", (mebibyte + 2) / 2) + "\n", O::Null, O::Data, O::Null},
         {"surface tag of 1 MiB and one", std::string(mebibyte + 1, 's') + " 1 x 2026 1 2 3 1\n" + kSurfaceStation,
          O::Null, O::Data, O::Null},
         {"word of 1 MiB and one where a characteristic level is due",
