@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -459,9 +460,17 @@ TEST(HostileFiles, OracleNoticesAlteredBlocks) {
         block.get()[index] = value;
         EXPECT_NE(oracle::checkBlock(block.get(), witness), "") << a.what;
     }
-    // The progress lines too.
+    // The block's length: a copy of the right floats in an allocation half
+    // as long, or 2,048 floats longer, is another block.
     ScratchFile file(testing::readExample("sounding_type5.txt"));
     const oracle::Witness witness(Reader::Type5, file.path());
+    for (const std::int64_t length : {witness.floats() / 2, witness.floats() + 2048}) {
+        Block copy(static_cast<float*>(std::calloc(static_cast<std::size_t>(length), sizeof(float))));
+        ASSERT_TRUE(copy);
+        std::memcpy(copy.get(), witness.block(), static_cast<std::size_t>(std::min(length, witness.floats())) * sizeof(float));
+        EXPECT_NE(oracle::checkBlock(copy.get(), witness), "") << "a block of " << length << " floats";
+    }
+    // The progress lines too.
     oracle::LibraryReading reading = oracle::callReaderCapturingProgress(Reader::Type5, file.path());
     Block block(reading.block);
     ASSERT_FALSE(reading.progress.empty());

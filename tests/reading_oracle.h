@@ -56,10 +56,10 @@ private:
 };
 
 // Compares the library's `block` with the witness float by float, bit for
-// bit, and checks that the allocation holds exactly the witness's length
-// (where the allocator tells) and that element 0 names it; with `progress`,
-// compares the progress lines too. Empty when they agree, else the first
-// difference, floats in hexadecimal.
+// bit, over the witness's length, and checks with glibc that the allocation
+// holds that length and less than a page more (exactly that length under
+// valgrind and the sanitizers); with `progress`, compares the progress lines
+// too. Empty when they agree, else the first difference, floats in hexadecimal.
 std::string checkBlock(const float* block, const Witness& witness, const std::string* progress = nullptr);
 
 // Reads `path` with the library and with the straightforward implementation
