@@ -41,6 +41,8 @@ diamond	5	x
 850 1e39 -1e-50 infinity NaN 3.
 700 -.5 - + 0x. 9
 T
+  # The tag is the whole token: a NUL byte after "March" makes another word.
+  printf 'March\0 5 d\n9 1 2 3 1\n1 2.5 -3.25 4 6\n1000 10 20 15 180 5\n' > "$corpus/$target/tag_with_nul.txt"
   printf 'diamond 5 crlf\r\n26 1 2 3 1\r\n10001 116.30 39.90 55 12\r\n1000 10 28 22 180 4\r\n850 149 18 15 220 10\r\n' > "$corpus/$target/crlf_lines.txt"
 done
 

@@ -1,11 +1,11 @@
 // libFuzzer target for one reader, chosen at compile time by
-// VIVEZERU5_FUZZ_READER (the index of a vivezeru5::model::Reader).
+// VIVEZERU5_FUZZ_READER (the index of a vivezeru5::oracle::Reader).
 //
 // Each input is written to a file of this process (an anonymous memory file
 // reached through /proc/self/fd, or a temporary file named after the process),
-// the reader is called on its path, and the block is compared float by float
-// with what the C library's formatted input makes of the same file: element 0,
-// element 5, every station value, the terminator and the missing-value fill.
+// the reader is called on its path, and the block is compared bit for bit
+// with the straightforward implementation's reading of the same file: every
+// float, derived values included, the block's length and the progress lines.
 // Reading every float of the block lets AddressSanitizer see all of it.
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "reader_model.h"
+#include "reading_oracle.h"
 
 #ifndef VIVEZERU5_FUZZ_READER
 #error "VIVEZERU5_FUZZ_READER selects the reader"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using vivezeru5::model::Reader;
+using vivezeru5::oracle::Reader;
 
 constexpr Reader kReader = static_cast<Reader>(VIVEZERU5_FUZZ_READER);
 
@@ -80,10 +80,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     writeInput(data, size);
-    float* block = vivezeru5::model::callReader(kReader, inputPath.c_str(), false);
-    const vivezeru5::model::ExpectedBlock expected = vivezeru5::model::expectBlock(kReader, inputPath.c_str());
-    const std::string problem = vivezeru5::model::checkBlock(kReader, block, expected);
-    std::free(block);
+    const std::string problem = vivezeru5::oracle::checkReading(kReader, inputPath.c_str(), true);
     if (!problem.empty()) {
         std::fprintf(stderr, "block check failed: %s\n", problem.c_str());
         std::abort();

@@ -1,7 +1,8 @@
 // Files a host application might hand the readers by mistake or by malice:
 // empty, binary, truncated, with absurd counts or enormous tokens. Each reader
-// must return NULL or a block that agrees, float by float, with the C
-// library's reading of the same file (tests/reader_model.h), and never
+// must return NULL or a block that agrees, bit for bit and derived values
+// included, with the straightforward implementation's reading of the same
+// file (tests/reading_oracle.h), write the same progress lines, and never
 // misbehave; the address and undefined-behaviour sanitizer builds run these
 // same cases.
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -25,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "reader_model.h"
+#include "reading_oracle.h"
 #include "test_support.h"
 #include "readers/block_packing.h"
 #include "vivezeru5/vivezeru5.h"
@@ -33,17 +35,18 @@
 namespace vivezeru5 {
 namespace {
 
-using model::Reader;
+using oracle::Reader;
 using testing::Block;
 using testing::ScratchFile;
 
 
-// Reads `path` with `reader`, checks the block against the model and returns it.
+// Reads `path` with `reader`, checks the block and the progress lines against
+// the straightforward implementation and returns the block.
 Block readAndCheck(Reader reader, const char* path, const std::string& context) {
-    Block block(model::callReader(reader, path, true));
-    const model::ExpectedBlock expected = model::expectBlock(reader, path);
-    const std::string problem = model::checkBlock(reader, block.get(), expected);
-    EXPECT_EQ(problem, "") << context;
+    const oracle::Witness witness(reader, path);
+    oracle::LibraryReading reading = oracle::callReaderCapturingProgress(reader, path);
+    Block block(reading.block);
+    EXPECT_EQ(oracle::checkBlock(block.get(), witness, &reading.progress), "") << context;
     return block;
 }
 
@@ -79,6 +82,15 @@ std::string junk(std::uint64_t seed, std::size_t size) {
         c = static_cast<char>(random() & 0xff);
     }
     return text;
+}
+
+std::string repeated(const std::string& text, std::size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
 }
 
 const std::string kType5Head = "diamond 5 hostile\n2026 1 2 3 ";
@@ -160,6 +172,12 @@ std::vector<HostileCase> hostileCases() {
         {"surface value of 1 MiB and one ends the stations",
          kSurfaceHead + "2\n" + kSurfaceStation + std::string(mebibyte + 1, '5') + "\n" + kSurfaceStation, O::Null,
          O::Data, O::Data},
+        // A run of 1 MiB and one made of many numbers ("-1-1-1..."), each
+        // converting on its own: the conversion that takes its last character fails.
+        {"run of 1 MiB and one made of type-5 level values",
+         kType5Head + "1\n7 1 2 3 1200000\n" + repeated("-1", (mebibyte + 2) / 2) + "\n", O::Data, O::Data, O::Data},
+        {"run of 1 MiB and one made of characteristic level values",
+         "0 1 2 3 200000\n" + repeated("-1", (mebibyte + 2) / 2) + "\n", O::Null, O::Data, O::Null},
         {"surface tag of 1 MiB and one", std::string(mebibyte + 1, 's') + " 1 x 2026 1 2 3 1\n" + kSurfaceStation,
          O::Null, O::Data, O::Null},
         {"word of 1 MiB and one where a characteristic level is due",
@@ -179,6 +197,9 @@ std::vector<HostileCase> hostileCases() {
          O::Data, O::Null},
         {"negative NaN in a surface station", kSurfaceHead + "1\n1 2 3 -nan 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 1 2 -NAN 7\n",
          O::Null, O::Data, O::Data},
+        // The tag is the whole token: "diamond\0" is not "diamond".
+        {"NUL byte after the tag", "diamond" + std::string(1, '\0') + " 5 hostile\n2026 1 2 3 1\n7 1 2 3 6\n" + kLevel5,
+         O::Null, O::Data, O::Null},
         {"NUL byte inside a station", kType5Head + "2\n7 1 2 3 6\n1000 10 2" + std::string(1, '\0') +
                                           "8 22 180 4\n8 1 2 3 6\n" + kLevel5,
          O::Data, O::Data, O::Null},
@@ -198,8 +219,8 @@ std::vector<HostileCase> hostileCases() {
 
 TEST(HostileFiles, EveryReaderReturnsNullOrAConsistentBlock) {
     for (const HostileCase& c : hostileCases()) {
-        for (const Reader reader : model::kAllReaders) {
-            const std::string context = c.name + ", " + model::nameOf(reader);
+        for (const Reader reader : oracle::kAllReaders) {
+            const std::string context = c.name + ", " + oracle::nameOf(reader);
             const Block block = readAndCheck(reader, c.contents, context);
             switch (outcomeFor(c, reader)) {
                 case Outcome::Null: EXPECT_EQ(block, nullptr) << context; break;
@@ -210,8 +231,8 @@ TEST(HostileFiles, EveryReaderReturnsNullOrAConsistentBlock) {
     }
 }
 
-// A few outcomes spelled out, so that the model itself is held to the
-// documented layout and not only to agreement with the readers.
+// A few outcomes spelled out, so that the straightforward implementation is
+// held to the documented layout and not only to agreement with the readers.
 TEST(HostileFiles, DocumentedLayoutOfTheLimitCases) {
     {
         const Block block = readAndCheck(Reader::Rozedu, std::string(), "empty file");
@@ -295,11 +316,11 @@ TEST(HostileFiles, ElementZeroNamesTheEndOfALargeBlock) {
         }
         ScratchFile file(text);
         for (const Reader reader : {Reader::Type5Plain, Reader::Type5}) {
-            const std::string context = std::string(model::nameOf(reader)) + " with " + counts[1];
+            const std::string context = std::string(oracle::nameOf(reader)) + " with " + counts[1];
             const Block block = readAndCheck(reader, file.path(), context);
             ASSERT_TRUE(block) << context;
             EXPECT_EQ(block.get()[5], 3.0f);
-            const std::int64_t promised = model::blockSizeFromHeader(reader, block.get());
+            const std::int64_t promised = oracle::blockSizeFromHeader(reader, block.get());
             EXPECT_GT(promised, std::int64_t{1} << 24);
             EXPECT_EQ(block.get()[promised - 1], VIVEZERU5_MISSING) << context;
         }
@@ -326,7 +347,7 @@ TEST(HostileFiles, EveryPrefixOfTheExamples) {
             for (std::size_t length = 0; length <= text.size(); ++length) {
                 readAndCheck(reader, text.substr(0, length),
                              std::string(example.name) + " cut after " + std::to_string(length) + " bytes, " +
-                                 model::nameOf(reader));
+                                 oracle::nameOf(reader));
                 if (HasFailure()) {
                     return;  // one report is enough; the rest would repeat it
                 }
@@ -352,11 +373,11 @@ TEST(HostileFiles, LineEndsDoNotChangeTheBlock) {
     for (const ExampleFile& example : kExamples) {
         const std::string text = testing::readExample(example.name);
         for (const Reader reader : example.readers) {
-            const std::string context = std::string(example.name) + ", " + model::nameOf(reader);
+            const std::string context = std::string(example.name) + ", " + oracle::nameOf(reader);
             ScratchFile original(text);
             const Block reference = readAndCheck(reader, original.path(), context);
             ASSERT_TRUE(reference) << context;
-            const std::int64_t size = model::expectBlock(reader, original.path()).size;
+            const std::int64_t size = oracle::Witness(reader, original.path()).floats();
             // As editors save it: line ends of every kind, with and without a
             // UTF-8 byte-order mark before the first line.
             const std::string kByteOrderMark = "\xEF\xBB\xBF";
@@ -376,8 +397,8 @@ TEST(HostileFiles, LineEndsDoNotChangeTheBlock) {
 
 TEST(HostileFiles, PathsThatAreNotDataFiles) {
     const std::string directory = std::filesystem::temp_directory_path().string();
-    for (const Reader reader : model::kAllReaders) {
-        const std::string name = model::nameOf(reader);
+    for (const Reader reader : oracle::kAllReaders) {
+        const std::string name = oracle::nameOf(reader);
         const bool sounding = reader != Reader::Surface;
         const std::string noMessage;
         const std::string message = sounding ? "Cannot open map data file.\n" : "";
@@ -387,19 +408,21 @@ TEST(HostileFiles, PathsThatAreNotDataFiles) {
         EXPECT_EQ(written, noMessage) << name;
 
         Block block;
-        written = testing::captureStderr([&] { block.reset(model::callReader(reader, testing::missingPath().c_str(), true)); });
+        written = testing::captureStderr([&] { block.reset(oracle::callReader(reader, testing::missingPath().c_str(), true)); });
         EXPECT_EQ(block, nullptr) << name;
         EXPECT_EQ(written, message) << name << ", missing file";
 
-        written = testing::captureStderr([&] { block.reset(model::callReader(reader, nullptr, true)); });
+        written = testing::captureStderr([&] { block.reset(oracle::callReader(reader, nullptr, true)); });
         EXPECT_EQ(block, nullptr) << name;
         EXPECT_EQ(written, message) << name << ", null path";
     }
 }
 
-// The model is the oracle of these tests and of the fuzzers: it must notice
-// a block that differs from the file in any of the ways a reader could fail.
-TEST(HostileFiles, ModelNoticesAlteredBlocks) {
+// The straightforward implementation is the oracle of these tests and of the
+// fuzzers: the check must notice a block that differs from it in any of the
+// ways a reader could fail.
+TEST(HostileFiles, OracleNoticesAlteredBlocks) {
+    constexpr float kLowestBitFlipped = -1.0e30f;  // as a value: the float with its lowest bit flipped
     struct Alteration {
         const char* what;
         Reader reader;
@@ -416,18 +439,44 @@ TEST(HostileFiles, ModelNoticesAlteredBlocks) {
         {"the terminator", Reader::Type5Plain, "sounding_type5.txt", -1, 0.0f},
         {"the year", Reader::Type5Plain, "sounding_type5_decimal.txt", 1, 2025.0f},
         {"the last float", Reader::Rozedu, "sounding_rozedu.txt", -1, 0.0f},
+        {"the last station's bulk Richardson number", Reader::Type5, "sounding_type5.txt", -2, 0.5f},
+        {"the last station's CAPE by one bit", Reader::Rozedu, "sounding_rozedu.txt", -4, kLowestBitFlipped},
+        {"the surface's last value", Reader::Surface, "surface_type1.txt", -1, 7.0f},
     };
     for (const Alteration& a : alterations) {
         ScratchFile file(testing::readExample(a.example));
-        Block block(model::callReader(a.reader, file.path(), true));
+        Block block(oracle::callReader(a.reader, file.path(), true));
         ASSERT_TRUE(block) << a.what;
-        const model::ExpectedBlock expected = model::expectBlock(a.reader, file.path());
-        ASSERT_EQ(model::checkBlock(a.reader, block.get(), expected), "") << a.what;
-        const std::int64_t index =
-            a.index >= 0 ? a.index : (a.reader == Reader::Type5Plain ? expected.terminator : expected.size - 1);
-        block.get()[index] = a.value;
-        EXPECT_NE(model::checkBlock(a.reader, block.get(), expected), "") << a.what;
+        const oracle::Witness witness(a.reader, file.path());
+        ASSERT_EQ(oracle::checkBlock(block.get(), witness), "") << a.what;
+        const std::int64_t index = a.index >= 0 ? a.index : witness.floats() + a.index;
+        float value = a.value;
+        if (value == kLowestBitFlipped) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &block.get()[index], sizeof bits);
+            bits ^= 1u;
+            std::memcpy(&value, &bits, sizeof value);
+        }
+        block.get()[index] = value;
+        EXPECT_NE(oracle::checkBlock(block.get(), witness), "") << a.what;
     }
+    // The block's length: a copy of the right floats in an allocation half
+    // as long, or 2,048 floats longer, is another block.
+    ScratchFile file(testing::readExample("sounding_type5.txt"));
+    const oracle::Witness witness(Reader::Type5, file.path());
+    for (const std::int64_t length : {witness.floats() / 2, witness.floats() + 2048}) {
+        Block copy(static_cast<float*>(std::calloc(static_cast<std::size_t>(length), sizeof(float))));
+        ASSERT_TRUE(copy);
+        std::memcpy(copy.get(), witness.block(), static_cast<std::size_t>(std::min(length, witness.floats())) * sizeof(float));
+        EXPECT_NE(oracle::checkBlock(copy.get(), witness), "") << "a block of " << length << " floats";
+    }
+    // The progress lines too.
+    oracle::LibraryReading reading = oracle::callReaderCapturingProgress(Reader::Type5, file.path());
+    Block block(reading.block);
+    ASSERT_FALSE(reading.progress.empty());
+    ASSERT_EQ(oracle::checkBlock(block.get(), witness, &reading.progress), "");
+    reading.progress.pop_back();
+    EXPECT_NE(oracle::checkBlock(block.get(), witness, &reading.progress), "");
 }
 
 TEST(HostileFiles, UnreadableFile) {
@@ -436,12 +485,12 @@ TEST(HostileFiles, UnreadableFile) {
     }
     ScratchFile file(testing::readExample("sounding_type5.txt"));
     ASSERT_EQ(::chmod(file.path(), 0), 0);
-    for (const Reader reader : model::kAllReaders) {
+    for (const Reader reader : oracle::kAllReaders) {
         Block block;
         const std::string written =
-            testing::captureStderr([&] { block.reset(model::callReader(reader, file.path(), true)); });
-        EXPECT_EQ(block, nullptr) << model::nameOf(reader);
-        EXPECT_EQ(written, reader == Reader::Surface ? "" : "Cannot open map data file.\n") << model::nameOf(reader);
+            testing::captureStderr([&] { block.reset(oracle::callReader(reader, file.path(), true)); });
+        EXPECT_EQ(block, nullptr) << oracle::nameOf(reader);
+        EXPECT_EQ(written, reader == Reader::Surface ? "" : "Cannot open map data file.\n") << oracle::nameOf(reader);
     }
 }
 
@@ -491,7 +540,7 @@ TEST(HostileFiles, EndlessInputEndsTheReading) {
     const std::string pipePath =
         (std::filesystem::temp_directory_path() / ("vivezeru5-endless-" + std::to_string(::getpid()))).string();
     for (const EndlessCase& c : cases) {
-        const std::string context = std::string(c.name) + ", " + model::nameOf(c.reader);
+        const std::string context = std::string(c.name) + ", " + oracle::nameOf(c.reader);
         const bool fromDevice = c.prefix.empty() && c.filler == '\0';
         if (fromDevice && ::access("/dev/zero", R_OK) != 0) {
             continue;
@@ -502,7 +551,7 @@ TEST(HostileFiles, EndlessInputEndsTheReading) {
             feeder = std::thread(feedForever, pipePath, c.prefix, c.filler);
         }
         const auto start = std::chrono::steady_clock::now();
-        const Block block(model::callReader(c.reader, fromDevice ? "/dev/zero" : pipePath.c_str(), true));
+        const Block block(oracle::callReader(c.reader, fromDevice ? "/dev/zero" : pipePath.c_str(), true));
         const auto elapsed = std::chrono::steady_clock::now() - start;
         if (feeder.joinable()) {
             feeder.join();
@@ -524,7 +573,8 @@ TEST(HostileFiles, EndlessInputEndsTheReading) {
 
 // A token of 60 MB read with the address space limited to what the process
 // already uses and 48 MB more: the reading keeps nothing in proportion to the
-// token, so each reader returns the model's block; none may end the process.
+// token, so each reader returns the straightforward implementation's block
+// (read before the limit); none may end the process.
 TEST(HostileFiles, SixtyMegabyteTokenUnderALimitedAddressSpace) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer reserves more address space than the limit allows";
@@ -537,9 +587,9 @@ TEST(HostileFiles, SixtyMegabyteTokenUnderALimitedAddressSpace) {
     };
     for (const std::string& contents : files) {
         ScratchFile file(contents);
-        for (const Reader reader : model::kAllReaders) {
-            const std::string context = contents.substr(0, 20) + "..., " + model::nameOf(reader);
-            const model::ExpectedBlock expected = model::expectBlock(reader, file.path());
+        for (const Reader reader : oracle::kAllReaders) {
+            const std::string context = contents.substr(0, 20) + "..., " + oracle::nameOf(reader);
+            const oracle::Witness witness(reader, file.path());
             std::fflush(nullptr);
             const pid_t child = ::fork();
             ASSERT_GE(child, 0) << context;
@@ -556,8 +606,8 @@ TEST(HostileFiles, SixtyMegabyteTokenUnderALimitedAddressSpace) {
                 if (::setrlimit(RLIMIT_AS, &bound) != 0) {
                     ::_exit(3);
                 }
-                float* block = model::callReader(reader, file.path(), true);
-                const bool agrees = model::checkBlock(reader, block, expected).empty();
+                float* block = oracle::callReader(reader, file.path(), true);
+                const bool agrees = oracle::checkBlock(block, witness).empty();
                 std::free(block);
                 ::_exit(agrees ? 0 : 1);
             }

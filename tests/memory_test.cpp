@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "reader_model.h"
+#include "reading_oracle.h"
 #include "test_support.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -149,7 +149,7 @@ int posix_memalign(void** result, std::size_t alignment, std::size_t size) {
 namespace vivezeru5 {
 namespace {
 
-using model::Reader;
+using oracle::Reader;
 using testing::Block;
 using testing::ScratchFile;
 
@@ -164,7 +164,7 @@ Usage measure(Reader reader, const char* path) {
     const std::int64_t before = liveBytes.load();
     livePeak.store(before);
     allocatedTotal.store(0);
-    float* block = model::callReader(reader, path, true);
+    float* block = oracle::callReader(reader, path, true);
     Usage usage{allocatedTotal.load(), livePeak.load() - before};
     std::free(block);
     return usage;
@@ -194,7 +194,8 @@ TEST(Memory, CountingSeesTheAllocations) {
 }
 
 // Small files with the largest counts the working limits allow, in every
-// place a count stands, and every small file of the seed corpus.
+// place a count stands, and every small file of the seed corpus; each block
+// is also held to the straightforward implementation.
 std::vector<std::string> smallFiles() {
     const char* const counts[] = {"0",       "1",       "999999",  "1000000",    "1000001",
                                   "6000000", "6000005", "6000006", "2147483647", "-1"};
@@ -237,20 +238,21 @@ TEST(Memory, NoSmallFileCostsMoreThan128Megabytes) {
     SKIP_WITHOUT_COUNTING();
     const std::vector<std::string> files = smallFiles();
     ASSERT_GT(files.size(), 200u);
-    for (const Reader reader : model::kAllReaders) {
+    for (const Reader reader : oracle::kAllReaders) {
         std::int64_t largest = 0;
         std::string largestFile;
         for (const std::string& contents : files) {
             ASSERT_LT(contents.size(), 1024u);
             ScratchFile file(contents);
             const Usage usage = measure(reader, file.path());
+            EXPECT_EQ(oracle::checkReading(reader, file.path(), false), "") << contents.substr(0, 60);
             if (usage.total > largest) {
                 largest = usage.total;
                 largestFile = contents.substr(0, 60);
             }
         }
-        EXPECT_LE(largest, 128 * kMegabyte) << model::nameOf(reader) << ": \"" << largestFile << "...\"";
-        std::printf("%s: at most %.1f MB for a file under 1 KB\n", model::nameOf(reader),
+        EXPECT_LE(largest, 128 * kMegabyte) << oracle::nameOf(reader) << ": \"" << largestFile << "...\"";
+        std::printf("%s: at most %.1f MB for a file under 1 KB\n", oracle::nameOf(reader),
                     static_cast<double>(largest) / kMegabyte);
     }
 }
@@ -383,20 +385,20 @@ TEST(Memory, EveryAllocationFailingInTurn) {
         {Reader::Surface, "surface_type1.txt"},
     };
     for (const Case& c : cases) {
-        const std::string context = std::string(c.example) + ", " + model::nameOf(c.reader);
+        const std::string context = std::string(c.example) + ", " + oracle::nameOf(c.reader);
         const std::string path = std::string(VIVEZERU5_EXAMPLES_DIR) + "/" + c.example;
-        const model::ExpectedBlock expected = model::expectBlock(c.reader, path.c_str());
+        const oracle::Witness witness(c.reader, path.c_str());
         std::vector<std::string> problems;
         std::int64_t failingAt = 1;
         {
             SilencedOutput silenced;
-            std::free(model::callReader(c.reader, path.c_str(), false));  // the C library's stream buffers
+            std::free(oracle::callReader(c.reader, path.c_str(), false));  // the C library's stream buffers
             for (bool failed = true; failed && failingAt < 10000; ++failingAt) {
                 const std::int64_t before = liveBytes.load();
                 allocationsBeforeFailure.store(failingAt);
-                float* block = model::callReader(c.reader, path.c_str(), false);
+                float* block = oracle::callReader(c.reader, path.c_str(), false);
                 failed = allocationsBeforeFailure.exchange(0) <= 0;
-                std::string problem = block == nullptr ? "" : model::checkBlock(c.reader, block, expected);
+                std::string problem = block == nullptr ? "" : oracle::checkBlock(block, witness);
                 if (!failed && block == nullptr) {
                     problem = "NULL without a failed allocation";
                 }

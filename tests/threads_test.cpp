@@ -1,5 +1,6 @@
 // Four threads read different files at once, over and over, and must get the
-// blocks a sequential read gives. Each reader call owns its station list and
+// blocks a sequential read gives (each first checked against the
+// straightforward implementation). Each reader call owns its station list and
 // cursor, and the library keeps no other state; the ThreadSanitizer build runs
 // this test.
 #include <barrier>
@@ -14,13 +15,13 @@
 #include <unistd.h>
 #include <vector>
 
-#include "reader_model.h"
+#include "reading_oracle.h"
 #include "test_support.h"
 
 namespace vivezeru5 {
 namespace {
 
-using model::Reader;
+using oracle::Reader;
 using testing::Block;
 using testing::ScratchFile;
 
@@ -106,10 +107,10 @@ TEST(Threads, ConcurrentReadsGiveTheSequentialBlocks) {
 
     QuietStdout quiet;
     for (Job& job : jobs) {
-        const model::ExpectedBlock expected = model::expectBlock(job.reader, job.file->path());
-        job.expected.reset(model::callReader(job.reader, job.file->path(), false));
-        ASSERT_EQ(model::checkBlock(job.reader, job.expected.get(), expected), "") << model::nameOf(job.reader);
-        job.size = expected.size;
+        const oracle::Witness witness(job.reader, job.file->path());
+        job.expected.reset(oracle::callReader(job.reader, job.file->path(), false));
+        ASSERT_EQ(oracle::checkBlock(job.expected.get(), witness), "") << oracle::nameOf(job.reader);
+        job.size = witness.floats();
     }
 
     // Each thread takes the jobs in its own rotation, so that at any moment the
@@ -121,12 +122,12 @@ TEST(Threads, ConcurrentReadsGiveTheSequentialBlocks) {
         for (int round = 0; round < kRounds; ++round) {
             for (std::size_t k = 0; k < jobs.size(); ++k) {
                 const Job& job = jobs[(k + static_cast<std::size_t>(thread) * 2) % jobs.size()];
-                Block block(model::callReader(job.reader, job.file->path(), false));
+                Block block(oracle::callReader(job.reader, job.file->path(), false));
                 if (!block) {
-                    problems[thread].push_back(std::string(model::nameOf(job.reader)) + " returned NULL");
+                    problems[thread].push_back(std::string(oracle::nameOf(job.reader)) + " returned NULL");
                 } else if (std::memcmp(block.get(), job.expected.get(),
                                        static_cast<std::size_t>(job.size) * sizeof(float)) != 0) {
-                    problems[thread].push_back(std::string(model::nameOf(job.reader)) + " gave another block");
+                    problems[thread].push_back(std::string(oracle::nameOf(job.reader)) + " gave another block");
                 }
             }
         }

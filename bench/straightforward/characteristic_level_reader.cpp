@@ -6,12 +6,10 @@
 //   dew-point wind-direction wind-speed                 "%f %f %f %f %f %f %f"
 //
 // until a station line does not convert.
-#include <cstdio>
-
-#include "straightforward/data_file.h"
 #include "straightforward/analyse_station.h"
 #include "straightforward/block_packing.h"
-#include "straightforward/readers.h"
+#include "straightforward/block_readers.h"
+#include "straightforward/data_file.h"
 #include "straightforward/reading_limits.h"
 #include "straightforward/records.h"
 
@@ -20,17 +18,22 @@ namespace {
 
 // One level group; the second value is read and dropped. A value that does
 // not convert stays missing.
-void readLevel(std::FILE* file, SoundingLevel& level) {
-    float unused = 0;
-    std::fscanf(file, "%f %f %f %f %f %f %f", &level.pressure, &unused, &level.height, &level.temperature,
-                &level.dewPoint, &level.windDirection, &level.windSpeed);
+void readLevel(DataFile& file, SoundingLevel& level) {
+    float values[7];
+    const int converted = file.scanValues("%f %f %f %f %f %f %f", "%f", values);
+    float* const inOrder[7] = {&level.pressure,    &values[1],     &level.height,       &level.temperature,
+                               &level.dewPoint, &level.windDirection, &level.windSpeed};
+    for (int i = 0; i < converted; ++i) {
+        *inOrder[i] = values[i];
+    }
 }
 
 }  // namespace
 
-float* readRozeduData(const char* path, std::string* progress) {
-    std::FILE* file = openDataFile(path);
-    if (file == nullptr) {
+float* readCharacteristicLevels(const char* path, std::string* progress, long long& floats) {
+    floats = 0;
+    DataFile file(path);
+    if (!file.isOpen()) {
         reportUnopenableFile();
         return nullptr;
     }
@@ -43,7 +46,7 @@ float* readRozeduData(const char* path, std::string* progress) {
         float latitude = 0, longitude = 0;
         // A station line that does not convert, or a level count below 0 or
         // above a million, is the end of the data.
-        if (std::fscanf(file, "%d %d %f %f %d", &unused, &id, &latitude, &longitude, &levelCount) != 5 ||
+        if (file.scan("%d %d %f %f %d", &unused, &id, &latitude, &longitude, &levelCount) != 5 ||
             levelCount < 0 || levelCount > kMaxCount) {
             break;
         }
@@ -65,11 +68,12 @@ float* readRozeduData(const char* path, std::string* progress) {
             analyseStation(*station, progress);
         }
     }
-    std::fclose(file);
     // Element 0 counts the floats before the terminator, which stands at
     // index element 0; the format has no date, so slots 1 to 4 stay missing.
-    float* block = outOfMemory ? nullptr : allocateBlock(countAsStored(valueCount) + 1);
+    const long long length = countAsStored(valueCount) + 1;
+    float* block = outOfMemory ? nullptr : allocateBlock(length);
     if (block != nullptr) {
+        floats = length;
         block[0] = elementZero(valueCount);
         block[5] = static_cast<float>(stationCount);
         block[packStations(block, 6, stations, true)] = kMissingValue;

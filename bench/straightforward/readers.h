@@ -25,4 +25,11 @@ float* readVelmor5Only(const char* path);
 // Type-1 surface reports.
 float* ReadVelmorData1(const char* path);
 
+// The four, by the order of the exports.
+enum class Reader { Type5, Rozedu, Type5Plain, Surface };
+
+// The block `reader` returns for `path`, and in `floats` how many floats it
+// holds (0 for null); progress lines as above.
+float* readBlock(Reader reader, const char* path, std::string* progress, long long& floats);
+
 }  // namespace vivezeru5::straightforward

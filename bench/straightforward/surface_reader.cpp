@@ -6,12 +6,11 @@
 //   and, when value 23 is 1 and value 24 is 2, two more   "%f %f"
 //
 // into a block of 5 + 26 floats a declared station.
-#include <cstdio>
 #include <cstdlib>
 
-#include "straightforward/data_file.h"
 #include "straightforward/block_packing.h"
-#include "straightforward/readers.h"
+#include "straightforward/block_readers.h"
+#include "straightforward/data_file.h"
 #include "straightforward/reading_limits.h"
 
 namespace vivezeru5::straightforward {
@@ -27,27 +26,28 @@ struct SurfaceHeader {
 // The eight header values; the tag (kept to 19 characters) and the
 // description (99) are not examined, and the rest of a longer word is
 // passed over.
-bool readHeader(std::FILE* file, SurfaceHeader& header) {
+bool readHeader(DataFile& file, SurfaceHeader& header) {
     char tag[20];
     char description[100];
     int dataType = 0;
-    int converted = std::fscanf(file, "%19s", tag);
-    passOverRestOfWord(file);
+    int converted = file.scan("%19s", tag);
+    file.passOverRestOfWord();
     if (converted != 1) {
         return false;
     }
-    converted = std::fscanf(file, "%d %99s", &dataType, description);
-    passOverRestOfWord(file);
+    converted = file.scan("%d %99s", &dataType, description);
+    file.passOverRestOfWord();
     if (converted != 2) {
         return false;
     }
-    return std::fscanf(file, "%d %d %d %d %d", &header.year, &header.month, &header.day, &header.hour,
+    return file.scan("%d %d %d %d %d", &header.year, &header.month, &header.day, &header.hour,
                        &header.declared) == 5;
 }
 
-// Station k's 24 values straight into its entry; the number converted.
-int readValues(std::FILE* file, float* v) {
-    return std::fscanf(file, "%f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f", &v[0],
+// Station k's 24 values straight into its entry; the number converted (a
+// conversion that passes the longest run converts none).
+int readValues(DataFile& file, float* v) {
+    return file.scan("%f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f %f", &v[0],
                        &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13],
                        &v[14], &v[15], &v[16], &v[17], &v[18], &v[19], &v[20], &v[21], &v[22], &v[23]);
 }
@@ -60,15 +60,17 @@ void normaliseNaNs(float* values, int count) {
 
 }  // namespace
 
-float* ReadVelmorData1(const char* path) {
-    std::FILE* file = openDataFile(path);
-    if (file == nullptr) {
+float* readSurface(const char* path, long long& floats) {
+    floats = 0;
+    DataFile file(path);
+    if (!file.isOpen()) {
         return nullptr;  // silently
     }
     SurfaceHeader header;
     float* block = nullptr;
     if (readHeader(file, header) && header.declared >= 0 && header.declared <= kMaxCount) {
-        block = allocateBlock(5 + static_cast<long long>(kStride) * header.declared);
+        floats = 5 + static_cast<long long>(kStride) * header.declared;
+        block = allocateBlock(floats);
     }
     if (block != nullptr) {
         block[0] = static_cast<float>(header.year);  // as written: no century correction
@@ -93,12 +95,17 @@ float* ReadVelmorData1(const char* path) {
             }
             normaliseNaNs(station, kValues);
             if (station[22] == 1.0f && station[23] == 2.0f) {
-                std::fscanf(file, "%f %f", &station[24], &station[25]);
-                normaliseNaNs(station + kValues, 2);
+                float pair[2] = {kMissingValue, kMissingValue};
+                const int converted = file.scanValues("%f %f", "%f", pair);
+                for (int i = 0; i < converted; ++i) {
+                    station[kValues + i] = blockValue(pair[i]);
+                }
             }
         }
     }
-    std::fclose(file);
+    if (block == nullptr) {
+        floats = 0;
+    }
     return block;
 }
 

@@ -6,13 +6,12 @@
 //   per station: id lon lat elevation value-count   "%d %f %f %f %d"
 //   then value-count / 6 groups of six: pressure height temperature
 //   dew-point wind-direction wind-speed.
-#include <cstdio>
 #include <cstring>
 
 #include "straightforward/data_file.h"
 #include "straightforward/analyse_station.h"
 #include "straightforward/block_packing.h"
-#include "straightforward/readers.h"
+#include "straightforward/block_readers.h"
 #include "straightforward/reading_limits.h"
 #include "straightforward/records.h"
 
@@ -29,22 +28,32 @@ struct Type5File {
     StationList stations;
 };
 
+// The tag must be the whole token: one holding a NUL byte ("March\0") is
+// another word, though it reads as "March" in C.
+bool isSoundingTag(const char* tag, int tagLength) {
+    return static_cast<int>(std::strlen(tag)) == tagLength &&
+           (std::strcmp(tag, "diamond") == 0 || std::strcmp(tag, "March") == 0);
+}
+
 // The first line and the date line; false when the file is to be rejected.
 // The description is kept to 107 characters (99 for the real-number reader)
 // and the rest of its word is passed over.
-bool readHeader(std::FILE* file, Flavour flavour, Type5File& data) {
+bool readHeader(DataFile& file, Flavour flavour, Type5File& data) {
     char tag[12];
     char description[108];
     int dataType = 0;
-    const char* firstLine = flavour == Flavour::IntegerLevelsAnalysed ? "%11s %d %107s" : "%11s %d %99s";
-    if (std::fscanf(file, firstLine, tag, &dataType, description) != 3) {
+    int tagStart = 0;
+    int tagEnd = 0;
+    const char* firstLine =
+        flavour == Flavour::IntegerLevelsAnalysed ? " %n%11s%n %d %107s" : " %n%11s%n %d %99s";
+    if (file.scan(firstLine, &tagStart, tag, &tagEnd, &dataType, description) != 3) {
         return false;
     }
-    passOverRestOfWord(file);
-    if (dataType != 5 || (std::strcmp(tag, "diamond") != 0 && std::strcmp(tag, "March") != 0)) {
+    file.passOverRestOfWord();
+    if (dataType != 5 || !isSoundingTag(tag, tagEnd - tagStart)) {
         return false;
     }
-    if (std::fscanf(file, "%d %d %d %d %d", &data.year, &data.month, &data.day, &data.hour, &data.declared) != 5) {
+    if (file.scan("%d %d %d %d %d", &data.year, &data.month, &data.day, &data.hour, &data.declared) != 5) {
         return false;
     }
     if (data.year < 100) {
@@ -54,17 +63,19 @@ bool readHeader(std::FILE* file, Flavour flavour, Type5File& data) {
 }
 
 // One level group. A value that does not convert stays missing.
-void readLevel(std::FILE* file, Flavour flavour, SoundingLevel& level) {
+void readLevel(DataFile& file, Flavour flavour, SoundingLevel& level) {
+    float* const inOrder[6] = {&level.pressure, &level.height, &level.temperature,
+                               &level.dewPoint, &level.windDirection, &level.windSpeed};
     if (flavour == Flavour::RealLevels) {
-        std::fscanf(file, "%f %f %f %f %f %f", &level.pressure, &level.height, &level.temperature, &level.dewPoint,
-                    &level.windDirection, &level.windSpeed);
+        float values[6];
+        const int converted = file.scanValues("%f %f %f %f %f %f", "%f", values);
+        for (int i = 0; i < converted; ++i) {
+            *inOrder[i] = values[i];
+        }
         return;
     }
     int values[6];
-    const int converted = std::fscanf(file, "%d %d %d %d %d %d", &values[0], &values[1], &values[2], &values[3],
-                                      &values[4], &values[5]);
-    float* const inOrder[6] = {&level.pressure, &level.height, &level.temperature,
-                               &level.dewPoint, &level.windDirection, &level.windSpeed};
+    const int converted = file.scanValues("%d %d %d %d %d %d", "%d", values);
     for (int i = 0; i < converted; ++i) {
         *inOrder[i] = static_cast<float>(values[i]);
     }
@@ -73,14 +84,14 @@ void readLevel(std::FILE* file, Flavour flavour, SoundingLevel& level) {
 // The stations, up to the declared count. A header that does not convert
 // five values, or declares a negative value count or more than a million
 // levels, ends the reading. False when memory runs out.
-bool readStations(std::FILE* file, Flavour flavour, Type5File& data, std::string* progress) {
+bool readStations(DataFile& file, Flavour flavour, Type5File& data, std::string* progress) {
     data.valueTotal = 5LL * data.declared + 5;
     data.stationsRead = data.declared;
     for (int k = 0; k < data.declared; ++k) {
         int id = 0;
         int valueCount = 0;
         float longitude = 0, latitude = 0, elevation = 0;
-        if (std::fscanf(file, "%d %f %f %f %d", &id, &longitude, &latitude, &elevation, &valueCount) != 5 ||
+        if (file.scan("%d %f %f %f %d", &id, &longitude, &latitude, &elevation, &valueCount) != 5 ||
             valueCount < 0 || valueCount / 6 > kMaxCount) {
             data.stationsRead = k;
             return true;
@@ -104,15 +115,18 @@ bool readStations(std::FILE* file, Flavour flavour, Type5File& data, std::string
     return true;
 }
 
-float* readType5(const char* path, Flavour flavour, std::string* progress) {
-    std::FILE* file = openDataFile(path);
-    if (file == nullptr) {
-        reportUnopenableFile();
-        return nullptr;
-    }
+float* readType5(const char* path, Flavour flavour, std::string* progress, long long& floats) {
+    floats = 0;
     Type5File data;
-    const bool read = readHeader(file, flavour, data) && readStations(file, flavour, data, progress);
-    std::fclose(file);
+    bool read = false;
+    {
+        DataFile file(path);
+        if (!file.isOpen()) {
+            reportUnopenableFile();
+            return nullptr;
+        }
+        read = readHeader(file, flavour, data) && readStations(file, flavour, data, progress);
+    }
     float* block = nullptr;
     if (read) {
         // Element 0: the terminator's index for the analysed blocks, the
@@ -121,8 +135,10 @@ float* readType5(const char* path, Flavour flavour, std::string* progress) {
         const long long count =
             analysed ? data.valueTotal + static_cast<long long>(kDerivedCount) * data.stationsRead + 1
                      : data.valueTotal + 2;
-        block = allocateBlock(countAsStored(count) + (analysed ? 1 : 0));
+        const long long length = countAsStored(count) + (analysed ? 1 : 0);
+        block = allocateBlock(length);
         if (block != nullptr) {
+            floats = length;
             block[0] = elementZero(count);
             block[1] = static_cast<float>(data.year);
             block[2] = static_cast<float>(data.month);
@@ -138,10 +154,12 @@ float* readType5(const char* path, Flavour flavour, std::string* progress) {
 
 }  // namespace
 
-float* readVelmorData5(const char* path, std::string* progress) {
-    return readType5(path, Flavour::IntegerLevelsAnalysed, progress);
+float* readType5Analysed(const char* path, std::string* progress, long long& floats) {
+    return readType5(path, Flavour::IntegerLevelsAnalysed, progress, floats);
 }
 
-float* readVelmor5Only(const char* path) { return readType5(path, Flavour::RealLevels, nullptr); }
+float* readType5Plain(const char* path, long long& floats) {
+    return readType5(path, Flavour::RealLevels, nullptr, floats);
+}
 
 }  // namespace vivezeru5::straightforward
