@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole-process comparison of the readers with the yardstick, the
-# straightforward implementation in bench/straightforward/ (fscanf, a linked
+# straightforward implementation in tests/witness/straightforward/ (fscanf, a linked
 # list, one block; the analysis step by step in double precision), and the
 # cost of the analysis per station. Prints a Markdown table.
 #
@@ -36,7 +36,7 @@ if [ ! -x /usr/bin/time ]; then
   echo "compare_readers.sh: /usr/bin/time not found (apt-get install time)" >&2
   exit 77  # skipped
 fi
-generate="$build/bench/vivezeru5_generate"
+generate="$build/tests/witness/vivezeru5_generate"
 read_once="$build/bench/vivezeru5_read_once"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -173,6 +173,6 @@ fi
 echo
 echo "type5 = readVelmorData5 (analysed), rozedu = readRozeduData (analysed), type5-plain = readVelmor5Only,"
 echo "surface = ReadVelmorData1; straightforward-* = the yardstick: fscanf, a linked list, one block, the"
-echo "analysis step by step in double precision (bench/straightforward/); from-chars-floor ="
+echo "analysis step by step in double precision (tests/witness/straightforward/); from-chars-floor ="
 echo "every token converted with std::from_chars, nothing else. Medians of $runs rounds; instructions"
 echo "per station: the reader call on the 1 MB file of the same format, divided by its stations."

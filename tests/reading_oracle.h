@@ -1,5 +1,5 @@
 // The library's four readers held to the straightforward implementation
-// (bench/straightforward), which reads each file with the C library's
+// (tests/witness/straightforward), which reads each file with the C library's
 // formatted input and analyses each station step by step: every float of the
 // block, derived values included, bit for bit, the block's length, and the
 // analysing readers' progress lines where a check captures them.

@@ -3,7 +3,7 @@
 # implementation: every float of every block, bit for bit, and the progress
 # lines, on generated files of every format.
 #
-#   bench/compare_with_straightforward.sh [--stations N] [--first-seed S] [--jobs J] BUILD_DIR
+#   tests/witness/compare_with_straightforward.sh [--stations N] [--first-seed S] [--jobs J] BUILD_DIR
 #
 # BUILD_DIR is a build with the benchmarks directory (cmake --preset default
 # gives build/default; the comparison needs no Google Benchmark). N stations of
@@ -29,7 +29,7 @@ while (($#)); do
   esac
 done
 build="${1:?usage: compare_with_straightforward.sh [--stations N] [--first-seed S] [--jobs J] BUILD_DIR}"
-program="$build/bench/vivezeru5_compare_straightforward"
+program="$build/tests/witness/vivezeru5_compare_straightforward"
 if [ ! -x "$program" ]; then
   echo "compare_with_straightforward.sh: $program not found (cmake --build $build --target vivezeru5_compare_straightforward)" >&2
   exit 2
