@@ -112,18 +112,18 @@ std::span<const OptionDoc* const> allOptions() { return kAllOptions; }
 
 std::span<const Note> notes() { return kNotes; }
 
-std::string longForm(const OptionDoc& option) { return std::string("--").append(option.spec.longName); }
+std::string longForm(const OptionDoc& option) { return std::string("--").append(option.syntax.longName); }
 
 std::string shortForm(const OptionDoc& option) {
-    return option.spec.shortName == '\0' ? std::string() : std::string{'-', option.spec.shortName};
+    return option.syntax.shortName == '\0' ? std::string() : std::string{'-', option.syntax.shortName};
 }
 
-std::vector<OptionSpec> specsOf(std::span<const OptionDoc* const> options) {
-    std::vector<OptionSpec> specs;
+std::vector<OptionSyntax> syntaxesOf(std::span<const OptionDoc* const> options) {
+    std::vector<OptionSyntax> syntaxes;
     for (const OptionDoc* option : options) {
-        specs.push_back(option->spec);
+        syntaxes.push_back(option->syntax);
     }
-    return specs;
+    return syntaxes;
 }
 
 std::vector<std::vector<const OptionDoc*>> synopsisGroups(const CommandDoc& command) {

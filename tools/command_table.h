@@ -14,7 +14,7 @@
 namespace vivezeru5::cli {
 
 struct OptionDoc {
-    OptionSpec spec;
+    OptionSyntax syntax;
     std::string_view valueName = {};  // the value as the synopsis names it; empty for a flag
     std::string_view help = {};       // one paragraph
     bool excludesPrevious = false;    // written with the option before it as [--a|--b]
@@ -23,63 +23,63 @@ struct OptionDoc {
 };
 
 inline constexpr OptionDoc kFormatOption{
-    .spec = {'f', "format", true},
+    .syntax = {'f', "format", true},
     .valueName = "FORMAT",
     .help = "the reader to use instead of recognising the file:",
     .listsFormats = true};
 inline constexpr OptionDoc kCsvOption{
-    .spec = {'\0', "csv", false},
+    .syntax = {'\0', "csv", false},
     .help = "station rows as CSV: values as the block holds them, a NaN as an empty cell, a flag column beside "
             "each derived value"};
 inline constexpr OptionDoc kJsonOption{
-    .spec = {'\0', "json", false},
+    .syntax = {'\0', "json", false},
     .help = "station rows as JSON: missing values and derived values that mean nothing null, with the raw value "
             "and flag",
     .excludesPrevious = true};
 inline constexpr OptionDoc kNotANumberOption{
-    .spec = {'\0', "na", true},
+    .syntax = {'\0', "na", true},
     .valueName = "TEXT",
     .help = "CSV: write a NaN as TEXT instead of an empty cell (the flag columns keep their flag names)"};
 inline constexpr OptionDoc kStationOption{
-    .spec = {'s', "station", true},
+    .syntax = {'s', "station", true},
     .valueName = "ID",
     .help = "show: only the station of this id; batch: only the rows of this id (every sounding of it); skewt: "
             "the station to draw (without it the first in the file)"};
 inline constexpr OptionDoc kSoundingOption{
-    .spec = {'\0', "sounding", true},
+    .syntax = {'\0', "sounding", true},
     .valueName = "N",
     .help = "show, skewt: only the sounding at place N of the file (from 0), for an id that occurs more than once"};
 inline constexpr OptionDoc kJobsOption{
-    .spec = {'j', "jobs", true},
+    .syntax = {'j', "jobs", true},
     .valueName = "N",
     .help = "batch: read N files at a time (default: the cores)"};
 inline constexpr OptionDoc kOutputOption{
-    .spec = {'o', "output", true},
+    .syntax = {'o', "output", true},
     .valueName = "OUT",
     .help = "write to OUT instead of standard output (batch: the rows; skewt: the SVG)"};
 inline constexpr OptionDoc kIncludeOption{
-    .spec = {'\0', "include", true},
+    .syntax = {'\0', "include", true},
     .valueName = "GLOB",
     .help = "batch: in a directory, read only the files whose name (or path below the directory) matches GLOB; "
             "repeatable"};
 inline constexpr OptionDoc kExcludeOption{
-    .spec = {'\0', "exclude", true},
+    .syntax = {'\0', "exclude", true},
     .valueName = "GLOB",
     .help = "batch: in a directory, pass over the files that match GLOB; repeatable"};
 inline constexpr OptionDoc kFollowLinksOption{
-    .spec = {'\0', "follow-links", false},
+    .syntax = {'\0', "follow-links", false},
     .help = "batch: walk into directories reached through a symbolic link (without it they are skipped and "
             "counted); a link back to a directory that holds it (a loop) is reported and skipped"};
 inline constexpr OptionDoc kVerboseOption{
-    .spec = {'v', "verbose", false},
+    .syntax = {'v', "verbose", false},
     .help = "pass the analysing readers' progress lines on, to standard error (without it they are discarded)"};
 inline constexpr OptionDoc kQuietOption{
-    .spec = {'q', "quiet", false},
+    .syntax = {'q', "quiet", false},
     .help = "discard the progress lines (the default)",
     .excludesPrevious = true};
-inline constexpr OptionDoc kHelpOption{.spec = {'h', "help", false}, .help = "the help of the tool, or of the command it follows"};
-inline constexpr OptionDoc kVersionOption{.spec = {'\0', "version", false}, .help = "the library's version"};
-inline constexpr OptionDoc kManualOption{.spec = {'\0', "man", false}, .hidden = true};
+inline constexpr OptionDoc kHelpOption{.syntax = {'h', "help", false}, .help = "the help of the tool, or of the command it follows"};
+inline constexpr OptionDoc kVersionOption{.syntax = {'\0', "version", false}, .help = "the library's version"};
+inline constexpr OptionDoc kManualOption{.syntax = {'\0', "man", false}, .hidden = true};
 
 enum class Command { Show, Dump, Batch, SkewT };
 
@@ -122,7 +122,7 @@ std::string longForm(const OptionDoc& option);
 std::string shortForm(const OptionDoc& option);
 
 // What the parser reads for `options`.
-std::vector<OptionSpec> specsOf(std::span<const OptionDoc* const> options);
+std::vector<OptionSyntax> syntaxesOf(std::span<const OptionDoc* const> options);
 
 // A command's options as the synopsis writes them: one bracket each, options
 // that exclude each other in one; --help left out.

@@ -34,7 +34,7 @@ std::string italic(std::string_view text) { return "\\fI" + escaped(text) + "\\f
 
 std::string optionTag(const OptionDoc& option) {
     std::string tag;
-    if (option.spec.shortName != '\0') {
+    if (option.syntax.shortName != '\0') {
         tag.append(bold(shortForm(option))).append(", ");
     }
     tag.append(bold(longForm(option)));

@@ -5,18 +5,18 @@
 namespace vivezeru5::cli {
 namespace {
 
-const OptionSpec* longSpec(std::span<const OptionSpec> specs, std::string_view name) {
-    const auto found = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& spec) {
-        return spec.longName == name;
+const OptionSyntax* longSyntax(std::span<const OptionSyntax> syntaxes, std::string_view name) {
+    const auto found = std::find_if(syntaxes.begin(), syntaxes.end(), [&](const OptionSyntax& syntax) {
+        return syntax.longName == name;
     });
-    return found == specs.end() ? nullptr : &*found;
+    return found == syntaxes.end() ? nullptr : &*found;
 }
 
-const OptionSpec* shortSpec(std::span<const OptionSpec> specs, char name) {
-    const auto found = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& spec) {
-        return spec.shortName != '\0' && spec.shortName == name;
+const OptionSyntax* shortSyntax(std::span<const OptionSyntax> syntaxes, char name) {
+    const auto found = std::find_if(syntaxes.begin(), syntaxes.end(), [&](const OptionSyntax& syntax) {
+        return syntax.shortName != '\0' && syntax.shortName == name;
     });
-    return found == specs.end() ? nullptr : &*found;
+    return found == syntaxes.end() ? nullptr : &*found;
 }
 
 // Reads the words as a cursor: an option with a value may take the next one.
@@ -36,48 +36,48 @@ private:
 };
 
 // "--name", "--name=value" or "--name value".
-void parseLong(std::string_view word, Words& words, std::span<const OptionSpec> specs, ParsedArguments& parsed) {
+void parseLong(std::string_view word, Words& words, std::span<const OptionSyntax> syntaxes, ParsedArguments& parsed) {
     const std::size_t equals = word.find('=');
     const std::string_view name = word.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
-    const OptionSpec* spec = longSpec(specs, name);
+    const OptionSyntax* syntax = longSyntax(syntaxes, name);
     const std::string spelled = "--" + std::string(name);
-    if (spec == nullptr) {
+    if (syntax == nullptr) {
         parsed.error = "unknown option '" + spelled + "'";
         return;
     }
-    if (!spec->takesValue) {
+    if (!syntax->takesValue) {
         if (equals != std::string_view::npos) {
             parsed.error = spelled + " takes no value";
             return;
         }
-        parsed.options.push_back({spec->longName, spelled, std::nullopt});
+        parsed.options.push_back({syntax->longName, spelled, std::nullopt});
         return;
     }
     const auto value = equals != std::string_view::npos ? std::optional(word.substr(equals + 1)) : words.takeValue();
-    parsed.options.push_back({spec->longName, spelled, value});
+    parsed.options.push_back({syntax->longName, spelled, value});
 }
 
 // "-x", "-xy" (flags bundled), "-jVALUE" or "-j VALUE".
-void parseShort(std::string_view word, Words& words, std::span<const OptionSpec> specs, ParsedArguments& parsed) {
+void parseShort(std::string_view word, Words& words, std::span<const OptionSyntax> syntaxes, ParsedArguments& parsed) {
     for (std::size_t at = 1; at < word.size(); ++at) {
-        const OptionSpec* spec = shortSpec(specs, word[at]);
+        const OptionSyntax* syntax = shortSyntax(syntaxes, word[at]);
         const std::string spelled = std::string("-") + word[at];
-        if (spec == nullptr) {
+        if (syntax == nullptr) {
             parsed.error = "unknown option '" + spelled + "'";
             return;
         }
-        if (spec->takesValue) {
+        if (syntax->takesValue) {
             const auto value = at + 1 < word.size() ? std::optional(word.substr(at + 1)) : words.takeValue();
-            parsed.options.push_back({spec->longName, spelled, value});
+            parsed.options.push_back({syntax->longName, spelled, value});
             return;
         }
-        parsed.options.push_back({spec->longName, spelled, std::nullopt});
+        parsed.options.push_back({syntax->longName, spelled, std::nullopt});
     }
 }
 
 }  // namespace
 
-ParsedArguments parseArguments(std::span<char* const> arguments, std::span<const OptionSpec> specs) {
+ParsedArguments parseArguments(std::span<char* const> arguments, std::span<const OptionSyntax> syntaxes) {
     ParsedArguments parsed;
     Words words(arguments);
     bool onlyOperands = false;
@@ -88,9 +88,9 @@ ParsedArguments parseArguments(std::span<char* const> arguments, std::span<const
         } else if (word == "--") {
             onlyOperands = true;
         } else if (word.starts_with("--")) {
-            parseLong(word, words, specs, parsed);
+            parseLong(word, words, syntaxes, parsed);
         } else {
-            parseShort(word, words, specs, parsed);
+            parseShort(word, words, syntaxes, parsed);
         }
     }
     return parsed;

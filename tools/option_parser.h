@@ -12,14 +12,14 @@
 
 namespace vivezeru5::cli {
 
-struct OptionSpec {
+struct OptionSyntax {
     char shortName;             // '\0': the option has no one-letter form
     std::string_view longName;  // without the leading "--"; names the option
     bool takesValue;
 };
 
 struct ParsedOption {
-    std::string_view name;                  // the long name of its spec
+    std::string_view name;                  // the long name of its syntax
     std::string spelled;                    // as given, "-j" or "--jobs", for messages
     std::optional<std::string_view> value;  // an option with a value: none when the arguments ended first
 };
@@ -30,6 +30,6 @@ struct ParsedArguments {
     std::string error;  // an unknown option, or a value given to a flag; empty when none
 };
 
-ParsedArguments parseArguments(std::span<char* const> arguments, std::span<const OptionSpec> specs);
+ParsedArguments parseArguments(std::span<char* const> arguments, std::span<const OptionSyntax> syntaxes);
 
 }  // namespace vivezeru5::cli

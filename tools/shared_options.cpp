@@ -13,20 +13,20 @@ std::string formatError(const ParsedOption& option) {
 }  // namespace
 
 bool takeSharedOption(const ParsedOption& option, SharedOptions& shared, std::string& error) {
-    if (option.name == kFormatOption.spec.longName) {
+    if (option.name == kFormatOption.syntax.longName) {
         shared.format = option.value ? formatNamed(*option.value) : std::nullopt;
         error = shared.format ? "" : formatError(option);
-    } else if (option.name == kStationOption.spec.longName) {
+    } else if (option.name == kStationOption.syntax.longName) {
         shared.choice.id = option.value ? stationIdNamed(*option.value) : std::nullopt;
         error = shared.choice.id ? "" : option.spelled + " needs a station id";
-    } else if (option.name == kSoundingOption.spec.longName) {
+    } else if (option.name == kSoundingOption.syntax.longName) {
         shared.choice.sounding = option.value ? soundingNumbered(*option.value) : std::nullopt;
         error = shared.choice.sounding ? "" : option.spelled + " needs the place of a sounding in the file, from 0";
-    } else if (option.name == kOutputOption.spec.longName) {
+    } else if (option.name == kOutputOption.syntax.longName) {
         const bool named = option.value && !option.value->empty();
         shared.output = named ? std::optional<std::string>(*option.value) : std::nullopt;
         error = named ? "" : option.spelled + " needs a file name";
-    } else if (option.name == kHelpOption.spec.longName) {
+    } else if (option.name == kHelpOption.syntax.longName) {
         shared.help = true;
     } else {
         return false;

@@ -73,31 +73,31 @@ std::optional<unsigned> jobCount(std::string_view text) {
 // message when its value is wrong.
 std::string takeOption(const ParsedOption& option, Options& options) {
     const std::string_view name = option.name;
-    if (name == kQuietOption.spec.longName || name == kVerboseOption.spec.longName) {
-        options.verbose = name == kVerboseOption.spec.longName;
-    } else if (name == kCsvOption.spec.longName || name == kJsonOption.spec.longName) {
-        const TableFormat table = name == kCsvOption.spec.longName ? TableFormat::Csv : TableFormat::Json;
+    if (name == kQuietOption.syntax.longName || name == kVerboseOption.syntax.longName) {
+        options.verbose = name == kVerboseOption.syntax.longName;
+    } else if (name == kCsvOption.syntax.longName || name == kJsonOption.syntax.longName) {
+        const TableFormat table = name == kCsvOption.syntax.longName ? TableFormat::Csv : TableFormat::Json;
         if (options.table && *options.table != table) {
             return "--csv and --json exclude each other";
         }
         options.table = table;
-    } else if (name == kNotANumberOption.spec.longName) {
+    } else if (name == kNotANumberOption.syntax.longName) {
         if (!option.value) {
             return option.spelled + " needs the text of a cell that holds no number";
         }
         options.notANumber = std::string(*option.value);
-    } else if (name == kJobsOption.spec.longName) {
+    } else if (name == kJobsOption.syntax.longName) {
         const auto jobs = option.value ? jobCount(*option.value) : std::nullopt;
         if (!jobs) {
             return option.spelled + " needs a number of files at a time, 1 to 1024";
         }
         options.jobs = *jobs;
-    } else if (name == kIncludeOption.spec.longName || name == kExcludeOption.spec.longName) {
+    } else if (name == kIncludeOption.syntax.longName || name == kExcludeOption.syntax.longName) {
         if (!option.value || option.value->empty()) {
             return option.spelled + " needs a pattern";
         }
-        (name == kIncludeOption.spec.longName ? options.include : options.exclude).emplace_back(*option.value);
-    } else if (name == kFollowLinksOption.spec.longName) {
+        (name == kIncludeOption.syntax.longName ? options.include : options.exclude).emplace_back(*option.value);
+    } else if (name == kFollowLinksOption.syntax.longName) {
         options.followLinks = true;
     }
     return "";
@@ -119,7 +119,7 @@ std::string checkCombination(const Options& options) {
 // Parses the arguments after the command; returns an exit status when the
 // command is not to run (a usage error, or help).
 std::optional<int> parseOptions(int argc, char** argv, Options& options) {
-    const ParsedArguments parsed = parseArguments(std::span(argv + 2, argv + argc), specsOf(options.doc->options));
+    const ParsedArguments parsed = parseArguments(std::span(argv + 2, argv + argc), syntaxesOf(options.doc->options));
     if (!parsed.error.empty()) {
         return usageError(parsed.error, options.doc);
     }
@@ -222,7 +222,7 @@ int run(const Options& options) {
 
 // The options before a command: --help, --version, and --man for the build.
 int runToolOption(int argc, char** argv) {
-    const ParsedArguments parsed = parseArguments(std::span(argv + 1, argv + argc), specsOf(toolOptions()));
+    const ParsedArguments parsed = parseArguments(std::span(argv + 1, argv + argc), syntaxesOf(toolOptions()));
     if (!parsed.error.empty()) {
         return usageError(parsed.error);
     }
@@ -230,9 +230,9 @@ int runToolOption(int argc, char** argv) {
         return usageError("give --help, --version or a command first");
     }
     const std::string_view name = parsed.options.front().name;
-    if (name == kVersionOption.spec.longName) {
+    if (name == kVersionOption.syntax.longName) {
         std::printf("%s %s\n", std::string(kToolName).c_str(), vivezeru5_version_string());
-    } else if (name == kManualOption.spec.longName) {
+    } else if (name == kManualOption.syntax.longName) {
         std::fputs(manualPage(vivezeru5_version_string()).c_str(), stdout);
     } else {
         std::fputs(helpText(nullptr).c_str(), stdout);

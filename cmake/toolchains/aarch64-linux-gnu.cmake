@@ -15,7 +15,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # GCC fuses a multiply and an add into one instruction on aarch64 unless told
-# not to (-ffp-contract=fast is its default there), which rounds once where
+# not to (contraction is its default there), which rounds once where
 # the method rounds twice. The project's flags say -ffp-contract=off for every
 # target; the toolchain says it too, so that no probe or imported code
 # compiled with these compilers fuses either.

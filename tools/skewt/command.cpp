@@ -52,7 +52,7 @@ int failure(const std::string& path, const std::string& message) {
 // Parses the arguments; returns an exit status when the command is not to
 // run (a usage error, or help).
 std::optional<int> parseArguments(int argc, char** argv, Arguments& arguments) {
-    const cli::ParsedArguments parsed = cli::parseArguments(std::span(argv, argv + argc), cli::specsOf(command().options));
+    const cli::ParsedArguments parsed = cli::parseArguments(std::span(argv, argv + argc), cli::syntaxesOf(command().options));
     if (!parsed.error.empty()) {
         return usageError(parsed.error);
     }
