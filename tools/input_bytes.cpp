@@ -44,21 +44,21 @@ bool isStream(const std::string& path) {
     return !error && (std::filesystem::is_fifo(status) || std::filesystem::is_socket(status));
 }
 
-// Appends what `read` gives, chunk by chunk, until it gives nothing (0) or
-// fails (< 0); the message when it fails or passes the limit.
+// How reading a whole input ended.
+enum class InputEnd { Complete, Failed, TooLarge };
+
+// Appends what `read` gives, chunk by chunk, until it gives nothing (0),
+// fails (< 0) or passes the limit.
 template <typename Read>
-std::optional<std::string> appendAll(std::string& bytes, Read read) {
+InputEnd appendAll(std::string& bytes, Read read) {
     char chunk[1 << 16];
     for (;;) {
         const long long count = read(chunk, sizeof chunk);
-        if (count < 0) {
-            return std::nullopt;  // the caller tells why
-        }
-        if (count == 0) {
-            return std::string();
+        if (count <= 0) {
+            return count == 0 ? InputEnd::Complete : InputEnd::Failed;
         }
         if (bytes.size() + static_cast<unsigned long long>(count) > kLargestInput) {
-            return std::string(kTooLarge);
+            return InputEnd::TooLarge;
         }
         bytes.append(chunk, static_cast<std::size_t>(count));
     }
@@ -71,29 +71,31 @@ std::optional<std::string> readThroughZlib(gzFile in, std::string& bytes) {
     if (in == nullptr) {
         return std::string("cannot open: ") + std::strerror(errno != 0 ? errno : ENOMEM);
     }
-    const std::optional<std::string> ended = appendAll(
+    const InputEnd end = appendAll(
         bytes, [in](char* chunk, unsigned size) { return static_cast<long long>(gzread(in, chunk, size)); });
-    std::string failure = ended ? *ended : std::string();
     int error = Z_OK;
     const char* message = gzerror(in, &error);
-    if (failure.empty() && (!ended || (error != Z_OK && error != Z_STREAM_END))) {
+    std::optional<std::string> failure;
+    if (end == InputEnd::TooLarge) {
+        failure = kTooLarge;
+    } else if (end == InputEnd::Failed || (error != Z_OK && error != Z_STREAM_END)) {
         failure = std::string("cannot decompress: ") + message;
     }
     gzclose(in);
-    return failure.empty() ? std::nullopt : std::optional<std::string>(failure);
+    return failure;
 }
 #endif
 
 #if !defined(VIVEZERU5_WITH_ZLIB)
 std::optional<std::string> readPlain(std::FILE* in, std::string& bytes) {
-    const std::optional<std::string> ended = appendAll(bytes, [in](char* chunk, std::size_t size) {
+    const InputEnd end = appendAll(bytes, [in](char* chunk, std::size_t size) {
         const std::size_t count = std::fread(chunk, 1, size, in);
         return std::ferror(in) != 0 ? -1LL : static_cast<long long>(count);
     });
-    if (!ended) {
+    if (end == InputEnd::Failed) {
         return std::string("cannot read: ") + std::strerror(errno);
     }
-    return ended->empty() ? std::nullopt : ended;
+    return end == InputEnd::TooLarge ? std::optional<std::string>(kTooLarge) : std::nullopt;
 }
 #endif
 
