@@ -29,4 +29,14 @@ fi
 if [ -n "$CI" ] && ! command -v ncdump >/dev/null 2>&1; then
   missing "ncdump is not installed"
 fi
-exec "$python" -m pytest -p no:cacheprovider -q "$tests"
+# The package's metadata, as its wheel carries it, on the path: xarray finds
+# the backend `vivezeru5` by its entry point, in the source tree too.
+metadata=$(mktemp -d)
+trap 'rm -rf "$metadata"' EXIT
+"$python" - "$tests/../build_backend" "$metadata" <<'PY' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+import vivezeru5_build
+vivezeru5_build.prepare_metadata_for_build_wheel(sys.argv[2])
+PY
+PYTHONPATH="$metadata${PYTHONPATH:+:$PYTHONPATH}" "$python" -m pytest -p no:cacheprovider -q "$tests"

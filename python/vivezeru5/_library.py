@@ -290,6 +290,19 @@ def holds_station_data(source, format_name: Optional[str], reading: "Reading") -
     return readers.vivezeru5_recognise(os.fsencode(source), None, None) != UNRECOGNISED
 
 
+def recognised_format(source) -> Optional[str]:
+    """The format the library recognises in `source` (a path, or the bytes
+    of a file), or None: none recognised, or a file that cannot be opened."""
+    readers, number = _load_readers(), ctypes.c_int(0)
+    if isinstance(source, bytes):
+        status = readers.vivezeru5_recognise_buffer(source, len(source), ctypes.byref(number))
+    else:
+        status = readers.vivezeru5_recognise(os.fsencode(source), ctypes.byref(number), None)
+    if status != READ:
+        return None
+    return _load().vivezeru5_format_name(number.value).decode()
+
+
 @dataclass
 class Reading:
     """What the library returned for one file."""
