@@ -12,7 +12,7 @@ if [ -n "$3" ]; then
 fi
 missing() {
   echo "$1 (apt-get install python3-pytest python3-numpy python3-pandas python3-dask python3-distributed" \
-       "python3-xarray python3-netcdf4 python3-pint netcdf-bin python3-venv)"
+       "python3-xarray python3-netcdf4 python3-pint python3-pycparser netcdf-bin python3-venv)"
   if [ -n "$CI" ]; then exit 1; fi
   exit 77
 }
@@ -22,9 +22,9 @@ fi
 if ! "$python" -c "import pytest" 2>/dev/null; then
   missing "skipped: pytest is not installed for $python"
 fi
-modules="numpy, pandas, dask.dataframe, distributed, xarray, netCDF4, pint"
+modules="numpy, pandas, dask.dataframe, distributed, xarray, netCDF4, pint, pycparser"
 if [ -n "$CI" ] && ! "$python" -c "import $modules" 2>/dev/null; then
-  missing "numpy, pandas, dask, distributed, xarray, netCDF4 or pint is not installed for $python"
+  missing "numpy, pandas, dask, distributed, xarray, netCDF4, pint or pycparser is not installed for $python"
 fi
 if [ -n "$CI" ] && ! command -v ncdump >/dev/null 2>&1; then
   missing "ncdump is not installed"

@@ -37,7 +37,7 @@ _lock = threading.Lock()
 # costs more than they do, and between threads far more.
 _loaded = None
 _readers = None
-_PROGRESS_SINK = ctypes.CFUNCTYPE(None, ctypes.c_char_p, ctypes.c_void_p)
+PROGRESS_SINK = ctypes.CFUNCTYPE(None, ctypes.c_char_p, ctypes.c_void_p)
 
 
 class VivezeruError(OSError):
@@ -112,21 +112,26 @@ class StationView(ctypes.Structure):
     _fields_ = [(name, ctypes.c_size_t) for name in ("start", "levels", "level_count", "derived", "end")]
 
 
-class _ValueName(ctypes.Structure):
+class ValueNameStruct(ctypes.Structure):
+    """struct vivezeru5_value_name: how tables, JSON and people name one value."""
+
     _fields_ = [("key", ctypes.c_char_p), ("unit", ctypes.c_char_p), ("label", ctypes.c_char_p),
                 ("description", ctypes.c_char_p), ("temperature_difference", ctypes.c_int)]
 
 
-def _declare(library):
+def signatures():
+    """The argument and result types of each function of the companion the
+    package calls, by name, as ctypes declares them (held against
+    vivezeru5/vivezeru5_reading.h by the tests)."""
     c = ctypes
-    signatures = {
+    return {
         "vivezeru5_format_reader": ([c.c_int], c.c_char_p),
         "vivezeru5_get_format_shape": ([c.c_int, c.POINTER(FormatShape)], c.c_int),
         "vivezeru5_block_stations": ([c.c_char_p, c.c_size_t, c.c_int, c.POINTER(StationView), c.c_size_t,
                                       c.POINTER(c.c_size_t)], c.c_int),
         "vivezeru5_block_fit_text": ([c.c_int], c.c_char_p),
         "vivezeru5_value_count": ([c.c_int], c.c_int),
-        "vivezeru5_get_value_name": ([c.c_int, c.c_int, c.POINTER(_ValueName)], c.c_int),
+        "vivezeru5_get_value_name": ([c.c_int, c.c_int, c.POINTER(ValueNameStruct)], c.c_int),
         "vivezeru5_calendar_year": ([c.c_int, c.POINTER(c.c_int)], c.c_int),
         "vivezeru5_format_name": ([c.c_int], c.c_char_p),
         "vivezeru5_format_named": ([c.c_char_p], c.c_int),
@@ -134,9 +139,9 @@ def _declare(library):
         "vivezeru5_recognise": ([c.c_char_p, c.POINTER(c.c_int), c.POINTER(c.c_int)], c.c_int),
         "vivezeru5_recognise_buffer": ([c.c_char_p, c.c_size_t, c.POINTER(c.c_int)], c.c_int),
         "vivezeru5_read": ([c.c_char_p, c.c_int, c.c_uint], c.c_void_p),
-        "vivezeru5_read_with_progress": ([c.c_char_p, c.c_int, _PROGRESS_SINK, c.c_void_p], c.c_void_p),
+        "vivezeru5_read_with_progress": ([c.c_char_p, c.c_int, PROGRESS_SINK, c.c_void_p], c.c_void_p),
         "vivezeru5_read_buffer": ([c.c_char_p, c.c_size_t, c.c_int, c.c_uint], c.c_void_p),
-        "vivezeru5_read_buffer_with_progress": ([c.c_char_p, c.c_size_t, c.c_int, _PROGRESS_SINK, c.c_void_p],
+        "vivezeru5_read_buffer_with_progress": ([c.c_char_p, c.c_size_t, c.c_int, PROGRESS_SINK, c.c_void_p],
                                                 c.c_void_p),
         "vivezeru5_reading_free": ([c.c_void_p], None),
         "vivezeru5_reading_status": ([c.c_void_p], c.c_int),
@@ -154,7 +159,10 @@ def _declare(library):
         "vivezeru5_outcome_meaningless": ([c.c_int], c.c_int),
         "vivezeru5_version_string": ([], c.c_char_p),
     }
-    for name, (arguments, result) in signatures.items():
+
+
+def _declare(library):
+    for name, (arguments, result) in signatures().items():
         function = getattr(library, name)
         function.argtypes = arguments
         function.restype = result
@@ -223,7 +231,7 @@ def value_names(group: int) -> tuple:
     library = _load()
     names = []
     for index in range(library.vivezeru5_value_count(group)):
-        name = _ValueName()
+        name = ValueNameStruct()
         library.vivezeru5_get_value_name(group, index, ctypes.byref(name))
         names.append(ValueName(name.key.decode(), name.unit.decode(), name.label.decode(),
                                name.description.decode(), bool(name.temperature_difference)))
@@ -342,7 +350,7 @@ def _write_progress(line, _context):
     sys.stdout.write(line.decode())
 
 
-_progress_to_stdout = _PROGRESS_SINK(_write_progress)
+_progress_to_stdout = PROGRESS_SINK(_write_progress)
 
 
 def read_file(source, format_name: Optional[str], progress: bool = False) -> Reading:
