@@ -106,8 +106,14 @@ class _NetCDF:
     """A result written as netCDF through its `to_xarray()`."""
 
     def to_netcdf(self, path, **options):
-        """Writes `to_xarray()` to the netCDF file `path` (xarray's to_netcdf
-        with `options`), missing values as the fill value -9999."""
+        """Writes `to_xarray()` to a netCDF file, missing values as the fill value -9999.
+
+        Parameters
+        ----------
+        path : path
+        **options
+            Those of xarray's ``Dataset.to_netcdf``.
+        """
         return self.to_xarray().to_netcdf(path, **options)
 
 
@@ -126,8 +132,13 @@ class _Tables(_NetCDF):
         unless read with honest=False) and, after them, one `<name>_flag`
         column each (None when unflagged); for an Archive, then `problems`:
         the file's problems, one per line ("" when it has none).
-        `attrs["units"]` gives each column's unit as pint's default registry
-        reads it."""
+
+        Returns
+        -------
+        pandas.DataFrame
+            `attrs["units"]` gives each column's unit as pint's default
+            registry reads it.
+        """
         return _frames.stations_frame(self._soundings(), problems=self._problems_column)
 
     def levels_dataframe(self, pressure_levels: Optional[Sequence[float]] = None):
@@ -142,6 +153,10 @@ class _Tables(_NetCDF):
             numbering them, its values interpolated linearly in ln p between
             its own levels (the wind as u and v); NaN below the surface, above
             the top and next to a missing value. See docs/python.md.
+
+        Returns
+        -------
+        pandas.DataFrame
         """
         return _frames.levels_frame(self._soundings(), pressure_levels)
 

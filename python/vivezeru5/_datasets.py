@@ -136,10 +136,23 @@ def profiles_dataset(results, pressure_levels: Optional[Sequence[float]] = None)
 
 
 def profile_view(dataset):
-    """A profiles dataset of `profiles_dataset` (the ragged `obs` layout)
-    with its levels padded to (profile, level): level 0 the surface, NaN
-    after a profile's last level. Per-profile variables stay as they are;
-    the level counts become `level_count`."""
+    """A profiles dataset with its levels padded to (profile, level).
+
+    Parameters
+    ----------
+    dataset : xarray.Dataset
+        As `to_xarray()` or ``xarray.open_dataset(..., engine="vivezeru5")``
+        gives it: the levels as a contiguous ragged array on `obs`.
+
+    Returns
+    -------
+    xarray.Dataset
+        The level variables on (profile, level), level 0 the surface, NaN
+        after a profile's last level; the per-profile variables as they
+        were; the level counts as `level_count` instead of `row_size`.
+        ``xarray.open_mfdataset`` concatenates such datasets along `profile`
+        (``preprocess=vivezeru5.profile_view``, or the backend's ``padded=True``).
+    """
     import numpy
 
     xarray = _xarray()

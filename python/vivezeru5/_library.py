@@ -79,10 +79,16 @@ def cannot_open(code: int, path) -> VivezeruError:
     return kind(code, os.strerror(code), os.fsdecode(path))
 
 
-def library_path():
-    """The path (or loader name) of the companion library that is, or will be, used:
-    VIVEZERU5_READING_LIBRARY; the companion beside VIVEZERU5_LIBRARY (the
-    main library); one next to this package; the system's loader."""
+def library_path() -> str:
+    """The companion library that is, or will be, used.
+
+    Returns
+    -------
+    str
+        Its path, or the name the system's loader is given: the first of
+        VIVEZERU5_READING_LIBRARY; the companion beside VIVEZERU5_LIBRARY (the
+        main library); one next to this package; the system's loader.
+    """
     explicit = os.environ.get("VIVEZERU5_READING_LIBRARY")
     if explicit:
         return explicit

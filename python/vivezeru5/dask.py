@@ -16,7 +16,8 @@ a second, delayed, result gathers the problems and the skipped files for the
 client; compute both at once (`dask.compute(frame, problems)`) so that the
 files are read once.
 """
-from typing import List, NamedTuple, Optional
+import os
+from typing import Iterable, List, NamedTuple, Optional, Union
 
 import dask
 import dask.dataframe
@@ -55,7 +56,7 @@ def _gathered(reports) -> Problems:
 
 
 def read_archive(
-    paths_or_glob,
+    paths_or_glob: Union[str, os.PathLike, Iterable[Union[str, os.PathLike]]],
     format: Optional[str] = None,
     missing: Optional[float] = None,
     honest: bool = True,
@@ -68,23 +69,35 @@ def read_archive(
     """A Dask dataframe with one row per station of every sounding file
     named, or with levels=True one row per level.
 
-    `paths_or_glob` is a folder, a file, a glob pattern ("**" descends into
-    folders) or a list of files and folders, walked as `vivezeru5.read_many`
-    walks them: files found in a folder or by a pattern that hold no station
-    data are skipped. Files are taken in the order given (those of a folder
-    or a pattern sorted), `files_per_partition` to a partition (one task).
-    `format`, `missing`, `honest` and `errors` are those of
-    `vivezeru5.read_many`: by default a derived value that means nothing is
-    NaN; with errors="raise" a file that cannot be read fails the
-    computation, with errors="skip" it is left out. The column `problems`
-    holds each file's problems. With return_problems=True returns (frame,
-    problems), where
-    `problems` is a dask Delayed of a `Problems` (every file's problems, the
-    skipped files): compute it with the frame, `dask.compute(frame, problems)`.
-    With levels=True the rows and columns are those of
-    `vivezeru5.read_many(...).levels_dataframe()` (no `problems` column; ask
-    for them with return_problems=True), the files partitioned as for the
-    stations."""
+    Parameters
+    ----------
+    paths_or_glob : path, glob pattern, or list of paths
+        A folder, a file, a glob pattern ("**" descends into folders) or a
+        list of files and folders, walked as `vivezeru5.read_many` walks
+        them: files found in a folder or by a pattern that hold no station
+        data are skipped. Files are taken in the order given (those of a
+        folder or a pattern sorted).
+    format, missing, honest, errors
+        Those of `vivezeru5.read_many`: by default a derived value that means
+        nothing is NaN; with errors="raise" a file that cannot be read fails
+        the computation, with errors="skip" it is left out.
+    files_per_partition : int, default FILES_PER_PARTITION
+        Files to a partition (one task).
+    return_problems : bool, default False
+        Return (frame, problems), where `problems` is a dask Delayed of a
+        `Problems` (every file's problems, the skipped files): compute it
+        with the frame, ``dask.compute(frame, problems)``.
+    levels : bool, default False
+        Rows and columns of ``vivezeru5.read_many(...).levels_dataframe()``
+        (no `problems` column: ask for them with return_problems=True), the
+        files partitioned as for the stations.
+
+    Returns
+    -------
+    dask.dataframe.DataFrame, or (DataFrame, Delayed)
+        The stations' rows have the columns of ``Archive.to_dataframe()``,
+        `problems` holding each file's problems.
+    """
     if files_per_partition < 1:
         raise ValueError(f"files_per_partition={files_per_partition}; at least 1")
     files = expand_paths(paths_or_glob)
