@@ -101,13 +101,25 @@ def test_pressure_levels_hand_worked(on_levels, station, pressure, expected):
     assert got == pytest.approx(list(expected), rel=1e-6, nan_ok=True)
 
 
-def test_pressure_levels_of_a_real_sounding_worked_by_hand():
-    """OUN 2011-05-22: 900 hPa between 905 hPa (91 dam, 19, 19, 205 deg, 19 m/s)
-    and 896 hPa (100 dam, 19, 19, 209 deg, 20 m/s), 0.5543212 of the way:
-    height 95.98889, T and Td 19, wind from 207.2679 at 19.54262 m/s."""
-    sounding = vivezeru5.read(real_file("type5_int/OUN_2011052212.txt"))
-    frame = sounding.levels_dataframe(pressure_levels=[900])
-    assert frame.iloc[0, 4:].tolist() == pytest.approx([900, 95.98889, 19, 19, 207.2679, 19.54262], rel=1e-6)
+# (sounding of type5_int.txt, pressure) -> (height, T, Td, direction, speed), by hand
+REAL_ROWS = [
+    # OUN 2011-05-22: 900 hPa lies 0.5543212 of the way from 905 hPa (91 dam,
+    # 19, 19, from 205 at 19) to 896 hPa (100 dam, 19, 19, from 209 at 20):
+    # height 95.98889, the wind through u and v from 207.2679 at 19.54262
+    (1, 900, (95.98889, 19, 19, 207.2679, 19.54262)),
+    # SBSN: the surface at 1002 hPa has no height (9999); 1000 hPa has 7 dam
+    (5, 1001, (NAN, 29, 24, 0, 2)),
+    (5, 1003, (NAN, NAN, NAN, NAN, NAN)),  # below the surface
+]
+
+
+@pytest.mark.parametrize("sounding, pressure, expected", REAL_ROWS)
+def test_pressure_levels_of_real_soundings_worked_by_hand(sounding, pressure, expected):
+    frame = vivezeru5.read(real_file("type5_int.txt")).levels_dataframe(pressure_levels=[pressure])
+    row = frame[frame["sounding"] == sounding]
+    assert row["pressure_hpa"].tolist() == [pressure]
+    got = row[list(vivezeru5.LEVEL_COLUMNS[1:])].iloc[0].tolist()
+    assert got == pytest.approx(list(expected), rel=1e-6, nan_ok=True)
 
 
 MANDATORY = [1000, 925, 850, 700, 500, 400, 300, 250, 200, 150, 100]
