@@ -56,7 +56,7 @@ class Columns:
         no_values, no_flags = [math.nan] * count, [None] * count
         for result in results:
             time, problems = utc(result.time), "\n".join(result.problems)
-            profile_time = time if result.time is not None else getattr(result, "file_time", None)
+            profile_time = time if result.time is not None else result.file_time
             for station in result.stations:
                 self.file.append(result.source)
                 self.sounding.append(station.sounding)
