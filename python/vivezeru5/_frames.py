@@ -116,6 +116,8 @@ def decimals(numpy, values):
 
 
 def station_data(columns, numpy, pandas):
+    """The columns of the stations frame by name: who, where and when, the
+    derived values and their flags."""
     count, names = len(columns.file), _schema.derived_keys()
     derived = numpy.array(columns.derived, dtype=numpy.float64).reshape(count, len(names))
     flags = numpy.array(columns.flags, dtype=object).reshape(count, len(names))
