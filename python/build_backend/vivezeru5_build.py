@@ -120,6 +120,26 @@ def _metadata() -> str:
     )
 
 
+def _entry_points() -> str:
+    """entry_points.txt of the [project.entry-points."GROUP"] tables of
+    pyproject.toml (the xarray backend), "" when it has none."""
+    text = (_PROJECT / "pyproject.toml").read_text(encoding="utf-8")
+    groups = re.findall(r'^\[project\.entry-points\."([^"]+)"\]\n((?:[^\[\n][^\n]*\n|\n)*)', text, re.MULTILINE)
+    sections = []
+    for group, body in groups:
+        entries = re.findall(r'^(\S+)\s*=\s*"([^"]+)"', body, re.MULTILINE)
+        sections.append(f"[{group}]\n" + "".join(f"{name} = {target}\n" for name, target in entries))
+    return "\n".join(sections)
+
+
+def _metadata_files(info: str):
+    """(path, contents) of the metadata a wheel's dist-info folder `info` holds, RECORD and WHEEL aside."""
+    files = [(f"{info}/METADATA", _metadata().encode()), (f"{info}/LICENSE", _licence_text())]
+    if _entry_points():
+        files.append((f"{info}/entry_points.txt", _entry_points().encode()))
+    return files + [(f"{info}/top_level.txt", f"{_PACKAGE}\n".encode())]
+
+
 def _setting(config_settings, key, variable):
     value = (config_settings or {}).get(key)
     return value if value else os.environ.get(variable, "")
@@ -231,12 +251,7 @@ def build_wheel(wheel_directory, config_settings=None, metadata_directory=None):
     info = f"{name}-{version}.dist-info"
     wheel = (f"Wheel-Version: 1.0\nGenerator: vivezeru5_build\n"
              f"Root-Is-Purelib: {'false' if libraries else 'true'}\nTag: {tag}\n")
-    files += [
-        (f"{info}/METADATA", _metadata().encode()),
-        (f"{info}/LICENSE", _licence_text()),
-        (f"{info}/WHEEL", wheel.encode()),
-        (f"{info}/top_level.txt", f"{_PACKAGE}\n".encode()),
-    ]
+    files += _metadata_files(info) + [(f"{info}/WHEEL", wheel.encode())]
     record = "".join(_record_line(path, data) + "\n" for path, data in files) + f"{info}/RECORD,,\n"
     filename = f"{name}-{version}-{tag}.whl"
     with zipfile.ZipFile(Path(wheel_directory) / filename, "w", zipfile.ZIP_DEFLATED) as archive:
@@ -246,6 +261,19 @@ def build_wheel(wheel_directory, config_settings=None, metadata_directory=None):
             archive.writestr(entry, data, zipfile.ZIP_DEFLATED)
         archive.writestr(f"{info}/RECORD", record)
     return filename
+
+
+def prepare_metadata_for_build_wheel(metadata_directory, config_settings=None):
+    """The wheel's dist-info folder, written into `metadata_directory`; also
+    what the binding tests put on their path so that the package's entry
+    points (the xarray backend) are found in the source tree."""
+    fields = _metadata_fields()
+    info = f"{fields['name']}-{fields['version']}.dist-info"
+    for path, data in _metadata_files(info):
+        target = Path(metadata_directory) / path
+        target.parent.mkdir(parents=True, exist_ok=True)
+        target.write_bytes(data)
+    return info
 
 
 def build_sdist(sdist_directory, config_settings=None):

@@ -66,13 +66,13 @@ def test_values_read_back(written):
     level = [float(written[name][15 + 4]) for name in vivezeru5.LEVEL_COLUMNS]
     assert level == [500, 560, -32, -42, 290, 25]
     assert written["k_index_c"].values.tolist()[:2] == [36, -8]
-    assert flag_names(written["cin_jkg_flag"]) == ["", "no_lfc", "no_lfc"]
+    assert flag_names(written["cin_jkg_flag"]) == ["unflagged", "no_lfc", "no_lfc"]
 
 
 def flag_names(variable):
-    """The flags of a CF flag variable by name ("" for 0, unflagged)."""
+    """The flags of a CF flag variable by name."""
     meanings = dict(zip(variable.attrs["flag_values"].tolist(), variable.attrs["flag_meanings"].split()))
-    return [meanings.get(value, "") for value in variable.values.tolist()]
+    return [meanings[value] for value in variable.values.tolist()]
 
 
 def test_missing_values_are_fill_values(write_file, tmp_path):
@@ -87,9 +87,19 @@ def test_missing_values_are_fill_values(write_file, tmp_path):
         assert raw["dewpoint_c"].values.tolist() == [14, -9999]
 
 
-def test_characteristic_level_files_have_no_time(examples):
-    dataset = vivezeru5.read(examples / "sounding_rozedu.txt").to_xarray()
-    assert "time" not in dataset.variables
+def test_characteristic_level_profiles_take_the_files_time(examples, tmp_path):
+    """The format carries no date: the profiles' time is when the file was last modified."""
+    import os
+    import shutil
+
+    path = tmp_path / "sounding_rozedu.txt"
+    shutil.copy(examples / "sounding_rozedu.txt", path)
+    os.utime(path, (0, 1_000_000_000))  # 2001-09-09 01:46:40 UTC
+    dataset = vivezeru5.read(path).to_xarray()
+    assert [str(time) for time in dataset["time"].values] == ["2001-09-09T01:46:40.000000000"] * 2
+    assert "last modified" in dataset["time"].attrs["comment"]
+    assert vivezeru5.read(path).time is None  # the stations and frames keep no time
+    assert "time" not in vivezeru5.read(path.read_bytes(), format="rozedu").to_xarray().variables  # no file
     assert math.isnan(dataset["elevation"].values[0])  # the format carries none
     assert dataset["row_size"].values.tolist() == [9, 8]
 
@@ -137,9 +147,13 @@ HEADER_CASES = [
     ("sounding_type5.txt", 'pressure_hpa:positive = "down" ;'),
     *[("sounding_type5.txt", f'{name}:coordinates = "time lon lat pressure_hpa" ;') for name in OBS_VARIABLES],
     ("sounding_type5.txt", "byte cin_jkg_flag(profile) ;"),
-    ("sounding_type5.txt", "cin_jkg_flag:flag_values = 1b, 2b, 3b, 4b, 5b, 6b, 7b ;"),
-    ("sounding_type5.txt", 'cin_jkg_flag:flag_meanings = "missing_level nan not_reached no_lfc el_not_found '
-                           'parcel_disagrees lfc_below_lcl" ;'),
+    ("sounding_type5.txt", "cin_jkg_flag:flag_values = 0b, 1b, 2b, 3b, 4b, 5b, 6b, 7b ;"),
+    ("sounding_type5.txt", 'cin_jkg_flag:flag_meanings = "unflagged missing_level nan not_reached no_lfc '
+                           'el_not_found parcel_disagrees lfc_below_lcl" ;'),
+    ("sounding_type5.txt", 'cape_jkg:standard_name = "atmosphere_convective_available_potential_energy" ;'),
+    ("sounding_type5.txt", 'height_dam:long_name = "geopotential height in decametres (dam) above sea level" ;'),
+    ("sounding_type5.txt", 'lcl_height_dam:long_name = "height of the lifting condensation level above sea level" ;'),
+    ("sounding_type5.txt", 'elevation:long_name = "station elevation above sea level" ;'),
     ("sounding_type5.txt", 'cin_jkg:ancillary_variables = "cin_jkg_flag" ;'),
     ("sounding_type5.txt", 'showalter_index_k:units = "K" ;'),  # a temperature difference
     ("sounding_type5.txt", 'k_index_c:units = "degC" ;'),

@@ -12,6 +12,8 @@ and gzip-compressed files.
     >>> station.derived["cape_jkg"], station.flags["cape_jkg"]
     >>> sounding.to_dataframe()    # with pandas: one row per station
     >>> sounding.to_xarray()       # with xarray: CF profiles
+    >>> sounding.to_xarray(pressure_levels=[1000, 925, 850, 700, 500])
+    >>> xarray.open_dataset("sounding.txt", engine="vivezeru5")   # the same as to_xarray()
     >>> vivezeru5.read_many("archive")   # every sounding file below a folder
 
 Values surface as the shortest decimal that reads back as the block's float32
@@ -60,6 +62,7 @@ from ._blocks import (
     SurfaceStation,
 )
 from . import _flags, _schema
+from ._datasets import profile_view
 from ._library import (
     VivezeruError,
     VivezeruFileNotFoundError,
@@ -104,6 +107,7 @@ __all__ = [
     "VivezeruPermissionError",
     "VivezeruWarning",
     "library_path",
+    "profile_view",
     "read",
     "read_many",
     "read_raw",

@@ -6,9 +6,9 @@ import os
 import struct
 from array import array
 from dataclasses import dataclass, field
-from typing import Any, Dict, List, NamedTuple, Optional, Tuple
+from typing import Any, Dict, List, NamedTuple, Optional, Sequence, Tuple
 
-from . import _flags, _frames, _library, _schema
+from . import _datasets, _flags, _frames, _library, _schema
 from ._schema import MISSING
 
 try:
@@ -106,8 +106,14 @@ class _NetCDF:
     """A result written as netCDF through its `to_xarray()`."""
 
     def to_netcdf(self, path, **options):
-        """Writes `to_xarray()` to the netCDF file `path` (xarray's to_netcdf
-        with `options`), missing values as the fill value -9999."""
+        """Writes `to_xarray()` to a netCDF file, missing values as the fill value -9999.
+
+        Parameters
+        ----------
+        path : path
+        **options
+            Those of xarray's ``Dataset.to_netcdf``.
+        """
         return self.to_xarray().to_netcdf(path, **options)
 
 
@@ -126,23 +132,66 @@ class _Tables(_NetCDF):
         unless read with honest=False) and, after them, one `<name>_flag`
         column each (None when unflagged); for an Archive, then `problems`:
         the file's problems, one per line ("" when it has none).
-        `attrs["units"]` gives each column's unit as pint's default registry
-        reads it."""
+
+        Returns
+        -------
+        pandas.DataFrame
+            `attrs["units"]` gives each column's unit as pint's default
+            registry reads it.
+        """
         return _frames.stations_frame(self._soundings(), problems=self._problems_column)
 
-    def levels_dataframe(self):
+    def levels_dataframe(self, pressure_levels: Optional[Sequence[float]] = None):
         """One row per level (pandas): file, sounding, station_id, level (0 is
         the surface), then LEVEL_COLUMNS; a missing height (the levels' mark
-        9999) is NaN. `attrs["units"]` gives the units, as pint reads them."""
-        return _frames.levels_frame(self._soundings())
+        9999) is NaN. `attrs["units"]` gives the units, as pint reads them.
 
-    def to_xarray(self):
-        """The stations as a CF discrete-sampling-geometry dataset (xarray,
-        featureType profile): one profile each, their levels as a contiguous
-        ragged array with pressure as the vertical coordinate, each flag an
-        integer variable with flag_values and flag_meanings, missing values
-        (and missing heights) NaN."""
-        return _frames.profiles_dataset(self._soundings())
+        Parameters
+        ----------
+        pressure_levels : sequence of float, optional
+            Pressures (hPa): each station gets one row per pressure, `level`
+            numbering them, its values interpolated linearly in ln p between
+            its own levels (the wind as u and v); NaN below the surface, above
+            the top and next to a missing value. See docs/python.md.
+
+        Returns
+        -------
+        pandas.DataFrame
+        """
+        return _frames.levels_frame(self._soundings(), pressure_levels)
+
+    def to_xarray(self, pressure_levels: Optional[Sequence[float]] = None):
+        """The stations as a CF discrete-sampling-geometry dataset (xarray).
+
+        FeatureType profile: one profile per station, `station_id` and `time`
+        coordinates along `profile` (so ``ds.sel(profile=ds.station_id ==
+        72357)`` selects a station's soundings), the levels as a contiguous
+        ragged array on `obs` with pressure as the vertical coordinate, each
+        flag an integer variable with flag_values and flag_meanings, missing
+        values (and missing heights) NaN.
+
+        Parameters
+        ----------
+        pressure_levels : sequence of float, optional
+            Pressures (hPa) to put every profile on instead of its own levels:
+            the level variables then have the dimensions (profile,
+            pressure_hpa), interpolated as `levels_dataframe` says.
+
+        Returns
+        -------
+        xarray.Dataset
+        """
+        return _datasets.profiles_dataset(self._soundings(), pressure_levels)
+
+    def profile_view(self):
+        """The dataset of `to_xarray()` with the levels padded to (profile,
+        level), NaN after each profile's last level (`vivezeru5.profile_view`).
+
+        Returns
+        -------
+        xarray.Dataset
+        """
+        return _datasets.profile_view(self.to_xarray())
 
 
 @dataclass(frozen=True, repr=False)
@@ -158,6 +207,9 @@ class Sounding(_Sequence, _Tables):
     problems: List[str] = field(default_factory=list)  # what the file declares but the reader did not get
     # the value that stands for a missing one (MISSING unless read with missing=)
     missing: float = field(default=MISSING, compare=False)
+    # when the file read was last modified (UTC): the time of the profiles of a
+    # format that carries no date, in datasets; None for contents not read from a file
+    file_time: Optional[datetime.datetime] = field(default=None, compare=False)
 
     def __repr__(self):
         return self._repr("Sounding")
@@ -208,7 +260,7 @@ class SurfaceReport(_Sequence, _NetCDF):
         """The stations as a CF discrete-sampling-geometry dataset (xarray,
         featureType point): one point per station on the dimension `obs`, with
         the variables of `to_dataframe()`, missing values NaN."""
-        return _frames.points_dataset(self)
+        return _datasets.points_dataset(self)
 
 
 class Skipped(NamedTuple):
@@ -355,10 +407,11 @@ def sounding(
             derived, station_flags = _judged(derived_raw, flags[k], values, honest)
         stations.append(
             SoundingStation(
-                id=_identifier(values.floats[start]),
-                lon=values.scalar(start + 1),
-                lat=values.scalar(start + 2),
-                elevation=values.scalar(start + 3) if shape.carries_elevation else None,
+                id=_identifier(values.floats[start + _schema.station_index(_schema.STATION_ID)]),
+                lon=values.scalar(start + _schema.station_index(_schema.LON)),
+                lat=values.scalar(start + _schema.station_index(_schema.LAT)),
+                elevation=values.scalar(start + _schema.station_index(_schema.ELEVATION))
+                if shape.carries_elevation else None,
                 levels=values.table(view.levels, view.level_count, shape.level_values),
                 derived=derived,
                 flags=station_flags,
@@ -378,10 +431,10 @@ def surface(raw: bytes, format_name: str, missing: Optional[float]) -> SurfaceRe
         report = tuple(values.run(view.start, view.end - view.start))
         stations.append(
             SurfaceStation(
-                id=_identifier(values.floats[view.start]),
-                lon=report[1],
-                lat=report[2],
-                elevation=report[3],
+                id=_identifier(values.floats[view.start + _schema.surface_index(_schema.STATION_ID)]),
+                lon=report[_schema.surface_index(_schema.LON)],
+                lat=report[_schema.surface_index(_schema.LAT)],
+                elevation=report[_schema.surface_index(_schema.ELEVATION)],
                 values=report,
             )
         )

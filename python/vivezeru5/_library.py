@@ -37,7 +37,7 @@ _lock = threading.Lock()
 # costs more than they do, and between threads far more.
 _loaded = None
 _readers = None
-_PROGRESS_SINK = ctypes.CFUNCTYPE(None, ctypes.c_char_p, ctypes.c_void_p)
+PROGRESS_SINK = ctypes.CFUNCTYPE(None, ctypes.c_char_p, ctypes.c_void_p)
 
 
 class VivezeruError(OSError):
@@ -79,10 +79,16 @@ def cannot_open(code: int, path) -> VivezeruError:
     return kind(code, os.strerror(code), os.fsdecode(path))
 
 
-def library_path():
-    """The path (or loader name) of the companion library that is, or will be, used:
-    VIVEZERU5_READING_LIBRARY; the companion beside VIVEZERU5_LIBRARY (the
-    main library); one next to this package; the system's loader."""
+def library_path() -> str:
+    """The companion library that is, or will be, used.
+
+    Returns
+    -------
+    str
+        Its path, or the name the system's loader is given: the first of
+        VIVEZERU5_READING_LIBRARY; the companion beside VIVEZERU5_LIBRARY (the
+        main library); one next to this package; the system's loader.
+    """
     explicit = os.environ.get("VIVEZERU5_READING_LIBRARY")
     if explicit:
         return explicit
@@ -112,21 +118,26 @@ class StationView(ctypes.Structure):
     _fields_ = [(name, ctypes.c_size_t) for name in ("start", "levels", "level_count", "derived", "end")]
 
 
-class _ValueName(ctypes.Structure):
+class ValueNameStruct(ctypes.Structure):
+    """struct vivezeru5_value_name: how tables, JSON and people name one value."""
+
     _fields_ = [("key", ctypes.c_char_p), ("unit", ctypes.c_char_p), ("label", ctypes.c_char_p),
                 ("description", ctypes.c_char_p), ("temperature_difference", ctypes.c_int)]
 
 
-def _declare(library):
+def signatures():
+    """The argument and result types of each function of the companion the
+    package calls, by name, as ctypes declares them (held against
+    vivezeru5/vivezeru5_reading.h by the tests)."""
     c = ctypes
-    signatures = {
+    return {
         "vivezeru5_format_reader": ([c.c_int], c.c_char_p),
         "vivezeru5_get_format_shape": ([c.c_int, c.POINTER(FormatShape)], c.c_int),
         "vivezeru5_block_stations": ([c.c_char_p, c.c_size_t, c.c_int, c.POINTER(StationView), c.c_size_t,
                                       c.POINTER(c.c_size_t)], c.c_int),
         "vivezeru5_block_fit_text": ([c.c_int], c.c_char_p),
         "vivezeru5_value_count": ([c.c_int], c.c_int),
-        "vivezeru5_get_value_name": ([c.c_int, c.c_int, c.POINTER(_ValueName)], c.c_int),
+        "vivezeru5_get_value_name": ([c.c_int, c.c_int, c.POINTER(ValueNameStruct)], c.c_int),
         "vivezeru5_calendar_year": ([c.c_int, c.POINTER(c.c_int)], c.c_int),
         "vivezeru5_format_name": ([c.c_int], c.c_char_p),
         "vivezeru5_format_named": ([c.c_char_p], c.c_int),
@@ -134,9 +145,9 @@ def _declare(library):
         "vivezeru5_recognise": ([c.c_char_p, c.POINTER(c.c_int), c.POINTER(c.c_int)], c.c_int),
         "vivezeru5_recognise_buffer": ([c.c_char_p, c.c_size_t, c.POINTER(c.c_int)], c.c_int),
         "vivezeru5_read": ([c.c_char_p, c.c_int, c.c_uint], c.c_void_p),
-        "vivezeru5_read_with_progress": ([c.c_char_p, c.c_int, _PROGRESS_SINK, c.c_void_p], c.c_void_p),
+        "vivezeru5_read_with_progress": ([c.c_char_p, c.c_int, PROGRESS_SINK, c.c_void_p], c.c_void_p),
         "vivezeru5_read_buffer": ([c.c_char_p, c.c_size_t, c.c_int, c.c_uint], c.c_void_p),
-        "vivezeru5_read_buffer_with_progress": ([c.c_char_p, c.c_size_t, c.c_int, _PROGRESS_SINK, c.c_void_p],
+        "vivezeru5_read_buffer_with_progress": ([c.c_char_p, c.c_size_t, c.c_int, PROGRESS_SINK, c.c_void_p],
                                                 c.c_void_p),
         "vivezeru5_reading_free": ([c.c_void_p], None),
         "vivezeru5_reading_status": ([c.c_void_p], c.c_int),
@@ -154,7 +165,10 @@ def _declare(library):
         "vivezeru5_outcome_meaningless": ([c.c_int], c.c_int),
         "vivezeru5_version_string": ([], c.c_char_p),
     }
-    for name, (arguments, result) in signatures.items():
+
+
+def _declare(library):
+    for name, (arguments, result) in signatures().items():
         function = getattr(library, name)
         function.argtypes = arguments
         function.restype = result
@@ -223,7 +237,7 @@ def value_names(group: int) -> tuple:
     library = _load()
     names = []
     for index in range(library.vivezeru5_value_count(group)):
-        name = _ValueName()
+        name = ValueNameStruct()
         library.vivezeru5_get_value_name(group, index, ctypes.byref(name))
         names.append(ValueName(name.key.decode(), name.unit.decode(), name.label.decode(),
                                name.description.decode(), bool(name.temperature_difference)))
@@ -290,6 +304,19 @@ def holds_station_data(source, format_name: Optional[str], reading: "Reading") -
     return readers.vivezeru5_recognise(os.fsencode(source), None, None) != UNRECOGNISED
 
 
+def recognised_format(source) -> Optional[str]:
+    """The format the library recognises in `source` (a path, or the bytes
+    of a file), or None: none recognised, or a file that cannot be opened."""
+    readers, number = _load_readers(), ctypes.c_int(0)
+    if isinstance(source, bytes):
+        status = readers.vivezeru5_recognise_buffer(source, len(source), ctypes.byref(number))
+    else:
+        status = readers.vivezeru5_recognise(os.fsencode(source), ctypes.byref(number), None)
+    if status != READ:
+        return None
+    return _load().vivezeru5_format_name(number.value).decode()
+
+
 @dataclass
 class Reading:
     """What the library returned for one file."""
@@ -329,7 +356,7 @@ def _write_progress(line, _context):
     sys.stdout.write(line.decode())
 
 
-_progress_to_stdout = _PROGRESS_SINK(_write_progress)
+_progress_to_stdout = PROGRESS_SINK(_write_progress)
 
 
 def read_file(source, format_name: Optional[str], progress: bool = False) -> Reading:

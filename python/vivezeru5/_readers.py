@@ -1,18 +1,24 @@
 """The four readers, and `read`, which lets the library recognise the format."""
 import dataclasses
+import datetime
 import glob
 import gzip
 import os
 import warnings
 import zlib
 from concurrent.futures import ThreadPoolExecutor
-from typing import Iterable, List, NamedTuple, Optional, Union
+from typing import BinaryIO, Iterable, List, NamedTuple, Optional, Union
 
 from . import _blocks, _library, _schema
 from ._blocks import Archive, Skipped
 from ._library import VivezeruError, cannot_open
 
 _GZIP_MAGIC = b"\x1f\x8b"
+
+PathLike = Union[str, bytes, os.PathLike]
+# What `read` takes: a path, the contents of a file, or a binary file object.
+Source = Union[PathLike, bytearray, memoryview, BinaryIO]
+Result = Union[_blocks.Sounding, _blocks.SurfaceReport]
 
 
 def _format_list() -> str:
@@ -53,11 +59,12 @@ def _checked(reading: _library.Reading, shown: str) -> _library.Reading:
     return reading
 
 
-def _result(source, format_name, shown, missing, honest, progress, warn=True, found=False):
+def _result(source, format_name, shown, missing, honest, progress, warn=True, found=False, file_path=None):
     """Reads `source` (a path, or the bytes of a file) as `format_name` (recognised when None) and builds the
     result; with `warn`, issues each problem as a VivezeruWarning. A file
     `found` in a folder or by a pattern that holds no station data raises
-    _NoStationData, whether its reader took it or not."""
+    _NoStationData, whether its reader took it or not. `file_path` is the
+    file the contents came from, if any."""
     reading = _library.read_file(source, format_name, progress)
     if found and not _library.holds_station_data(source, format_name, reading):
         raise _NoStationData(f"{shown}: {_NO_STATION_DATA}")
@@ -79,28 +86,68 @@ def _result(source, format_name, shown, missing, honest, progress, warn=True, fo
     time = result.time
     if time is not None and reading.year_as_written is not None:
         time = dataclasses.replace(time, year_as_written=reading.year_as_written)
-    return dataclasses.replace(result, format=reading.format, source=shown, problems=problems, time=time)
+    result = dataclasses.replace(result, format=reading.format, source=shown, problems=problems, time=time)
+    if shape.soundings and file_path is not None:
+        result = dataclasses.replace(result, file_time=_modified(file_path))
+    return result
 
 
-def read_type5(path, missing: Optional[float] = None, *, honest: bool = True, progress: bool = False):
-    """Type-5 soundings with integer levels, analysed (readVelmorData5); with
-    honest=False the derived values that mean nothing keep the block's numbers."""
+def _modified(path) -> Optional[datetime.datetime]:
+    """When the file at `path` was last modified (UTC), to the second; None when it cannot be told."""
+    try:
+        seconds = int(os.stat(path).st_mtime)
+    except (OSError, ValueError):
+        return None
+    return datetime.datetime.fromtimestamp(seconds, tz=datetime.timezone.utc)
+
+
+def read_type5(path: Source, missing: Optional[float] = None, *, honest: bool = True,
+               progress: bool = False) -> _blocks.Sounding:
+    """Type-5 soundings with integer levels, analysed (readVelmorData5).
+
+    Parameters are those of `read`; with honest=False the derived values that
+    mean nothing keep the block's numbers.
+
+    Returns
+    -------
+    Sounding
+    """
     return _read_source(path, "type5", missing, honest, progress, warn=True)
 
 
-def read_type5_plain(path, missing: Optional[float] = None):
-    """Type-5 soundings with levels read as decimals, not analysed (readVelmor5Only)."""
+def read_type5_plain(path: Source, missing: Optional[float] = None) -> _blocks.Sounding:
+    """Type-5 soundings with levels read as decimals, not analysed (readVelmor5Only).
+
+    Returns
+    -------
+    Sounding
+        With empty `derived` and `flags` for every station.
+    """
     return _read_source(path, "type5-plain", missing, False, False, warn=True)
 
 
-def read_rozedu(path, missing: Optional[float] = None, *, honest: bool = True, progress: bool = False):
-    """Characteristic-level soundings, analysed (readRozeduData). No time, no
-    elevation; `honest` as for read_type5."""
+def read_rozedu(path: Source, missing: Optional[float] = None, *, honest: bool = True,
+                progress: bool = False) -> _blocks.Sounding:
+    """Characteristic-level soundings, analysed (readRozeduData).
+
+    Parameters are those of `read`.
+
+    Returns
+    -------
+    Sounding
+        Without a time and without elevations: the format carries neither.
+    """
     return _read_source(path, "rozedu", missing, honest, progress, warn=True)
 
 
-def read_surface(path, missing: Optional[float] = None):
-    """Type-1 surface reports (ReadVelmorData1): the stations with values."""
+def read_surface(path: Source, missing: Optional[float] = None) -> _blocks.SurfaceReport:
+    """Type-1 surface reports (ReadVelmorData1).
+
+    Returns
+    -------
+    SurfaceReport
+        The stations with their values.
+    """
     return _read_source(path, "surface", missing, False, False, warn=True)
 
 
@@ -128,29 +175,46 @@ def _source_contents(source):
 
 
 def read(
-    source,
+    source: Source,
     format: Optional[str] = None,
     missing: Optional[float] = None,
     *,
     honest: bool = True,
     progress: bool = False,
-):
-    """Reads a file of any of the four formats, recognised as the command-line
-    tool does unless `format` names one (type5, type5-plain, rozedu, surface).
+) -> Result:
+    """Reads a file of any of the four formats.
 
-    `source` is a path, bytes, or a binary file object; gzip-compressed
-    contents (a .gz file) are decompressed. Contents that are not a plain file
-    on disk are read by the library from memory, as the file holding them
-    would be read. Returns a Sounding or
-    a SurfaceReport whose `problems` lists what the file declares but the
-    reader did not get (each also issued as a VivezeruWarning). Every derived
-    value whose flag says it means nothing is NaN, in the stations and in
-    their frames and datasets; honest=False keeps the block's numbers, for
-    those who pass them on. The flags are there either way.
+    Parameters
+    ----------
+    source : path, bytes or binary file object
+        Gzip-compressed contents (a .gz file) are decompressed. Contents that
+        are not a plain file on disk are read by the library from memory, as
+        the file holding them would be read.
+    format : {"type5", "type5-plain", "rozedu", "surface"}, optional
+        Recognised as the command-line tool does when not given.
+    missing : float, optional
+        What stands for a missing value (and a missing height) in the
+        stations; -9999.0 (MISSING) when not given.
+    honest : bool, default True
+        A derived value whose flag says it means nothing is NaN, in the
+        stations and in their frames and datasets; False keeps the block's
+        numbers, for those who pass them on. The flags are there either way.
+    progress : bool, default False
+        Write the analysis's progress lines to sys.stdout.
 
-    Raises VivezeruError for a file that cannot be read: for one that cannot
-    be opened, the subclass that is also FileNotFoundError, PermissionError,
-    ... as its errno says."""
+    Returns
+    -------
+    Sounding or SurfaceReport
+        Its `problems` lists what the file declares but the reader did not
+        get, each also issued as a VivezeruWarning.
+
+    Raises
+    ------
+    VivezeruError
+        For a file that cannot be read: for one that cannot be opened, the
+        subclass that is also FileNotFoundError, PermissionError, ... as its
+        errno says.
+    """
     return _read_source(source, format, missing, honest, progress, warn=True)
 
 
@@ -162,7 +226,9 @@ def _read_source(source, format, missing, honest, progress, warn, found=False):
         except (EOFError, OSError, zlib.error) as error:
             raise VivezeruError(f"{shown}: not a readable gzip file: {error}") from error
     _check_format(format)
-    return _result(path if path is not None else contents, format, shown, missing, honest, progress, warn, found)
+    file_path = None if isinstance(source, (bytes, bytearray, memoryview)) or hasattr(source, "read") else shown
+    return _result(path if path is not None else contents, format, shown, missing, honest, progress, warn, found,
+                   file_path)
 
 
 class ArchiveFile(NamedTuple):
@@ -228,7 +294,7 @@ def _passed_over(skipped: Skipped) -> bool:
 
 
 def read_many(
-    paths_or_glob,
+    paths_or_glob: Union[PathLike, Iterable[PathLike]],
     format: Optional[str] = None,
     missing: Optional[float] = None,
     *,
@@ -239,20 +305,32 @@ def read_many(
     """Reads many sounding files into one Archive, whose `to_dataframe()` and
     `levels_dataframe()` are one frame each for all files.
 
-    `paths_or_glob` is a folder, a file, a glob pattern ("**" descends into
-    folders), or a list of files and folders. A folder is walked as
-    `vivezeru5 batch` walks one: every regular file below it, sorted, names
-    that start with a dot passed over. Files are taken in the order given
-    (those of a folder or a pattern sorted). A file found in a folder or by
-    a pattern in which the library recognises no format (a README, an empty
-    or binary file) is skipped and listed in the archive's `skipped`, quietly;
-    a file named that cannot be read is a failure. `format`, `missing` and
-    `honest` are those of `read`. `threads` files are read at a time
-    (default: the number of cores). With errors="raise" the first failure in
-    order raises its error; with errors="skip" such files are left out and
-    listed in `skipped` too, each also issued as a VivezeruWarning. Surface
-    files count as failures. Each problem of a file read is issued as a
-    VivezeruWarning and is in the archive's `problems`."""
+    Parameters
+    ----------
+    paths_or_glob : path, glob pattern, or list of paths
+        A folder, a file, a glob pattern ("**" descends into folders), or a
+        list of files and folders. A folder is walked as `vivezeru5 batch`
+        walks one: every regular file below it, sorted, names that start with
+        a dot passed over. Files are taken in the order given (those of a
+        folder or a pattern sorted). A file found in a folder or by a pattern
+        in which the library recognises no format (a README, an empty or
+        binary file) is skipped and listed in the archive's `skipped`,
+        quietly; a file named that cannot be read is a failure.
+    format, missing, honest
+        Those of `read`.
+    threads : int, optional
+        Files read at a time (default: the number of cores).
+    errors : {"raise", "skip"}, default "raise"
+        "raise": the first failure in order raises its error; "skip": such
+        files are left out and listed in `skipped` too, each also issued as a
+        VivezeruWarning. Surface files count as failures.
+
+    Returns
+    -------
+    Archive
+        Each problem of a file read is issued as a VivezeruWarning and is in
+        the archive's `problems`.
+    """
     archive = read_archive_files(expand_paths(paths_or_glob), format, missing, honest, threads, errors)
     for problem in archive.problems:
         warnings.warn(problem, VivezeruWarning, stacklevel=2)
@@ -298,10 +376,20 @@ def read_archive_files(files: List[ArchiveFile], format, missing, honest, thread
                    skipped=[o for o in outcomes if isinstance(o, Skipped)])
 
 
-def read_raw(path, format_name: str):
-    """The reader's block itself, as a numpy float32 array or an array('f'):
-    every float the block holds (for a surface block, 5 + 26 per declared
-    station). format_name is one of type5, type5-plain, rozedu, surface."""
+def read_raw(path: PathLike, format_name: str):
+    """The reader's block itself.
+
+    Parameters
+    ----------
+    path : path
+    format_name : {"type5", "type5-plain", "rozedu", "surface"}
+
+    Returns
+    -------
+    numpy.ndarray or array.array
+        Every float the block holds (for a surface block, 5 + 26 per
+        declared station): float32 with numpy, an array('f') without.
+    """
     if format_name is None:
         raise ValueError(f"unknown format None; one of {_format_list()}")
     _check_format(format_name)

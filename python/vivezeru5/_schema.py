@@ -15,6 +15,13 @@ from . import _library
 
 MISSING = -9999.0
 
+# The keys the package reads values by, as the library names them
+# (vivezeru5_get_value_name): a station's header and a level's columns.
+STATION_ID, LON, LAT, ELEVATION, LEVEL_COUNT = "station_id", "lon", "lat", "elevation", "level_count"
+PRESSURE, HEIGHT, TEMPERATURE, DEW_POINT, WIND_DIRECTION, WIND_SPEED = (
+    "pressure_hpa", "height_dam", "temperature_c", "dewpoint_c", "wind_direction_deg", "wind_speed_ms")
+POSITION = (LON, LAT, ELEVATION)
+
 # Units as the library spells them -> as pint's default registry reads them.
 _PINT_UNITS = {"\N{DEGREE SIGN}C": "degC", "deg": "degree", "": "dimensionless"}
 # pint's spellings -> CF's, where they differ; a temperature difference is in K.
@@ -43,19 +50,53 @@ def station_names() -> Tuple[_library.ValueName, ...]:
 
 
 def level_names() -> Tuple[_library.ValueName, ...]:
+    """A level's values: pressure, height, temperature, dew point, wind direction and speed."""
     return names(_library.LEVEL_VALUES)
 
 
 def derived_names() -> Tuple[_library.ValueName, ...]:
+    """The derived values of an analysed station, in slot order."""
     return names(_library.DERIVED_VALUES)
 
 
 def surface_names() -> Tuple[_library.ValueName, ...]:
+    """A surface report's values: its position, then the values numbered from 5."""
     return names(_library.SURFACE_VALUES)
 
 
 def keys(values) -> Tuple[str, ...]:
     return tuple(name.key for name in values)
+
+
+@functools.lru_cache(maxsize=None)
+def index_of(group: int, key: str) -> int:
+    """Where the value `key` stands in a value of `group` (STATION_VALUES,
+    LEVEL_VALUES, SURFACE_VALUES, ...), as the library orders the group;
+    LookupError when the library names no such value."""
+    found = keys(names(group))
+    if key not in found:
+        raise LookupError(f"the vivezeru5 library names no value {key!r} (it names {', '.join(found)})")
+    return found.index(key)
+
+
+def station_index(key: str) -> int:
+    """Where the value `key` (STATION_ID, LON, ...) stands in a sounding station's header."""
+    return index_of(_library.STATION_VALUES, key)
+
+
+def level_index(key: str) -> int:
+    """Where the value `key` (PRESSURE, HEIGHT, ...) stands in a level."""
+    return index_of(_library.LEVEL_VALUES, key)
+
+
+def surface_index(key: str) -> int:
+    """Where the value `key` (STATION_ID, LON, ...) stands in a surface report."""
+    return index_of(_library.SURFACE_VALUES, key)
+
+
+def position_names() -> Tuple[_library.ValueName, ...]:
+    """The names of a station's longitude, latitude and elevation."""
+    return tuple(station_names()[station_index(key)] for key in POSITION)
 
 
 @functools.lru_cache(maxsize=None)
@@ -67,7 +108,7 @@ def level_columns() -> Tuple[str, ...]:
 @functools.lru_cache(maxsize=None)
 def height_column() -> int:
     """The level column that the missing-height mark (9999 dam) stands in."""
-    return level_columns().index("height_dam")
+    return level_index(HEIGHT)
 
 
 @functools.lru_cache(maxsize=None)
