@@ -40,6 +40,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <iterator>
 #include <ranges>
 #include <span>
 #include <string>
@@ -121,6 +122,64 @@ template <typename Enum>
 constexpr int number(Enum value) noexcept {
     return static_cast<int>(value);
 }
+
+// The elements make(0) .. make(count - 1), made as they are reached: a
+// random-access, sized range of values (a view of what `make` refers to).
+template <typename Make>
+class IndexedRange {
+public:
+    using value_type = std::invoke_result_t<const Make&, std::size_t>;
+
+    class iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using iterator_concept = std::random_access_iterator_tag;
+        using value_type = IndexedRange::value_type;
+        using difference_type = std::ptrdiff_t;
+        using reference = value_type;
+        using pointer = void;
+
+        iterator() = default;
+        iterator(const Make* make, std::size_t index) noexcept : make_(make), index_(index) {}
+
+        value_type operator*() const { return (*make_)(index_); }
+        value_type operator[](difference_type offset) const { return *(*this + offset); }
+        iterator& operator++() noexcept { return *this += 1; }
+        iterator operator++(int) noexcept { iterator before = *this; ++*this; return before; }
+        iterator& operator--() noexcept { return *this -= 1; }
+        iterator operator--(int) noexcept { iterator before = *this; --*this; return before; }
+        iterator& operator+=(difference_type offset) noexcept {
+            index_ = static_cast<std::size_t>(static_cast<difference_type>(index_) + offset);
+            return *this;
+        }
+        iterator& operator-=(difference_type offset) noexcept { return *this += -offset; }
+        friend iterator operator+(iterator at, difference_type offset) noexcept { return at += offset; }
+        friend iterator operator+(difference_type offset, iterator at) noexcept { return at += offset; }
+        friend iterator operator-(iterator at, difference_type offset) noexcept { return at -= offset; }
+        friend difference_type operator-(const iterator& a, const iterator& b) noexcept {
+            return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
+        }
+        friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.index_ == b.index_; }
+        friend auto operator<=>(const iterator& a, const iterator& b) noexcept { return a.index_ <=> b.index_; }
+
+    private:
+        const Make* make_ = nullptr;
+        std::size_t index_ = 0;
+    };
+
+    IndexedRange(Make make, std::size_t count) : make_(std::move(make)), count_(count) {}
+
+    iterator begin() const noexcept { return {&make_, 0}; }
+    iterator end() const noexcept { return {&make_, count_}; }
+    std::size_t size() const noexcept { return count_; }
+    bool empty() const noexcept { return count_ == 0; }
+    value_type operator[](std::size_t index) const { return make_(index); }
+    value_type front() const { return make_(0); }
+
+private:
+    Make make_;
+    std::size_t count_;
+};
 
 }  // namespace detail
 
@@ -251,15 +310,14 @@ public:
         return {block_ + view_.start, view_.end - view_.start};
     }
 
-    // Its levels, the surface first; empty for a surface report.
+    // Its levels, the surface first (a random-access range of Level); empty
+    // for a surface report.
     auto levels() const noexcept {
-        // A level count is at most 1,000,000 (the readers' working limit).
         const float* first = block_ + view_.levels;
         const auto stride = static_cast<std::size_t>(shape_.level_values);
-        return std::views::iota(0, static_cast<int>(view_.level_count)) |
-               std::views::transform([first, stride](int level) noexcept {
-                   return detail::level_at(first + static_cast<std::size_t>(level) * stride);
-               });
+        return detail::IndexedRange(
+            [first, stride](std::size_t level) noexcept { return detail::level_at(first + level * stride); },
+            view_.level_count);
     }
     std::size_t level_count() const noexcept { return view_.level_count; }
 
@@ -419,16 +477,18 @@ public:
         return taken;
     }
 
-    // Its stations in block order (sounding stations, or surface reports).
+    // Its stations in block order (sounding stations, or surface reports): a
+    // random-access range of Station.
     auto stations() const& noexcept {
         const float* floats = block().data();
         const vivezeru5_reading* reading = reading_.get();
         const vivezeru5_format_shape shape = shape_;
-        const std::span<const vivezeru5_station_view> views(stations_);
-        return views | std::views::transform([reading, floats, views, shape](const vivezeru5_station_view& view) noexcept {
-                   const auto index = static_cast<std::size_t>(&view - views.data());
-                   return Station(reading, floats, view, index, shape);
-               });
+        const vivezeru5_station_view* views = stations_.data();
+        return detail::IndexedRange(
+            [reading, floats, views, shape](std::size_t index) noexcept {
+                return Station(reading, floats, views[index], index, shape);
+            },
+            stations_.size());
     }
     void stations() const&& = delete;
 
@@ -562,14 +622,15 @@ inline auto read_directory(const std::filesystem::path& folder, std::optional<Fo
             files.push_back(entry.path());
         }
     }
-    std::ranges::sort(files);
-    auto shared = std::make_shared<const std::vector<std::filesystem::path>>(std::move(files));
-    return std::views::iota(std::size_t{0}, shared->size()) |
-           std::views::transform([shared, format](std::size_t index) {
-               FileReading file{(*shared)[index], Reading(), std::error_code()};
-               file.reading = Reading::open(file.path, format, file.error);
-               return file;
-           });
+    std::sort(files.begin(), files.end());
+    const std::size_t count = files.size();
+    return detail::IndexedRange(
+        [files = std::move(files), format](std::size_t index) {
+            FileReading file{files[index], Reading(), std::error_code()};
+            file.reading = Reading::open(file.path, format, file.error);
+            return file;
+        },
+        count);
 }
 
 }  // namespace vivezeru5

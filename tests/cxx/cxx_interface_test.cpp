@@ -33,6 +33,8 @@ static_assert(!GivesBlock<Reading> && !GivesBlock<const Reading>);
 static_assert(GivesStations<const Reading&> && !GivesStations<Reading>);
 static_assert(HandsBlockOver<Reading> && !HandsBlockOver<Reading&>);
 static_assert(!std::is_copy_constructible_v<Reading> && std::is_nothrow_move_constructible_v<Reading>);
+static_assert(std::ranges::random_access_range<decltype(std::declval<const Reading&>().stations())>);
+static_assert(std::ranges::sized_range<decltype(std::declval<const Station&>().levels())>);
 
 // A type-5 file with one station whose elevation, first height (9999) and
 // first temperature are missing, and no 700 or 500 hPa level.
@@ -83,15 +85,15 @@ TEST_P(Stations, GiveTheFilesValues) {
     const StationCase& c = GetParam();
     const Reading reading = readSource(c.source);
     const auto stations = reading.stations();
-    ASSERT_GT(std::ranges::distance(stations), static_cast<std::ptrdiff_t>(c.station));
-    const Station station = stations[static_cast<std::ptrdiff_t>(c.station)];
+    ASSERT_GT(stations.size(), c.station);
+    const Station station = stations[c.station];
     EXPECT_EQ(station.id(), c.id);
     EXPECT_EQ(station.lon(), c.lon);
     EXPECT_EQ(station.lat(), c.lat);
     EXPECT_EQ(station.elevation(), c.elevation);
     EXPECT_EQ(station.level_count(), c.levels);
     ASSERT_EQ(static_cast<std::size_t>(std::ranges::distance(station.levels())), c.levels);
-    const Level first = *station.levels().begin();
+    const Level first = station.levels().front();
     EXPECT_EQ(first.pressure, c.first.pressure);
     EXPECT_EQ(first.height, c.first.height);
     EXPECT_EQ(first.temperature, c.first.temperature);
@@ -135,7 +137,7 @@ TEST_P(DerivedValues, CarryTheirOutcome) {
     const DerivedCase& c = GetParam();
     const Reading reading = readSource(c.source);
     const std::optional<Derived> derived =
-        reading.stations()[static_cast<std::ptrdiff_t>(c.station)].derived(c.slot);
+        reading.stations()[c.station].derived(c.slot);
     ASSERT_EQ(derived.has_value(), c.outcome.has_value());
     if (!derived) {
         return;
