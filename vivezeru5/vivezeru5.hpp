@@ -18,8 +18,9 @@
  * code is a vivezeru5::Status in status_category() ("cannot open the file",
  * ...); each has an overload taking a std::error_code& instead, which then
  * returns an empty Reading, as std::filesystem does. Nothing else throws but
- * std::bad_alloc, and what a progress function throws, which reaches the
- * caller of open once the library has returned.
+ * std::bad_alloc, what a progress function throws (which reaches the caller
+ * of open once the library has returned) and read_directory's
+ * std::filesystem::filesystem_error for a folder that cannot be listed.
  *
  * Lifetimes: a Station, a Level range and a block() span are views of their
  * Reading and must not outlive it; block() and stations() of a temporary
@@ -31,6 +32,7 @@
 #define VIVEZERU5_HPP
 
 #include <algorithm>
+#include <compare>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +43,6 @@
 #include <new>
 #include <optional>
 #include <iterator>
-#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>

@@ -47,12 +47,13 @@ add_test(NAME docs.cpp.levels COMMAND vivezeru5_docs_levels ${PROJECT_SOURCE_DIR
 set_tests_properties(docs.cpp.levels PROPERTIES LABELS cli
   PASS_REGULAR_EXPRESSION "^station 10001: 15 levels\n1000 hPa: 28.0 / 22.0 °C\n.*\n[0-9]+ floats, the last -9999\n$")
 
-# cape.cpp on the real soundings, against the tool's batch --csv of the same files.
+# cape.cpp on the real soundings, against the tool's batch --csv of the same files
+# (run by this machine's Python, so not in a cross build).
 set(python "${VIVEZERU5_PYTHON}")
 if(NOT python)
   set(python /usr/bin/python3)  # python/ names it later
 endif()
-if(EXISTS "${python}" AND TARGET vivezeru5_cli)
+if(EXISTS "${python}" AND TARGET vivezeru5_cli AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME docs.cpp.cape
     COMMAND ${python} ${CMAKE_CURRENT_LIST_DIR}/compare_cape_with_tool.py
             $<TARGET_FILE:vivezeru5_docs_cape> $<TARGET_FILE:vivezeru5_cli> ${VIVEZERU5_REAL_DATA})
