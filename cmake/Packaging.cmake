@@ -136,6 +136,12 @@ function(vivezeru5_package_libraries)
   foreach(library IN LISTS libraries)
     vivezeru5_package_library(${library})
   endforeach()
+  # The C++ layer over the companion's C API: a header, and vivezeru5::cxx.
+  if(TARGET vivezeru5_reading)
+    install(TARGETS vivezeru5_cxx EXPORT vivezeru5Targets)
+    install(FILES ${PROJECT_SOURCE_DIR}/vivezeru5/vivezeru5.hpp
+      DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vivezeru5 COMPONENT development)
+  endif()
   # Which libraries this build packages, for the checks of the packages'
   # contents (tests/packaging/).
   list(JOIN libraries "\n" listed)
@@ -222,7 +228,11 @@ function(vivezeru5_install_tool target)
   vivezeru5_split_debug_information(${target})
 endfunction()
 
-include(${CMAKE_CURRENT_LIST_DIR}/Packages.cmake)
+# A project that embeds vivezeru5 and asks for its install rules keeps its
+# own package.
+if(PROJECT_IS_TOP_LEVEL)
+  include(${CMAKE_CURRENT_LIST_DIR}/Packages.cmake)
+endif()
 
 # Consumer builds against an installation in a scratch prefix, once through
 # the CMake package and once through pkg-config. Registered at the end of the

@@ -272,6 +272,22 @@ const char* vivezeru5_block_fit_text(int fit) {
     return nullptr;
 }
 
+const char* vivezeru5_status_text(int status) {
+    switch (status) {
+        case VIVEZERU5_READ:
+            return "read";
+        case VIVEZERU5_CANNOT_OPEN:
+            return "cannot open the file";
+        case VIVEZERU5_UNRECOGNISED:
+            return "format not recognised";
+        case VIVEZERU5_REJECTED:
+            return "rejected by the reader";
+        case VIVEZERU5_NO_MEMORY:
+            return "out of memory";
+    }
+    return nullptr;
+}
+
 int vivezeru5_value_count(int group) { return valueCount(group); }
 
 int vivezeru5_get_value_name(int group, int index, vivezeru5_value_name* name) {

@@ -17,6 +17,7 @@
 
 #include "reading_oracle.h"
 #include "test_support.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5 {
 namespace {
@@ -143,6 +144,56 @@ TEST(Threads, ConcurrentReadsGiveTheSequentialBlocks) {
         EXPECT_TRUE(problems[t].empty()) << "thread " << t << ": " << problems[t].size() << " reads differ, first: "
                                          << (problems[t].empty() ? "" : problems[t].front());
     }
+}
+
+// Eight threads on one file through the C++ layer: each opens its own
+// readings of it and walks the stations of one reading they all share; every
+// thread must see the sequential reading's values.
+TEST(Threads, EightThreadsReadOneFileThroughTheCxxLayer) {
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 10;
+    const ScratchFile file(manyType5Stations(testing::readExample("sounding_type5.txt"), 10));
+    const Reading shared = Reading::open(file.path());
+    const std::vector<float> expected(shared.block().begin(), shared.block().end());
+    auto capeSum = [](const Reading& reading) {
+        double sum = 0;
+        int flagged = 0;
+        for (const Station& station : reading.stations()) {
+            const std::optional<Derived> cape = station.derived(DerivedSlot::cape);
+            sum += cape && cape->meaningful() ? cape->value : 0.0;
+            flagged += cape && !cape->flag().empty() ? 1 : 0;
+            for (const Level& level : station.levels()) {
+                sum += level.pressure.value_or(0.0f);
+            }
+        }
+        return std::pair(sum, flagged);
+    };
+    const auto expectedSums = capeSum(shared);
+
+    std::vector<int> differences(kThreads, 0);
+    std::barrier start(kThreads);
+    auto work = [&](int thread) {
+        start.arrive_and_wait();
+        for (int round = 0; round < kRounds; ++round) {
+            const Reading own = Reading::open(file.path());
+            const auto block = own.block();
+            if (block.size() != expected.size() ||
+                std::memcmp(block.data(), expected.data(), expected.size() * sizeof(float)) != 0) {
+                ++differences[static_cast<std::size_t>(thread)];
+            }
+            if (capeSum(shared) != expectedSums || capeSum(own) != expectedSums) {
+                ++differences[static_cast<std::size_t>(thread)];
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back(work, t);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(differences, std::vector<int>(kThreads, 0));
 }
 
 }  // namespace

@@ -14,7 +14,11 @@
  *   - format recognition, a release function for hosts without a C free(),
  *     and the version.
  *
- * Every function is safe to call from several threads at once. None throws,
+ * Every function is safe to call from several threads at once, on one
+ * reading too, except that vivezeru5_reading_take_block and
+ * vivezeru5_reading_free change the reading: while one of them runs on a
+ * reading, no other call may use that reading (nor the block, problems or
+ * unread text it returned). None throws,
  * aborts, terminates the host or writes anything unless asked to (see
  * VIVEZERU5_PROGRESS_TO_STDOUT, whose lines are flushed before the call
  * returns). Like the readers, each function computes
@@ -23,6 +27,13 @@
  *
  * Units are those of vivezeru5.h: hPa, geopotential decametres, degrees
  * Celsius (kelvin where a name says so), degrees, m/s, J/kg.
+ *
+ * Strings: every returned string is UTF-8 and NUL-terminated, never freed by
+ * the caller. The names, flags, reasons and texts of formats, values,
+ * outcomes, fits and statuses are the library's and live as long as the
+ * library is loaded; a reading's problems and unread text
+ * (vivezeru5_reading_problem, vivezeru5_reading_end) live as long as the
+ * reading, until vivezeru5_reading_free.
  */
 #ifndef VIVEZERU5_READING_H
 #define VIVEZERU5_READING_H
@@ -175,6 +186,11 @@ enum vivezeru5_status {
     VIVEZERU5_NO_MEMORY = 4     /* memory ran out */
 };
 
+/* A vivezeru5_status as a phrase: "read", "cannot open the file", "format
+ * not recognised", "rejected by the reader", "out of memory"; NULL for a
+ * number that names none. */
+VIVEZERU5_READING_API const char *vivezeru5_status_text(int status);
+
 /*
  * Paths: every function of this library that takes a `const char *path`
  * takes it in UTF-8, on every platform. On Windows it is converted to UTF-16
@@ -235,7 +251,9 @@ VIVEZERU5_READING_API vivezeru5_reading *vivezeru5_read_with_progress(const char
 
 /* As vivezeru5_read, with the path in UTF-16 (NUL-terminated), on every
  * platform: a path with an unpaired surrogate cannot be opened (EILSEQ)
- * outside Windows. */
+ * outside Windows. The units are 16-bit: on Windows a wchar_t string (a
+ * std::filesystem::path's c_str()), elsewhere a char16_t string (u"..."),
+ * passed as const uint16_t *, whose size and representation both share. */
 VIVEZERU5_READING_API vivezeru5_reading *vivezeru5_read_wide(const uint16_t *path, int format, unsigned flags);
 
 /*

@@ -38,12 +38,16 @@ if(MODE STREQUAL "cmake")
       ${prefix_path}
       -DCMAKE_C_COMPILER=${C_COMPILER}
       "-DCMAKE_C_FLAGS=${C_FLAGS}"
+      "-DCMAKE_CXX_FLAGS=${C_FLAGS}"
       -DCMAKE_BUILD_TYPE=Release)
   if(NOT output MATCHES "-- vivezeru5 package version ${VERSION}\n")
     message(FATAL_ERROR "find_package(vivezeru5) found another version than ${VERSION}:\n${output}")
   endif()
   run(${CMAKE_COMMAND} --build ${build})
   set(consumer ${build}/vivezeru5_consumer)
+  if(NOT EXISTS ${build}/vivezeru5_cxx_consumer)
+    message(FATAL_ERROR "the package has no vivezeru5::cxx: the C++ consumer was not built")
+  endif()
   if(DEFINED INSTALLED)
     # CMake's default search found the package of the installation.
     file(STRINGS ${build}/CMakeCache.txt package_dir REGEX "^vivezeru5_DIR:")

@@ -1,0 +1,61 @@
+# The C++ layer (vivezeru5/vivezeru5.hpp): its unit tests and the programs
+# of docs/cpp.md. Processed in the tests/ directory.
+
+# The strictest warnings a consumer may build the header with.
+set(VIVEZERU5_CXX_CONSUMER_WARNINGS -Wall -Wextra -Wconversion -Wsign-conversion -Wold-style-cast -Wpedantic -Werror)
+
+add_executable(vivezeru5_cxx_tests ${CMAKE_CURRENT_LIST_DIR}/cxx_interface_test.cpp)
+target_link_libraries(vivezeru5_cxx_tests PRIVATE vivezeru5::cxx GTest::gtest_main)
+target_compile_definitions(vivezeru5_cxx_tests PRIVATE
+  VIVEZERU5_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
+  VIVEZERU5_REAL_DATA="${VIVEZERU5_REAL_DATA}")
+gtest_discover_tests(vivezeru5_cxx_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS fast)
+
+# Each ```cpp block of docs/cpp.md whose first line is "// NAME.cpp: ..." is
+# a whole program, written out here at configure time and built as a
+# consumer would build it.
+set(document ${PROJECT_SOURCE_DIR}/docs/cpp.md)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${document})
+file(READ ${document} text)
+string(REPLACE ";" "<semicolon>" text "${text}")
+string(REGEX MATCHALL "```cpp\n// [a-z_]+\\.cpp:[^`]*```" blocks "${text}")
+set(VIVEZERU5_DOCS_CXX_PROGRAMS "")
+foreach(block IN LISTS blocks)
+  string(REGEX MATCH "^```cpp\n// ([a-z_]+)\\.cpp:" heading "${block}")
+  set(program ${CMAKE_MATCH_1})
+  string(REGEX REPLACE "^```cpp\n" "" source "${block}")
+  string(REGEX REPLACE "```$" "" source "${source}")
+  string(REPLACE "<semicolon>" ";" source "${source}")
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/docs_cpp/${program}.cpp CONTENT "${source}" @ONLY)
+  add_executable(vivezeru5_docs_${program} ${CMAKE_CURRENT_BINARY_DIR}/docs_cpp/${program}.cpp)
+  target_link_libraries(vivezeru5_docs_${program} PRIVATE vivezeru5::cxx)
+  if(NOT MSVC)
+    target_compile_options(vivezeru5_docs_${program} PRIVATE ${VIVEZERU5_CXX_CONSUMER_WARNINGS})
+  endif()
+  list(APPEND VIVEZERU5_DOCS_CXX_PROGRAMS ${program})
+endforeach()
+foreach(program cape levels)
+  if(NOT program IN_LIST VIVEZERU5_DOCS_CXX_PROGRAMS)
+    message(FATAL_ERROR "docs/cpp.md has no program ${program}.cpp (found: ${VIVEZERU5_DOCS_CXX_PROGRAMS})")
+  endif()
+endforeach()
+
+# levels.cpp on the first station of the type-5 example: 10001 has 15 levels,
+# the first 1000 hPa, 28 / 22 °C; the block's 3 stations of 5 + 90 + 19
+# floats, the header's 6 and the terminator: 349 floats, the last -9999.
+add_test(NAME docs.cpp.levels COMMAND vivezeru5_docs_levels ${PROJECT_SOURCE_DIR}/examples/sounding_type5.txt)
+set_tests_properties(docs.cpp.levels PROPERTIES LABELS cli
+  PASS_REGULAR_EXPRESSION "^station 10001: 15 levels\n1000 hPa: 28.0 / 22.0 °C\n.*\n[0-9]+ floats, the last -9999\n$")
+
+# cape.cpp on the real soundings, against the tool's batch --csv of the same files
+# (run by this machine's Python, so not in a cross build).
+set(python "${VIVEZERU5_PYTHON}")
+if(NOT python)
+  set(python /usr/bin/python3)  # python/ names it later
+endif()
+if(EXISTS "${python}" AND TARGET vivezeru5_cli AND NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME docs.cpp.cape
+    COMMAND ${python} ${CMAKE_CURRENT_LIST_DIR}/compare_cape_with_tool.py
+            $<TARGET_FILE:vivezeru5_docs_cape> $<TARGET_FILE:vivezeru5_cli> ${VIVEZERU5_REAL_DATA})
+  set_tests_properties(docs.cpp.cape PROPERTIES LABELS cli SKIP_RETURN_CODE 77)
+endif()
