@@ -24,4 +24,21 @@ enum class DerivedOutcome : int {
 // The outcomes of a station's 19 derived values, in slot order.
 using StationOutcomes = std::array<DerivedOutcome, kDerivedValues>;
 
+// The parcel indices (enum vivezeru5_parcel_index), which no block holds:
+// the surface and 850 hPa parcels lifted along the moist adiabat, the 500 hPa
+// environment less the parcel (K), and the outcome of each.
+inline constexpr int kParcelIndexCount = VIVEZERU5_PARCEL_INDEX_COUNT;
+using ParcelIndexValues = std::array<float, kParcelIndexCount>;
+
+struct ParcelIndices {
+    ParcelIndexValues values{};
+    std::array<DerivedOutcome, kParcelIndexCount> outcomes{};
+};
+
+// What the analysis found for one station, when a caller asks.
+struct StationFindings {
+    StationOutcomes outcomes{};
+    ParcelIndices parcelIndices{};
+};
+
 }  // namespace vivezeru5
