@@ -337,6 +337,23 @@ int vivezeru5_reading_open_error(const vivezeru5_reading* reading) {
 
 int vivezeru5_reading_format(const vivezeru5_reading* reading) { return reading != nullptr ? reading->format : 0; }
 
+int vivezeru5_reading_foreign(const vivezeru5_reading* reading) {
+    if (reading == nullptr) {
+        return 0;
+    }
+    if (reading->status == VIVEZERU5_UNRECOGNISED) {
+        return 1;
+    }
+    // Any text whose first word is an integer passes for the characteristic-level
+    // format; one that yields no station before text the reader cannot take is
+    // no such file.
+    const bool characteristicLevels = reading->format == static_cast<int>(FileFormat::Rozedu);
+    return characteristicLevels && reading->status == VIVEZERU5_READ && reading->report.stationsRead == 0 &&
+                   reading->unreadLine > 0
+               ? 1
+               : 0;
+}
+
 const float* vivezeru5_reading_block(const vivezeru5_reading* reading, size_t* length) {
     const float* block = reading != nullptr ? reading->block.get() : nullptr;
     if (length != nullptr) {

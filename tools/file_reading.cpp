@@ -89,7 +89,8 @@ FileReading readFile(const std::string& path, std::optional<FileFormat> format, 
         return input.inMemory ? vivezeru5_recognise_buffer(input.bytes.data(), input.bytes.size(), nullptr)
                               : vivezeru5_recognise(path.c_str(), nullptr, nullptr);
     };
-    reading.notStationFile = format ? recognised() == VIVEZERU5_UNRECOGNISED : status == VIVEZERU5_UNRECOGNISED;
+    reading.notStationFile =
+        (format && recognised() == VIVEZERU5_UNRECOGNISED) || vivezeru5_reading_foreign(library.get()) != 0;
     if (status != VIVEZERU5_READ) {
         reading.failure = failureOf(library.get(), format, traits);
         return reading;

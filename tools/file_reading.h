@@ -37,7 +37,7 @@ struct FileReading {
     std::vector<float> derivedValues;
     std::vector<std::string> problems;  // what the reading missed, one sentence each
     std::string failure;                // why the file could not be read
-    bool notStationFile = false;        // no format is recognised in it (empty, binary, foreign)
+    bool notStationFile = false;        // foreign: empty, binary, or text no reader takes (vivezeru5_reading_foreign)
 
     ReadOutcome outcome() const {
         if (!failure.empty()) {

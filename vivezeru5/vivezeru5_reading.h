@@ -287,6 +287,18 @@ VIVEZERU5_READING_API int vivezeru5_reading_open_error(const vivezeru5_reading *
 VIVEZERU5_READING_API int vivezeru5_reading_format(const vivezeru5_reading *reading);
 
 /*
+ * Whether the file read is foreign text rather than a station file (1 or
+ * 0), for a host that walks an archive and skips what holds no station
+ * data: no format was recognised in it (VIVEZERU5_UNRECOGNISED), or, read as
+ * the characteristic-level format, it gave no station and left text unread
+ * (a plain table such as "1000 hPa 20.2 C", whose first number passes for
+ * that format's station counter). A format named to vivezeru5_read is read
+ * as named, not recognised: a host that names one and wants the first rule
+ * asks vivezeru5_recognise as well.
+ */
+VIVEZERU5_READING_API int vivezeru5_reading_foreign(const vivezeru5_reading *reading);
+
+/*
  * The block, float for float what the format's reader of vivezeru5.h returns
  * for the file, and in *length the number of floats it holds (the layouts of
  * vivezeru5.h; for a surface block 5 + 26 times the declared count). NULL

@@ -142,6 +142,7 @@ def _declare(library):
         "vivezeru5_reading_status": ([c.c_void_p], c.c_int),
         "vivezeru5_reading_open_error": ([c.c_void_p], c.c_int),
         "vivezeru5_reading_format": ([c.c_void_p], c.c_int),
+        "vivezeru5_reading_foreign": ([c.c_void_p], c.c_int),
         "vivezeru5_reading_block": ([c.c_void_p, c.POINTER(c.c_size_t)], c.c_void_p),
         "vivezeru5_reading_problem_count": ([c.c_void_p], c.c_size_t),
         "vivezeru5_reading_problem": ([c.c_void_p, c.c_size_t], c.c_char_p),
@@ -282,10 +283,13 @@ def flags() -> List[Flag]:
 def holds_station_data(source, format_name: Optional[str], reading: "Reading") -> bool:
     """Whether `source` (a path, or the bytes of a file), just read into
     `reading`, holds station data: whether the library recognises a format in
-    it. A reading without a named format has recognised it already; with
-    one, the library is asked."""
+    it and finds more than foreign text there (vivezeru5_reading_foreign). A
+    reading without a named format has recognised it already; with one, the
+    library is asked."""
+    if reading.foreign:
+        return False
     if not format_name:
-        return reading.status != UNRECOGNISED
+        return True
     readers = _load_readers()
     if isinstance(source, bytes):
         return readers.vivezeru5_recognise_buffer(source, len(source), None) != UNRECOGNISED
@@ -307,6 +311,7 @@ class Reading:
     year_as_written: Optional[int] = None  # the date line's year as the file writes it; None without a date
     # per analysed station, the parcel indices, which no block holds
     parcel_indices: List[List[float]] = field(default_factory=list)
+    foreign: bool = False  # foreign text, no station file (vivezeru5_reading_foreign)
 
 
 def _outcomes(library, handle, stations: int):
@@ -389,6 +394,7 @@ def read_file(source, format_name: Optional[str], progress: bool = False) -> Rea
         written = year.value if library.vivezeru5_reading_year_as_written(handle, ctypes.byref(year)) else None
         flags, parcel_indices = _outcomes(library, handle, stations)
         return Reading(status, library.vivezeru5_reading_open_error(handle), name.decode() if name else None, block,
-                       problems, flags, year_as_written=written, parcel_indices=parcel_indices)
+                       problems, flags, year_as_written=written, parcel_indices=parcel_indices,
+                       foreign=library.vivezeru5_reading_foreign(handle) != 0)
     finally:
         library.vivezeru5_reading_free(handle)
