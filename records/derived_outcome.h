@@ -17,7 +17,7 @@ enum class DerivedOutcome : int {
     NotReached = VIVEZERU5_NOT_REACHED,            // 0: the analysis ended before it, or it does not apply
     WholeSoundingCin = VIVEZERU5_NO_LFC,           // CIN summed over every level above the LCL: no LFC
     NoEquilibriumLevel = VIVEZERU5_EL_NOT_FOUND,   // CAPE accumulated without an EL, and what is formed from it
-    ParcelDisagrees = VIVEZERU5_PARCEL_DISAGREES,  // a one-step parcel index of the other sign than its parcel's path
+    ParcelDisagrees = VIVEZERU5_PARCEL_DISAGREES,  // a one-step index of another sign than its parcel index, or far off
     LfcBelowLcl = VIVEZERU5_LFC_BELOW_LCL,         // an LFC at a greater pressure than the LCL, and what is formed from it
 };
 

@@ -122,8 +122,8 @@ const OutcomeCase kCases[] = {
     // one-step Showalter index, +20.24 K, lies 14 K from its parcel's (+6.23 K;
     // a textbook pseudo-adiabat gives +5.99 K).
     {"lfc_below_lcl", {}, {{3, &SoundingLevel::temperature, 18}, {4, &SoundingLevel::temperature, 10}},
-     {{6, "parcel_disagrees"}, {12, "parcel_disagrees"}, {13, "lfc_below_lcl"}, {14, "lfc_below_lcl"}, {15, "lfc_below_lcl"},
-      {17, "lfc_below_lcl"}, {18, "lfc_below_lcl"}, {19, "lfc_below_lcl"}},
+     {{6, "parcel_disagrees"}, {12, "parcel_disagrees"}, {13, "lfc_below_lcl"}, {14, "lfc_below_lcl"},
+      {15, "lfc_below_lcl"}, {17, "lfc_below_lcl"}, {18, "lfc_below_lcl"}, {19, "lfc_below_lcl"}},
      false},
     // As above with 900 hPa at 19 °C and 850 hPa at 15 °C: the parcel is warmer only from 893 hPa, above
     // the LCL (893 < 895 hPa), and nothing is flagged but the one-step indices
