@@ -6,11 +6,12 @@
 #include "analysis/lifting_condensation_level.h"
 #include "analysis/mean_wind.h"
 #include "analysis/parcel_energy.h"
+#include "analysis/parcel_indices.h"
 #include "analysis/standard_levels.h"
 
 namespace vivezeru5 {
 
-void analyseStation(SoundingStation& station, const ProgressSink& progress, StationOutcomes* outcomes) {
+void analyseStation(SoundingStation& station, const ProgressSink& progress, StationFindings* findings) {
     const SoundingLevel& surface = station.levels[0];
 
     const StandardLevelValues standard = analyseStandardLevels(station);
@@ -26,8 +27,10 @@ void analyseStation(SoundingStation& station, const ProgressSink& progress, Stat
 
     const MeanWindOutcome meanWind = computeMeanWind(station);
     const ParcelEnergyOutcome parcel = computeParcelEnergy(station, progress);
-    if (outcomes != nullptr) {
-        *outcomes = classifyDerivedValues(station, StepOutcomes{standard, meanWind, parcel});
+    if (findings != nullptr) {
+        const ParcelIndexValues parcelIndices = liftParcelIndices(station, standard);
+        findings->outcomes = classifyDerivedValues(station, StepOutcomes{standard, meanWind, parcel, parcelIndices});
+        findings->parcelIndices = {parcelIndices, classifyParcelIndices(parcelIndices, findings->outcomes)};
     }
 }
 

@@ -12,9 +12,9 @@ namespace vivezeru5 {
 // and SWEAT; surface lifted index and Showalter index; LCL pressure and
 // temperature; mean wind; parcel energy. Later steps read what earlier steps
 // stored in the station. The parcel energy's progress lines go to
-// `progress`; when `outcomes` is given, it receives
-// what the analysis reached for each derived value.
-void analyseStation(SoundingStation& station, const ProgressSink& progress, StationOutcomes* outcomes);
+// `progress`; when `findings` is given, it receives what the analysis
+// reached for each derived value, and the parcel indices.
+void analyseStation(SoundingStation& station, const ProgressSink& progress, StationFindings* findings);
 
 // As the exported readers analyse: progress lines on standard output.
 inline void analyseStation(SoundingStation& station) { analyseStation(station, standardOutputSink(), nullptr); }

@@ -4,8 +4,7 @@
 #include <initializer_list>
 
 #include "analysis/constants.h"
-#include "analysis/lifting_condensation_level.h"
-#include "analysis/parcel_path.h"
+#include "analysis/parcel_indices.h"
 
 namespace vivezeru5 {
 namespace {
@@ -92,47 +91,22 @@ Outcome parcelOutcome(int slot, const SoundingStation& station, const ParcelEner
     }
 }
 
-// Temperature (°C) at 500 hPa of the parcel of `celsius` at `pressure`
-// whose LCL is given, lifted as the parcel energy lifts it: to its LCL on
-// the dry adiabat, above on the moist adiabat of its θE.
-double parcelAt500(float celsius, float pressure, float lclPressure, float lclCelsius) {
-    return liftedParcelCelsius(liftSurfaceParcel(pressure, celsius, lclPressure, lclCelsius), kStandardLevel500);
-}
-
-bool oppositeSigns(double a, double b) { return (a > 0 && b < 0) || (a < 0 && b > 0); }
-
-// Whether a one-step index and the environment minus its parcel's path at
-// 500 hPa disagree in sign.
-bool parcelDisagrees(float index, float t500, double parcel500) {
-    return oppositeSigns(index, static_cast<double>(t500) - parcel500);
-}
-
-bool liftedIndexDisagrees(const SoundingStation& station, const StandardLevelValues& s) {
-    const SoundingLevel& surface = station.levels[0];
-    const double parcel = parcelAt500(surface.temperature, surface.pressure, station.lclPressure,
-                                      station.lclTemperature);
-    return parcelDisagrees(station.liftedIndex, s.T500, parcel);
-}
-
-bool showalterDisagrees(const SoundingStation& station, const StandardLevelValues& s) {
-    const auto pressure = static_cast<float>(kStandardLevel850);
-    const float lclPressure = computeLclPressure(s.T850, s.Td850, pressure);
-    const float lclCelsius = computeLclTemperature(s.T850, pressure, lclPressure);
-    const double parcel = parcelAt500(s.T850, pressure, lclPressure, lclCelsius);
-    return parcelDisagrees(station.showalterIndex, s.T500, parcel);
-}
-
 // The outcome of a slot whose inputs are all there and whose value is a number.
-Outcome outcomeOfNumber(int slot, const SoundingStation& station, const StandardLevelValues& s,
-                        const ParcelEnergyOutcome& parcel) {
+Outcome outcomeOfNumber(int slot, const SoundingStation& station, const StepOutcomes& steps) {
+    const StandardLevelValues& s = steps.standard;
+    const ParcelIndexValues& parcelIndices = steps.parcelIndices;
     switch (slot) {
         case VIVEZERU5_FREEZING_HEIGHT:
         case VIVEZERU5_FREEZING_PRESSURE:
             return s.freezing.upperLevel < 0 ? Outcome::NotReached : Outcome::Computed;
         case VIVEZERU5_SHOWALTER_INDEX:
-            return showalterDisagrees(station, s) ? Outcome::ParcelDisagrees : Outcome::Computed;
+            return parcelDisagrees(station.showalterIndex, parcelIndices[VIVEZERU5_PARCEL_SHOWALTER_INDEX])
+                       ? Outcome::ParcelDisagrees
+                       : Outcome::Computed;
         case VIVEZERU5_LIFTED_INDEX:
-            return liftedIndexDisagrees(station, s) ? Outcome::ParcelDisagrees : Outcome::Computed;
+            return parcelDisagrees(station.liftedIndex, parcelIndices[VIVEZERU5_PARCEL_LIFTED_INDEX])
+                       ? Outcome::ParcelDisagrees
+                       : Outcome::Computed;
         case VIVEZERU5_K_INDEX:
         case VIVEZERU5_TOTAL_TOTALS:
         case VIVEZERU5_SWEAT_INDEX:
@@ -142,7 +116,7 @@ Outcome outcomeOfNumber(int slot, const SoundingStation& station, const Standard
         case VIVEZERU5_MEAN_WIND_SPEED:
             return Outcome::Computed;
         default:
-            return parcelOutcome(slot, station, parcel);
+            return parcelOutcome(slot, station, steps.parcel);
     }
 }
 
@@ -195,7 +169,7 @@ StationOutcomes classifyDerivedValues(const SoundingStation& station, const Step
         } else if (std::isnan(values[slot])) {
             outcomes[slot] = Outcome::NotANumber;
         } else {
-            outcomes[slot] = outcomeOfNumber(slot, station, steps.standard, steps.parcel);
+            outcomes[slot] = outcomeOfNumber(slot, station, steps);
         }
     }
     inheritFlags(outcomes);

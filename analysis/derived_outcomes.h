@@ -13,11 +13,13 @@
 
 namespace vivezeru5 {
 
-// What the analysis steps reported of one station.
+// What the analysis steps reported of one station, and its parcel indices,
+// which the one-step indices are checked against.
 struct StepOutcomes {
     StandardLevelValues standard;
     MeanWindOutcome meanWind;
     ParcelEnergyOutcome parcel;
+    ParcelIndexValues parcelIndices;
 };
 
 StationOutcomes classifyDerivedValues(const SoundingStation& station, const StepOutcomes& steps);

@@ -25,7 +25,8 @@ constexpr OutcomeText kTexts[] = {
      "the 320 K limit left none)",
      false},
     {DerivedOutcome::ParcelDisagrees, "parcel_disagrees",
-     "the method's one-step index has the other sign than its parcel lifted along the moist adiabat to 500 hPa",
+     "the method's one-step index has the other sign than its parcel lifted along the moist adiabat to 500 hPa "
+     "(the parcel index), or lies more than 3 K from it",
      false},
     {DerivedOutcome::LfcBelowLcl, "lfc_below_lcl",
      "the LFC lies below the LCL (at a greater pressure): its whole-hPa search began at a level under the LCL, "

@@ -353,6 +353,23 @@ int vivezeru5_reading_open_error(const vivezeru5_reading* reading) {
 
 int vivezeru5_reading_format(const vivezeru5_reading* reading) { return reading != nullptr ? reading->format : 0; }
 
+int vivezeru5_reading_foreign(const vivezeru5_reading* reading) {
+    if (reading == nullptr) {
+        return 0;
+    }
+    if (reading->status == VIVEZERU5_UNRECOGNISED) {
+        return 1;
+    }
+    // Any text whose first word is an integer passes for the characteristic-level
+    // format; one that yields no station before text the reader cannot take is
+    // no such file.
+    const bool characteristicLevels = reading->format == static_cast<int>(FileFormat::Rozedu);
+    return characteristicLevels && reading->status == VIVEZERU5_READ && reading->report.stationsRead == 0 &&
+                   reading->unreadLine > 0
+               ? 1
+               : 0;
+}
+
 const float* vivezeru5_reading_block(const vivezeru5_reading* reading, size_t* length) {
     const float* block = reading != nullptr ? reading->block.get() : nullptr;
     if (length != nullptr) {
@@ -433,18 +450,34 @@ const char* vivezeru5_reading_problem(const vivezeru5_reading* reading, size_t i
 }
 
 int vivezeru5_reading_outcome(const vivezeru5_reading* reading, size_t station, int slot) {
-    if (reading == nullptr || station >= reading->report.outcomes.size() || slot < 0 || slot >= kDerivedValues) {
+    if (reading == nullptr || station >= reading->report.findings.size() || slot < 0 || slot >= kDerivedValues) {
         return -1;
     }
-    return static_cast<int>(reading->report.outcomes[station][static_cast<std::size_t>(slot)]);
+    return static_cast<int>(reading->report.findings[station].outcomes[static_cast<std::size_t>(slot)]);
 }
 
 int vivezeru5_reading_outcomes(const vivezeru5_reading* reading, size_t station, int outcomes[VIVEZERU5_DERIVED_COUNT]) {
-    if (reading == nullptr || outcomes == nullptr || station >= reading->report.outcomes.size()) {
+    if (reading == nullptr || outcomes == nullptr || station >= reading->report.findings.size()) {
         return 0;
     }
     for (int slot = 0; slot < kDerivedValues; ++slot) {
-        outcomes[slot] = static_cast<int>(reading->report.outcomes[station][static_cast<std::size_t>(slot)]);
+        outcomes[slot] = static_cast<int>(reading->report.findings[station].outcomes[static_cast<std::size_t>(slot)]);
+    }
+    return 1;
+}
+
+int vivezeru5_reading_parcel_index(const vivezeru5_reading* reading, size_t station, int index, float* value,
+                                   int* outcome) {
+    if (reading == nullptr || station >= reading->report.findings.size() || index < 0 ||
+        index >= kParcelIndexCount) {
+        return 0;
+    }
+    const ParcelIndices& indices = reading->report.findings[station].parcelIndices;
+    if (value != nullptr) {
+        *value = indices.values[static_cast<std::size_t>(index)];
+    }
+    if (outcome != nullptr) {
+        *outcome = static_cast<int>(indices.outcomes[static_cast<std::size_t>(index)]);
     }
     return 1;
 }

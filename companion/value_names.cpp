@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "readers/block_layout.h"
+#include "records/derived_outcome.h"
 
 namespace vivezeru5 {
 namespace {
@@ -53,6 +54,14 @@ constexpr vivezeru5_value_name kDerivedValueNames[kDerivedValues] = {
     {"cape_jkg", "J/kg", "CAPE", "convective available potential energy of the surface parcel", 0},
     {"cin_jkg", "J/kg", "CIN", "convective inhibition of the surface parcel", 0},
     {"bulk_richardson_number", "", "bulk Richardson number", "bulk Richardson number", 0},
+};
+
+// The parcel indices (enum vivezeru5_parcel_index), which no block holds.
+constexpr vivezeru5_value_name kParcelIndexNames[kParcelIndexCount] = {
+    {"parcel_lifted_index_k", "K", "parcel lifted index",
+     "lifted index of the surface parcel lifted along its moist adiabat", 1},
+    {"parcel_showalter_index_k", "K", "parcel Showalter index",
+     "Showalter index of the 850 hPa parcel lifted along its moist adiabat", 1},
 };
 
 // A surface report's values after its position: numbered as in the file,
@@ -105,6 +114,8 @@ int valueCount(int group) {
             return kDerivedValues;
         case VIVEZERU5_SURFACE_VALUES:
             return kSurfaceStride;
+        case VIVEZERU5_PARCEL_INDEX_VALUES:
+            return kParcelIndexCount;
     }
     return 0;
 }
@@ -120,6 +131,8 @@ const vivezeru5_value_name* valueName(int group, int index) {
             return &kLevelValueNames[index];
         case VIVEZERU5_DERIVED_VALUES:
             return &kDerivedValueNames[index];
+        case VIVEZERU5_PARCEL_INDEX_VALUES:
+            return &kParcelIndexNames[index];
         default:
             return surfaceValue(index);
     }

@@ -73,9 +73,9 @@ std::optional<PackingPlan> readCharacteristicStations(TokenScanner& scanner, con
             converted += readCharacteristicLevel(scanner, station->levels[i]);
         }
         const std::int64_t values = std::int64_t{kGroupValues} * levelCount;
-        StationOutcomes* outcomes = noteStation(report, stationId, values, values, converted, true);
+        StationFindings* findings = noteStation(report, stationId, values, values, converted, true);
         if (levelCount >= 1) {
-            analyseStation(*station, context.progress, outcomes);
+            analyseStation(*station, context.progress, findings);
         }
         if (!packed.append(*station, DerivedIndices::Packed)) {
             return std::nullopt;  // out of memory

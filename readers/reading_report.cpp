@@ -11,7 +11,7 @@ void noteEarlyStop(ReadingReport* report, long stationStart) {
     }
 }
 
-StationOutcomes* noteStation(ReadingReport* report, std::int32_t stationId, std::int64_t declared,
+StationFindings* noteStation(ReadingReport* report, std::int32_t stationId, std::int64_t declared,
                              std::int64_t expected, std::int64_t converted, bool analysedFormat) {
     if (report == nullptr) {
         return nullptr;
@@ -20,10 +20,11 @@ StationOutcomes* noteStation(ReadingReport* report, std::int32_t stationId, std:
     if (!analysedFormat) {
         return nullptr;
     }
-    StationOutcomes outcomes;
-    outcomes.fill(DerivedOutcome::NotReached);
-    report->outcomes.push_back(outcomes);
-    return &report->outcomes.back();
+    StationFindings findings;
+    findings.outcomes.fill(DerivedOutcome::NotReached);
+    findings.parcelIndices.outcomes.fill(DerivedOutcome::NotReached);
+    report->findings.push_back(findings);
+    return &report->findings.back();
 }
 
 void noteEnd(ReadingReport* report, const TokenScanner& scanner, std::int64_t declared, std::int64_t stationsRead) {

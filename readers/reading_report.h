@@ -32,7 +32,7 @@ struct ReadingReport {
     std::int64_t stationsDeclared = -1;  // -1 for a format that declares none
     std::int64_t stationsRead = 0;
     std::vector<StationValues> stations;            // every station read, in file order
-    std::vector<StationOutcomes> outcomes;          // per station, for an analysed format
+    std::vector<StationFindings> findings;          // per station, for an analysed format
     bool stoppedEarly = false;                      // a station did not convert before the declared count
     bool endedOnLongToken = false;                  // a word or number past the longest token ended it
     std::optional<RefusedCount> refusedCount;
@@ -64,9 +64,9 @@ class TokenScanner;
 void noteEarlyStop(ReadingReport* report, long stationStart);
 
 // A station was read: its id and value counts. For an analysed format its
-// outcomes start as not reached; returns them for the analysis to fill (null
-// without a report or for a format that is not analysed).
-StationOutcomes* noteStation(ReadingReport* report, std::int32_t stationId, std::int64_t declared,
+// outcomes start as not reached; returns its findings for the analysis to
+// fill (null without a report or for a format that is not analysed).
+StationFindings* noteStation(ReadingReport* report, std::int32_t stationId, std::int64_t declared,
                              std::int64_t expected, std::int64_t converted, bool analysedFormat);
 
 // The reading ended: the declared count (-1 when the format declares none),

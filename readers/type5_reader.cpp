@@ -167,11 +167,11 @@ std::optional<PackingPlan> readType5Stations(TokenScanner& scanner, Type5Flavour
             return std::nullopt;  // out of memory
         }
         const bool analysed = flavour == Type5Flavour::Analysed && header->valueCount >= kValuesPerLevel;
-        StationOutcomes* outcomes = noteStation(report, header->stationId, header->valueCount,
+        StationFindings* findings = noteStation(report, header->stationId, header->valueCount,
                                                 std::int64_t{station->levelCount} * kValuesPerLevel, converted,
                                                 flavour == Type5Flavour::Analysed);
         if (analysed) {
-            analyseStation(*station, context.progress, outcomes);
+            analyseStation(*station, context.progress, findings);
         }
         if (!packed.append(*station, derivedIndicesOf(flavour))) {
             return std::nullopt;  // out of memory

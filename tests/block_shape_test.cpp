@@ -190,6 +190,10 @@ const NameCase kNames[] = {
     {VIVEZERU5_DERIVED_VALUES, VIVEZERU5_LIFTED_INDEX, "surface_lifted_index_k", "K", "surface lifted index", 1},
     {VIVEZERU5_DERIVED_VALUES, VIVEZERU5_CAPE, "cape_jkg", "J/kg", "CAPE", 0},
     {VIVEZERU5_DERIVED_VALUES, VIVEZERU5_BULK_RICHARDSON, "bulk_richardson_number", "", "bulk Richardson number", 0},
+    {VIVEZERU5_PARCEL_INDEX_VALUES, VIVEZERU5_PARCEL_LIFTED_INDEX, "parcel_lifted_index_k", "K",
+     "parcel lifted index", 1},
+    {VIVEZERU5_PARCEL_INDEX_VALUES, VIVEZERU5_PARCEL_SHOWALTER_INDEX, "parcel_showalter_index_k", "K",
+     "parcel Showalter index", 1},
     {VIVEZERU5_SURFACE_VALUES, 0, "station_id", "", "station", 0},
     {VIVEZERU5_SURFACE_VALUES, 3, "elevation", "m", "elevation", 0},
     {VIVEZERU5_SURFACE_VALUES, 4, "value_5", "", "value 5", 0},
@@ -217,10 +221,16 @@ TEST(ValueNames, EveryValueOfEveryGroupHasADistinctKey) {
     const int counts[][2] = {{VIVEZERU5_STATION_VALUES, 5},
                              {VIVEZERU5_LEVEL_VALUES, 6},
                              {VIVEZERU5_DERIVED_VALUES, 19},
-                             {VIVEZERU5_SURFACE_VALUES, 26}};
+                             {VIVEZERU5_SURFACE_VALUES, 26},
+                             {VIVEZERU5_PARCEL_INDEX_VALUES, 2}};
+    // The parcel indices stand beside the block's derived values in a table:
+    // their keys are distinct from those too.
+    std::vector<std::string> derivedKeys;
     for (const auto& [group, count] : counts) {
         ASSERT_EQ(vivezeru5_value_count(group), count) << "group " << group;
-        std::vector<std::string> keys;
+        const bool derived = group == VIVEZERU5_DERIVED_VALUES || group == VIVEZERU5_PARCEL_INDEX_VALUES;
+        std::vector<std::string> ownKeys;
+        std::vector<std::string>& keys = derived ? derivedKeys : ownKeys;
         for (int index = 0; index < count; ++index) {
             vivezeru5_value_name name{};
             ASSERT_EQ(vivezeru5_get_value_name(group, index, &name), 1) << group << " " << index;
@@ -235,7 +245,7 @@ TEST(ValueNames, EveryValueOfEveryGroupHasADistinctKey) {
     }
     vivezeru5_value_name none{};
     EXPECT_EQ(vivezeru5_value_count(0), 0);
-    EXPECT_EQ(vivezeru5_get_value_name(5, 0, &none), 0);
+    EXPECT_EQ(vivezeru5_get_value_name(6, 0, &none), 0);
 }
 
 // ---- Calendar years: (as written, calendar year or 0 when the year stands).

@@ -359,4 +359,10 @@ if(EXISTS /usr/bin/python3)
     COMMAND /usr/bin/python3 ${VIVEZERU5_CLI_DIR}/read_by_consumers.py $<TARGET_FILE:vivezeru5_cli>
             ${PROJECT_SOURCE_DIR} ${VIVEZERU5_CLI_SCRATCH})
   set_tests_properties(cli.read_by_consumers PROPERTIES LABELS cli)
+  # The parcel indices of the real soundings against a separate textbook
+  # parcel integration (tests/witness/parcel_indices_check.py).
+  add_test(NAME cli.parcel_indices_textbook
+    COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tests/witness/parcel_indices_check.py
+            $<TARGET_FILE:vivezeru5_cli> ${VIVEZERU5_REAL_DATA})
+  set_tests_properties(cli.parcel_indices_textbook PROPERTIES LABELS cli SKIP_RETURN_CODE 77)
 endif()

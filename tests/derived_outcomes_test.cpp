@@ -1,7 +1,8 @@
 // What the analysis reached for each derived value, case by case on one
 // sounding: each row changes some levels and lists the flags a reader of the
-// table must see (slots numbered 1 to 19, as in the README); the slots not
-// listed carry no flag unless the row says it checks only those listed.
+// table must see (slots numbered 1 to 19, as in the README, then 20 and 21
+// for the parcel lifted and Showalter indices); the slots not listed carry
+// no flag unless the row says it checks only those listed.
 #include <map>
 #include <string>
 #include <vector>
@@ -77,15 +78,17 @@ std::map<int, std::string> with(std::map<int, std::string> flags, const std::map
 }
 
 const OutcomeCase kCases[] = {
-    // No 500 hPa level: every index built from T500 is missing_level.
-    {"no_500", {500}, {}, {{3, kMl}, {4, kMl}, {5, kMl}, {6, kMl}, {12, kMl}}, true},
+    // No 500 hPa level: every index built from T500 is missing_level, the parcel indices too.
+    {"no_500", {500}, {}, {{3, kMl}, {4, kMl}, {5, kMl}, {6, kMl}, {12, kMl}, {20, kMl}, {21, kMl}}, true},
     // No 700 hPa level: only the K index uses it.
     {"no_700", {700}, {}, {{3, kMl}}, true},
     // A surface at 900 hPa: K, total totals and SWEAT are not formed, 850 hPa is there.
     {"surface_at_900_hpa", {1000, 950, 925}, {}, {{3, kNr}, {4, kNr}, {5, kNr}}, true},
-    // The 850 hPa dew point missing: K, total totals, SWEAT and Showalter.
+    // The 850 hPa dew point missing: K, total totals, SWEAT and both Showalter indices.
     {"dew_point_850_missing", {}, {{4, &SoundingLevel::dewPoint, kMissing}},
-     {{3, kMl}, {4, kMl}, {5, kMl}, {6, kMl}}, true},
+     {{3, kMl}, {4, kMl}, {5, kMl}, {6, kMl}, {20, ""}, {21, kMl}}, true},
+    // No 850 hPa level: the Showalter indices, not the surface parcel's.
+    {"no_850", {850}, {}, {{6, kMl}, {12, "parcel_disagrees"}, {20, ""}, {21, kMl}}, true},
     // A wind speed missing off the standard levels: the mean wind only.
     {"wind_speed_missing_at_925", {}, {{2, &SoundingLevel::windSpeed, kMissing}}, {{10, kMl}, {11, kMl}}, true},
     // The 500 hPa wind direction missing: SWEAT and the mean wind.
@@ -94,10 +97,10 @@ const OutcomeCase kCases[] = {
     // The surface temperature missing: the freezing level (the surface counts as
     // at or below 0 °C), the mean wind, the lifted index and every parcel value.
     {"surface_temperature_missing", {}, {{0, &SoundingLevel::temperature, kMissing}},
-     with(parcelSlots(kMl), {{1, kMl}, {2, kMl}, {10, kMl}, {11, kMl}, {12, kMl}}), true},
-    // The surface dew point missing: the parcel values and the lifted index.
+     with(parcelSlots(kMl), {{1, kMl}, {2, kMl}, {10, kMl}, {11, kMl}, {12, kMl}, {20, kMl}, {21, ""}}), true},
+    // The surface dew point missing: the parcel values and both lifted indices.
     {"surface_dew_point_missing", {}, {{0, &SoundingLevel::dewPoint, kMissing}},
-     with(parcelSlots(kMl), {{12, kMl}}), true},
+     with(parcelSlots(kMl), {{12, kMl}, {20, kMl}, {21, ""}}), true},
     // A missing height below the level that ends the freezing search: the height only.
     {"freezing_height_from_a_missing_height", {}, {{6, &SoundingLevel::height, 9999}}, {{1, kMl}}, true},
     // Never at or below 0 °C: no freezing level.
@@ -115,15 +118,18 @@ const OutcomeCase kCases[] = {
     // on its dry adiabat at 1000 · (291.7 / 301.15)^(1/0.288) ≈ 895 hPa; 850 hPa is the first
     // level above, the scan starts at 900 hPa, where 18 °C is colder than the
     // parcel: LFC 900 > LCL 895 hPa, below it. CIN is closed and CAPE summed from
-    // it, the bulk Richardson number is formed from CAPE; the EL is not.
+    // it, the bulk Richardson number is formed from CAPE; the EL is not. The
+    // one-step Showalter index, +20.24 K, lies 14 K from its parcel's (+6.23 K;
+    // a textbook pseudo-adiabat gives +5.99 K).
     {"lfc_below_lcl", {}, {{3, &SoundingLevel::temperature, 18}, {4, &SoundingLevel::temperature, 10}},
-     {{12, "parcel_disagrees"}, {13, "lfc_below_lcl"}, {14, "lfc_below_lcl"}, {15, "lfc_below_lcl"},
-      {17, "lfc_below_lcl"}, {18, "lfc_below_lcl"}, {19, "lfc_below_lcl"}},
+     {{6, "parcel_disagrees"}, {12, "parcel_disagrees"}, {13, "lfc_below_lcl"}, {14, "lfc_below_lcl"},
+      {15, "lfc_below_lcl"}, {17, "lfc_below_lcl"}, {18, "lfc_below_lcl"}, {19, "lfc_below_lcl"}},
      false},
     // As above with 900 hPa at 19 °C and 850 hPa at 15 °C: the parcel is warmer only from 893 hPa, above
-    // the LCL (893 < 895 hPa), and nothing is flagged.
+    // the LCL (893 < 895 hPa), and nothing is flagged but the one-step indices
+    // (Showalter +15.19 K, its parcel's +2.80 K; textbook +3.05 K).
     {"lfc_just_above_lcl", {}, {{3, &SoundingLevel::temperature, 19}, {4, &SoundingLevel::temperature, 15}},
-     {{12, "parcel_disagrees"}}, false},
+     {{6, "parcel_disagrees"}, {12, "parcel_disagrees"}}, false},
     // An LFC below the LCL and no EL: CAPE and the bulk Richardson number keep
     // el_not_found, which comes first.
     {"lfc_below_lcl_without_el", {300, 250, 200, 150, 100},
@@ -131,9 +137,10 @@ const OutcomeCase kCases[] = {
      {{13, "lfc_below_lcl"}, {16, kNr}, {17, "el_not_found"}, {18, "lfc_below_lcl"}, {19, "el_not_found"}}, true},
     // The worked sounding itself. By hand: the one-step lifted index is +15.93 K,
     // but the surface parcel lifted along its moist adiabat reaches -4.50 °C at
-    // 500 hPa, 4.0 K warmer than the environment (-8.5 °C). The Showalter index
-    // (+12.10 K) agrees with its 850 hPa parcel, which reaches -9.42 °C.
-    {"one_step_lifted_index_against_the_parcel", {}, {}, {{12, "parcel_disagrees"}}, false},
+    // 500 hPa, 4.0 K warmer than the environment (-8.5 °C): the other sign. The
+    // Showalter index (+12.10 K) has the sign of its 850 hPa parcel, which
+    // reaches -9.42 °C (+0.92 K), but lies 11.2 K from it.
+    {"one_step_lifted_index_against_the_parcel", {}, {}, {{6, "parcel_disagrees"}, {12, "parcel_disagrees"}}, false},
 };
 
 void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.name; }
@@ -153,25 +160,34 @@ std::vector<SoundingLevel> edited(std::vector<SoundingLevel> levels, const Outco
     return levels;
 }
 
-StationOutcomes outcomesOf(const std::vector<SoundingLevel>& levels) {
+StationFindings findingsOf(const std::vector<SoundingLevel>& levels) {
     OwnedStation station(levels);
-    StationOutcomes outcomes;
-    analyseStation(*station, ProgressSink{}, &outcomes);
-    return outcomes;
+    StationFindings findings;
+    analyseStation(*station, ProgressSink{}, &findings);
+    return findings;
+}
+
+StationOutcomes outcomesOf(const std::vector<SoundingLevel>& levels) { return findingsOf(levels).outcomes; }
+
+// The outcome of value `slot` (from 1) of the block's 19 and the two parcel indices.
+DerivedOutcome outcomeAt(const StationFindings& findings, int slot) {
+    const auto index = static_cast<std::size_t>(slot - 1);
+    return index < findings.outcomes.size() ? findings.outcomes[index]
+                                            : findings.parcelIndices.outcomes[index - findings.outcomes.size()];
 }
 
 class DerivedOutcomes : public ::testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(DerivedOutcomes, FlagsWhatAReaderMustKnow) {
     const OutcomeCase& c = GetParam();
-    const StationOutcomes outcomes = outcomesOf(edited(workedSounding(), c));
-    for (int slot = 1; slot <= kDerivedValues; ++slot) {
+    const StationFindings findings = findingsOf(edited(workedSounding(), c));
+    for (int slot = 1; slot <= kDerivedValues + kParcelIndexCount; ++slot) {
         const auto listed = c.expected.find(slot);
         if (listed == c.expected.end() && c.onlyListed) {
             continue;
         }
         const std::string expected = listed != c.expected.end() ? listed->second : "";
-        EXPECT_EQ(outcomeFlag(outcomes[static_cast<std::size_t>(slot - 1)]), expected) << "slot " << slot;
+        EXPECT_EQ(outcomeFlag(outcomeAt(findings, slot)), expected) << "slot " << slot;
     }
 }
 
@@ -188,6 +204,14 @@ TEST(DerivedOutcomes, StableSoundingHasCapeZeroAsAValue) {
     for (const auto& [slot, flag] : expected) {
         EXPECT_EQ(outcomeFlag(outcomes[static_cast<std::size_t>(slot - 1)]), flag) << "slot " << slot;
     }
+}
+
+// The parcel indices of the worked sounding, from the parcels' temperatures
+// at 500 hPa worked by hand above: -8.5 - (-4.50) and -8.5 - (-9.42) K.
+TEST(DerivedOutcomes, ParcelIndicesOfTheWorkedSounding) {
+    const ParcelIndices indices = findingsOf(workedSounding()).parcelIndices;
+    EXPECT_NEAR(indices.values[VIVEZERU5_PARCEL_LIFTED_INDEX], -4.00, 0.01);
+    EXPECT_NEAR(indices.values[VIVEZERU5_PARCEL_SHOWALTER_INDEX], 0.92, 0.01);
 }
 
 // A single level: no freezing level, no LCL height, no level above the LCL.

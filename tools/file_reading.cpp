@@ -1,9 +1,11 @@
 #include "file_reading.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "input_bytes.h"
+#include "value_names.h"
 #include "vivezeru5/vivezeru5_reading.h"
 
 namespace vivezeru5::cli {
@@ -30,16 +32,31 @@ std::string failureOf(const vivezeru5_reading* library, std::optional<FileFormat
     return std::string("not readable as ") + traits.optionName + " (" + traits.readerName + " returned NULL)";
 }
 
-void flagStations(const vivezeru5_reading* library, FileReading& reading) {
+// The derived values of each analysed station and their flags: the block's,
+// then the parcel indices of the library.
+void deriveStations(const vivezeru5_reading* library, FileReading& reading) {
     if (traitsOf(reading.format).shape.analysed == 0) {
         return;
     }
+    const int inBlock = valueCount(VIVEZERU5_DERIVED_VALUES);
+    const auto shown = static_cast<std::size_t>(kFlaggedValueCount);
+    reading.derivedValues.assign(reading.view.soundings.size() * shown, 0.0f);
     for (std::size_t station = 0; station < reading.view.soundings.size(); ++station) {
+        SoundingStationView& view = reading.view.soundings[station];
+        float* values = reading.derivedValues.data() + station * shown;
         StationFlags flags{};
-        for (int slot = 0; slot < kFlaggedValueCount; ++slot) {
+        for (int slot = 0; slot < inBlock; ++slot) {
             flags[static_cast<std::size_t>(slot)] = vivezeru5_reading_outcome(library, station, slot);
         }
+        for (int index = 0; index < valueCount(VIVEZERU5_PARCEL_INDEX_VALUES); ++index) {
+            vivezeru5_reading_parcel_index(library, station, index, &values[inBlock + index],
+                                           &flags[static_cast<std::size_t>(inBlock + index)]);
+        }
         reading.flags.push_back(flags);
+        if (view.derived != nullptr) {
+            std::copy(view.derived, view.derived + inBlock, values);
+            view.derived = values;
+        }
     }
 }
 
@@ -72,7 +89,8 @@ FileReading readFile(const std::string& path, std::optional<FileFormat> format, 
         return input.inMemory ? vivezeru5_recognise_buffer(input.bytes.data(), input.bytes.size(), nullptr)
                               : vivezeru5_recognise(path.c_str(), nullptr, nullptr);
     };
-    reading.notStationFile = format ? recognised() == VIVEZERU5_UNRECOGNISED : status == VIVEZERU5_UNRECOGNISED;
+    reading.notStationFile =
+        (format && recognised() == VIVEZERU5_UNRECOGNISED) || vivezeru5_reading_foreign(library.get()) != 0;
     if (status != VIVEZERU5_READ) {
         reading.failure = failureOf(library.get(), format, traits);
         return reading;
@@ -85,7 +103,7 @@ FileReading readFile(const std::string& path, std::optional<FileFormat> format, 
         reading.failure = std::string("unexpected block from ") + traits.readerName + ": " + reading.view.problem;
         return reading;
     }
-    flagStations(library.get(), reading);
+    deriveStations(library.get(), reading);
     // A year written with two digits is shown as the library's calendar year;
     // the block keeps its value.
     int written = 0;

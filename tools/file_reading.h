@@ -31,9 +31,13 @@ struct FileReading {
     std::unique_ptr<float, BlockRelease> block;
     BlockView view;
     std::vector<StationFlags> flags;    // per sounding station of an analysed format
+    // Per sounding station of an analysed format, the derived values shown
+    // (derivedValueCount): the block's, then the parcel indices. Each
+    // station view's `derived` points here.
+    std::vector<float> derivedValues;
     std::vector<std::string> problems;  // what the reading missed, one sentence each
     std::string failure;                // why the file could not be read
-    bool notStationFile = false;        // no format is recognised in it (empty, binary, foreign)
+    bool notStationFile = false;        // foreign: empty, binary, or text no reader takes (vivezeru5_reading_foreign)
 
     ReadOutcome outcome() const {
         if (!failure.empty()) {

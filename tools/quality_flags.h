@@ -13,7 +13,8 @@
 
 namespace vivezeru5::cli {
 
-inline constexpr int kFlaggedValueCount = VIVEZERU5_DERIVED_COUNT;
+// The derived values the tool shows (derivedValueCount): the block's and the parcel indices.
+inline constexpr int kFlaggedValueCount = VIVEZERU5_DERIVED_COUNT + VIVEZERU5_PARCEL_INDEX_COUNT;
 
 // A vivezeru5_outcome; VIVEZERU5_COMPUTED carries no flag.
 using QualityFlag = int;

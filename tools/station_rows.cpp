@@ -103,7 +103,7 @@ std::string csvStart(const FileReading& reading, const RowStart& start, std::str
 
 std::string csvDerived(const float* derived, const StationFlags* flags, std::string_view notANumber) {
     std::string cells;
-    for (int slot = 0; slot < valueCount(VIVEZERU5_DERIVED_VALUES); ++slot) {
+    for (int slot = 0; slot < derivedValueCount(); ++slot) {
         cells += ",";
         if (derived != nullptr) {
             cells += csvNumber(derived[slot], notANumber) + "," + std::string(flagName((*flags)[slot]));
@@ -190,8 +190,8 @@ std::string jsonStart(const FileReading& reading, const RowStart& start) {
 
 std::string jsonDerived(const float* derived, const StationFlags& flags) {
     std::string members;
-    for (int slot = 0; slot < valueCount(VIVEZERU5_DERIVED_VALUES); ++slot) {
-        const std::string key = valueName(VIVEZERU5_DERIVED_VALUES, slot).key;
+    for (int slot = 0; slot < derivedValueCount(); ++slot) {
+        const std::string key = derivedValueName(slot).key;
         const QualityFlag flag = flags[slot];
         if (flag == kNoFlag) {
             members += ", " + jsonMember(key, jsonRaw(derived[slot])) + ", " + jsonMember(key + "_flag", "null");
@@ -267,8 +267,8 @@ std::string csvHeader(RowColumns columns) {
         header += column;
     }
     if (columns.derived) {
-        for (int slot = 0; slot < valueCount(VIVEZERU5_DERIVED_VALUES); ++slot) {
-            const vivezeru5_value_name name = valueName(VIVEZERU5_DERIVED_VALUES, slot);
+        for (int slot = 0; slot < derivedValueCount(); ++slot) {
+            const vivezeru5_value_name name = derivedValueName(slot);
             header += ',';
             header += name.key;
             header += ',';

@@ -93,8 +93,8 @@ bool greysOnTerminal(std::FILE* out) {
 void printDerived(std::FILE* out, const float* derived, const StationFlags& flags) {
     const bool grey = greysOnTerminal(out);
     std::fprintf(out, "  derived values (0 where the analysis does not reach)\n");
-    for (int slot = 0; slot < valueCount(VIVEZERU5_DERIVED_VALUES); ++slot) {
-        const vivezeru5_value_name name = valueName(VIVEZERU5_DERIVED_VALUES, slot);
+    for (int slot = 0; slot < derivedValueCount(); ++slot) {
+        const vivezeru5_value_name name = derivedValueName(slot);
         const std::string_view flag = flagName(flags[slot]);
         std::string line = "  " + std::string(slot < 9 ? " " : "") + std::to_string(slot + 1) + "  " + name.label;
         line.resize(std::max<std::size_t>(line.size(), 34), ' ');

@@ -16,4 +16,17 @@ inline vivezeru5_value_name valueName(int group, int index) {
 // The number of values of `group`.
 inline int valueCount(int group) { return vivezeru5_value_count(group); }
 
+// The derived values the tool shows of an analysed station: the block's
+// (VIVEZERU5_DERIVED_VALUES) in slot order, then the library's parcel
+// indices (VIVEZERU5_PARCEL_INDEX_VALUES), which no block holds.
+inline int derivedValueCount() {
+    return valueCount(VIVEZERU5_DERIVED_VALUES) + valueCount(VIVEZERU5_PARCEL_INDEX_VALUES);
+}
+
+inline vivezeru5_value_name derivedValueName(int index) {
+    const int inBlock = valueCount(VIVEZERU5_DERIVED_VALUES);
+    return index < inBlock ? valueName(VIVEZERU5_DERIVED_VALUES, index)
+                           : valueName(VIVEZERU5_PARCEL_INDEX_VALUES, index - inBlock);
+}
+
 }  // namespace vivezeru5::cli

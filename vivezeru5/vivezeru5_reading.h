@@ -151,9 +151,31 @@ enum vivezeru5_value_group {
     VIVEZERU5_STATION_VALUES = 1, /* a sounding station's header: id, longitude, latitude, elevation, level count */
     VIVEZERU5_LEVEL_VALUES = 2,   /* one level: pressure, height, temperature, dew point, wind direction, speed */
     VIVEZERU5_DERIVED_VALUES = 3, /* the derived values, in slot order (enum vivezeru5_derived_slot) */
-    VIVEZERU5_SURFACE_VALUES = 4  /* the values of a surface report: id, longitude, latitude, elevation,
+    VIVEZERU5_SURFACE_VALUES = 4, /* the values of a surface report: id, longitude, latitude, elevation,
                                    * then values numbered 5 to VIVEZERU5_SURFACE_STRIDE */
+    VIVEZERU5_PARCEL_INDEX_VALUES = 5 /* this library's own derived values of an analysed sounding, which
+                                       * no block holds: enum vivezeru5_parcel_index */
 };
+
+/*
+ * The parcel indices: the surface parcel and the 850 hPa parcel lifted as
+ * the parcel energy lifts them (on the dry adiabat to their LCL, on the
+ * moist adiabat of their equivalent potential temperature above it), the
+ * 500 hPa environment temperature less the parcel's, in K. The block's
+ * lifted and Showalter indices (slots 11 and 5) lift their parcels in one
+ * step and read warmer; these are what forecasters call the indices.
+ *
+ * They are a group of their own, so that the counts of the block's derived
+ * values stay what hosts size their arrays by: vivezeru5_value_count(
+ * VIVEZERU5_DERIVED_VALUES) and vivezeru5_reading_outcomes stay at
+ * VIVEZERU5_DERIVED_COUNT (19), the derived values a block holds; a host
+ * that lists every derived value asks both groups.
+ */
+enum vivezeru5_parcel_index {
+    VIVEZERU5_PARCEL_LIFTED_INDEX = 0,   /* "parcel_lifted_index_k": the surface parcel */
+    VIVEZERU5_PARCEL_SHOWALTER_INDEX = 1 /* "parcel_showalter_index_k": the 850 hPa parcel */
+};
+#define VIVEZERU5_PARCEL_INDEX_COUNT 2
 
 /* How tables, JSON and people name one value. */
 struct vivezeru5_value_name {
@@ -283,6 +305,18 @@ VIVEZERU5_READING_API int vivezeru5_reading_open_error(const vivezeru5_reading *
 VIVEZERU5_READING_API int vivezeru5_reading_format(const vivezeru5_reading *reading);
 
 /*
+ * Whether the file read is foreign text rather than a station file (1 or
+ * 0), for a host that walks an archive and skips what holds no station
+ * data: no format was recognised in it (VIVEZERU5_UNRECOGNISED), or, read as
+ * the characteristic-level format, it gave no station and left text unread
+ * (a plain table such as "1000 hPa 20.2 C", whose first number passes for
+ * that format's station counter). A format named to vivezeru5_read is read
+ * as named, not recognised: a host that names one and wants the first rule
+ * asks vivezeru5_recognise as well.
+ */
+VIVEZERU5_READING_API int vivezeru5_reading_foreign(const vivezeru5_reading *reading);
+
+/*
  * The block, float for float what the format's reader of vivezeru5.h returns
  * for the file, and in *length the number of floats it holds (the layouts of
  * vivezeru5.h; for a surface block 5 + 26 times the declared count). NULL
@@ -360,7 +394,8 @@ enum vivezeru5_outcome {
     VIVEZERU5_EL_NOT_FOUND = 5,     /* "el_not_found": CAPE accumulated without an equilibrium level, and
                                      * the bulk Richardson number formed from it */
     VIVEZERU5_PARCEL_DISAGREES = 6, /* "parcel_disagrees": the one-step lifted or Showalter index has
-                                     * the other sign than its parcel lifted along the moist adiabat */
+                                     * the other sign than its parcel index (vivezeru5_parcel_index)
+                                     * or differs from it by more than 3 K */
     VIVEZERU5_LFC_BELOW_LCL = 7     /* "lfc_below_lcl": an LFC at a greater pressure than the LCL, and the
                                      * CIN closed at it, the CAPE summed from it and the bulk Richardson
                                      * number formed from that CAPE */
@@ -380,6 +415,15 @@ VIVEZERU5_READING_API int vivezeru5_reading_outcome(const vivezeru5_reading *rea
  * or the index is out of range. */
 VIVEZERU5_READING_API int vivezeru5_reading_outcomes(const vivezeru5_reading *reading, size_t station,
                                                      int outcomes[VIVEZERU5_DERIVED_COUNT]);
+
+/* Parcel index `index` (enum vivezeru5_parcel_index) of sounding station
+ * `station` into *value (K) and its outcome into *outcome (either pointer
+ * may be NULL): missing_level when an input the index is formed from is
+ * missing, as for the block's index of the same parcel, the LCL's flag
+ * when the LCL means nothing, nan, or computed. 1, or 0 (nothing written)
+ * when the format is not analysed or an index is out of range. */
+VIVEZERU5_READING_API int vivezeru5_reading_parcel_index(const vivezeru5_reading *reading, size_t station,
+                                                         int index, float *value, int *outcome);
 
 /* The flag of an outcome ("" for VIVEZERU5_COMPUTED and for a number that
  * names no outcome), a sentence saying why, and whether the value then means

@@ -26,20 +26,23 @@ PARCEL = ("lfc_pressure_hpa", "lfc_temperature_c", "lfc_height_dam", "el_pressur
 FLAG_CASES = [
     # no 500 hPa level; LFC at 873 hPa, still buoyant at the top (400 hPa): no EL
     (1, {"k_index_c": ML, "total_totals_c": ML, "sweat_index": ML, "showalter_index_k": ML,
-         "surface_lifted_index_k": ML, "el_pressure_hpa": NR, "cape_jkg": NO_EL, "bulk_richardson_number": NO_EL}),
+         "surface_lifted_index_k": ML, "el_pressure_hpa": NR, "cape_jkg": NO_EL, "bulk_richardson_number": NO_EL,
+         "parcel_lifted_index_k": ML, "parcel_showalter_index_k": ML}),
     # surface at 900 hPa: the indices are left at 0; the one-step indices
     # have the other sign than their parcels
     (2, {"k_index_c": NR, "total_totals_c": NR, "sweat_index": NR, **ONE_STEP}),
     # surface at 800 hPa, so no 850 hPa level, and the indices are not formed;
-    # no LFC: CAPE 0 is a value, CIN the whole sounding's
+    # no LFC: CAPE 0 is a value, CIN the whole sounding's; the one-step lifted
+    # index, 9.95 K, lies 7.9 K from its parcel's (2.00 K; textbook 2.02 K)
     (3, {"k_index_c": NR, "total_totals_c": NR, "sweat_index": NR, "showalter_index_k": ML,
+         "parcel_showalter_index_k": ML, "surface_lifted_index_k": PD,
          "lfc_pressure_hpa": NR, "lfc_temperature_c": NR, "lfc_height_dam": NR, "el_pressure_hpa": NR,
          "cin_jkg": NO_LFC, "bulk_richardson_number": NR}),
     # no levels at all
     (4, ALL_NOT_REACHED),
     # surface dew point -9999
     (5, {"showalter_index_k": PD, "lcl_pressure_hpa": ML, "lcl_temperature_c": ML, "lcl_height_dam": ML,
-         "surface_lifted_index_k": ML, **{name: ML for name in PARCEL}}),
+         "surface_lifted_index_k": ML, "parcel_lifted_index_k": ML, **{name: ML for name in PARCEL}}),
     # 850 hPa wind speed -9999: SWEAT and the mean wind
     (6, {"sweat_index": ML, "mean_wind_direction_deg": ML, "mean_wind_speed_ms": ML, "el_pressure_hpa": NR,
          "cape_jkg": NO_EL, "bulk_richardson_number": NO_EL, **ONE_STEP}),
@@ -72,6 +75,13 @@ REAL_CASES = [
     # the LFC at 648 hPa lies under the LCL at 639.3 hPa; CIN and CAPE end and start there
     ("rozedu/FGZ_2003090800.txt", {"lfc_pressure_hpa": BELOW_LCL, "cin_jkg": BELOW_LCL, "cape_jkg": BELOW_LCL}),
     ("type5_int/MFL_2003060700.txt", {"lfc_pressure_hpa": BELOW_LCL, "el_pressure_hpa": None}),  # 922 under 920.7 hPa
+    # 3,061 J/kg of CAPE: the one-step indices (+16.23 and +6.24 K) against their
+    # parcels lifted along the moist adiabat (-6.77 and -0.09 K)
+    ("rozedu/OUN_2011052212.txt", {"surface_lifted_index_k": PD, "showalter_index_k": PD,
+                                   "parcel_lifted_index_k": None, "parcel_showalter_index_k": None}),
+    # 850 hPa below ground: the 850 hPa parcel's index is formed from missing values
+    ("type5_int/DNR_2001060800.txt", {"showalter_index_k": ML, "parcel_showalter_index_k": ML,
+                                      "parcel_lifted_index_k": None}),
 ]
 
 
@@ -105,6 +115,10 @@ HONEST_CASES = [
     ("type5_int/JAN_2000072700.txt", "k_index_c", ML, 10021),  # no 500 hPa level: -9999 in the sum
     ("rozedu/FGZ_2003090800.txt", "lfc_pressure_hpa", BELOW_LCL, 648),  # a caveat keeps its number
     ("type5_int/MFL_2003060700.txt", "lfc_pressure_hpa", BELOW_LCL, 922),
+    # the parcel indices, beside the block: a textbook pseudo-adiabatic parcel
+    # gives -6.97 K (tests/witness/parcel_indices_check.py)
+    ("rozedu/OUN_2011052212.txt", "parcel_lifted_index_k", None, -6.7738285),
+    ("type5_int/DNR_2001060800.txt", "parcel_showalter_index_k", ML, 130.9707),  # from -9999 at 850 hPa
 ]
 
 

@@ -5,6 +5,7 @@ import errno
 import gzip
 import inspect
 import math
+from pathlib import Path
 
 import pytest
 
@@ -271,10 +272,16 @@ def test_missing_values_reach_the_archive_frames(write_file):
     assert levels["wind_speed_ms"].tolist() == [4, 20]
 
 
+# The tool's archive tree holds the same table.
+LEVELS_TABLE = Path(__file__).resolve().parents[2] / "tests" / "cli" / "data" / "archive_tree" / "levels_table.txt"
+
+
 @pytest.fixture
 def archive_folder(examples, tmp_path):
     """A folder as archives are kept: soundings beside a README, an empty and
-    a binary file, one sounding in a sub-folder, and dot names to pass over."""
+    a binary file, a table of levels (its first number passes for the
+    characteristic-level format's, then no station follows), one sounding in a
+    sub-folder, and dot names to pass over."""
     folder = tmp_path / "arch"
     (folder / "sub").mkdir(parents=True)
     (folder / ".git").mkdir()
@@ -285,20 +292,22 @@ def archive_folder(examples, tmp_path):
     (folder / "README").write_text("Soundings of the summer campaign, one file a day.\n")
     (folder / "empty.txt").write_bytes(b"")
     (folder / "binary.bin").write_bytes(bytes(range(256)) * 4)
+    (folder / "levels.txt").write_bytes(LEVELS_TABLE.read_bytes())
     return folder
 
 
-A, B, README, EMPTY, BINARY = "a.txt", "sub/b.txt", "README", "empty.txt", "binary.bin"
+A, B, README, EMPTY, BINARY, LEVELS = "a.txt", "sub/b.txt", "README", "empty.txt", "binary.bin", "levels.txt"
 
 
 # what read_many is given (below the archive folder) -> files read, files
 # skipped for holding no station data, in order (names sorted: upper case first)
 FOLDER_CASES = [
-    ("arch", None, [A, B], [README, BINARY, EMPTY]),
-    ("arch", "type5", [A], [README, BINARY, EMPTY]),  # b.txt, characteristic-level, fails as type5: skipped
-    ("arch/**/*", None, [A, B], [README, BINARY, EMPTY]),
-    ("arch/*", None, [A, B], [README, BINARY, EMPTY]),  # the folder sub matched: walked
-    ("arch/*.txt", None, [A], [EMPTY]),
+    ("arch", None, [A, B], [README, BINARY, EMPTY, LEVELS]),
+    # b.txt, characteristic-level, and levels.txt fail as type5: skipped as failures
+    ("arch", "type5", [A], [README, BINARY, EMPTY]),
+    ("arch/**/*", None, [A, B], [README, BINARY, EMPTY, LEVELS]),
+    ("arch/*", None, [A, B], [README, BINARY, EMPTY, LEVELS]),  # the folder sub matched: walked
+    ("arch/*.txt", None, [A], [EMPTY, LEVELS]),
     (["arch/sub", "arch/a.txt"], None, [B, A], []),
 ]
 

@@ -16,8 +16,12 @@ def test_station_table_has_one_row_per_station_with_flags(examples):
     frame = vivezeru5.read(examples / "sounding_type5.txt").to_dataframe()
     assert list(frame.columns[:9]) == ["file", "sounding", "format", "time", "station_id", "lon", "lat", "elevation",
                                        "level_count"]
-    assert list(frame.columns[9:28]) == list(vivezeru5.DERIVED_NAMES)
-    assert list(frame.columns[28:]) == [f"{name}_flag" for name in vivezeru5.DERIVED_NAMES]
+    derived_end = 9 + len(vivezeru5.DERIVED_NAMES)
+    assert list(frame.columns[9:derived_end]) == list(vivezeru5.DERIVED_NAMES)
+    assert list(frame.columns[derived_end:]) == [f"{name}_flag" for name in vivezeru5.DERIVED_NAMES]
+    # the block's 19 derived values, then the parcel indices, which no block holds
+    assert vivezeru5.DERIVED_NAMES[-3:] == ("bulk_richardson_number", "parcel_lifted_index_k",
+                                           "parcel_showalter_index_k")
     assert frame["station_id"].tolist() == [10001, 10002, 10003]
     assert frame["sounding"].tolist() == [0, 1, 2]
     first = frame.iloc[0]

@@ -393,10 +393,12 @@ def sounding(
     missing: Optional[float],
     honest: bool = True,
     flags: Optional[List[List[Optional[str]]]] = None,
+    parcel_indices: Optional[List[List[float]]] = None,
 ) -> Sounding:
     """The stations of a sounding block of `format_name`, where the library
     finds them; `flags` holds the library's flag of every derived value of
-    every station of an analysed block."""
+    every station of an analysed block, the block's and the parcel indices,
+    and `parcel_indices` the parcel indices of every station."""
     shape = _schema.format_shape(format_name)
     values = _Values(raw, missing)
     stations = []
@@ -404,6 +406,7 @@ def sounding(
         start, derived, station_flags = view.start, {}, {}
         if view.derived:
             derived_raw = values.floats[view.derived:view.derived + shape.derived_values].tolist()
+            derived_raw += parcel_indices[k]
             derived, station_flags = _judged(derived_raw, flags[k], values, honest)
         stations.append(
             SoundingStation(

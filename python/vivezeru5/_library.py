@@ -12,7 +12,7 @@ import ctypes.util
 import os
 import sys
 import threading
-from dataclasses import dataclass
+from dataclasses import dataclass, field
 from pathlib import Path
 from typing import List, Optional
 
@@ -26,7 +26,7 @@ READ, CANNOT_OPEN, UNRECOGNISED, REJECTED, NO_MEMORY = range(5)
 # would be a library out of step with the package.
 _OUTCOME_LIMIT = 256
 # enum vivezeru5_value_group
-STATION_VALUES, LEVEL_VALUES, DERIVED_VALUES, SURFACE_VALUES = range(1, 5)
+STATION_VALUES, LEVEL_VALUES, DERIVED_VALUES, SURFACE_VALUES, PARCEL_INDEX_VALUES = range(1, 6)
 # enum vivezeru5_block_fit
 BLOCK_WHOLE = 0
 
@@ -153,12 +153,15 @@ def signatures():
         "vivezeru5_reading_status": ([c.c_void_p], c.c_int),
         "vivezeru5_reading_open_error": ([c.c_void_p], c.c_int),
         "vivezeru5_reading_format": ([c.c_void_p], c.c_int),
+        "vivezeru5_reading_foreign": ([c.c_void_p], c.c_int),
         "vivezeru5_reading_block": ([c.c_void_p, c.POINTER(c.c_size_t)], c.c_void_p),
         "vivezeru5_reading_problem_count": ([c.c_void_p], c.c_size_t),
         "vivezeru5_reading_problem": ([c.c_void_p, c.c_size_t], c.c_char_p),
         "vivezeru5_reading_station_count": ([c.c_void_p], c.c_size_t),
         "vivezeru5_reading_year_as_written": ([c.c_void_p, c.POINTER(c.c_int)], c.c_int),
         "vivezeru5_reading_outcomes": ([c.c_void_p, c.c_size_t, c.POINTER(c.c_int)], c.c_int),
+        "vivezeru5_reading_parcel_index": ([c.c_void_p, c.c_size_t, c.c_int, c.POINTER(c.c_float),
+                                            c.POINTER(c.c_int)], c.c_int),
         "vivezeru5_missing_height": ([], c.c_float),
         "vivezeru5_outcome_flag": ([c.c_int], c.c_char_p),
         "vivezeru5_outcome_reason": ([c.c_int], c.c_char_p),
@@ -294,10 +297,13 @@ def flags() -> List[Flag]:
 def holds_station_data(source, format_name: Optional[str], reading: "Reading") -> bool:
     """Whether `source` (a path, or the bytes of a file), just read into
     `reading`, holds station data: whether the library recognises a format in
-    it. A reading without a named format has recognised it already; with
-    one, the library is asked."""
+    it and finds more than foreign text there (vivezeru5_reading_foreign). A
+    reading without a named format has recognised it already; with one, the
+    library is asked."""
+    if reading.foreign:
+        return False
     if not format_name:
-        return reading.status != UNRECOGNISED
+        return True
     readers = _load_readers()
     if isinstance(source, bytes):
         return readers.vivezeru5_recognise_buffer(source, len(source), None) != UNRECOGNISED
@@ -326,25 +332,43 @@ class Reading:
     format: Optional[str]
     block: bytes  # the floats, native order
     problems: List[str]
-    flags: List[List[Optional[str]]]  # per analysed station, per derived slot: a flag name or None
+    # per analysed station, per derived value (the block's slots, then the
+    # parcel indices): a flag name or None
+    flags: List[List[Optional[str]]]
     year_as_written: Optional[int] = None  # the date line's year as the file writes it; None without a date
+    # per analysed station, the parcel indices, which no block holds
+    parcel_indices: List[List[float]] = field(default_factory=list)
+    foreign: bool = False  # foreign text, no station file (vivezeru5_reading_foreign)
 
 
-def _outcomes(library, handle, stations: int) -> List[List[Optional[str]]]:
+def _outcomes(library, handle, stations: int):
+    """Per station, the flag of every derived value (the block's slots, then
+    the parcel indices), and the parcel indices."""
     names = {}
-    result = []
+
+    def flag(outcome):
+        if outcome not in names:
+            names[outcome] = library.vivezeru5_outcome_flag(outcome).decode() or None
+        return names[outcome]
+
+    flags, parcel_indices = [], []
     outcomes = (ctypes.c_int * library.vivezeru5_value_count(DERIVED_VALUES))()
+    value, outcome = ctypes.c_float(), ctypes.c_int()
     for station in range(stations):
         if not library.vivezeru5_reading_outcomes(handle, station, outcomes):
-            result.append([None] * len(outcomes))
-            continue
-        row = []
-        for outcome in outcomes:
-            if outcome not in names:
-                names[outcome] = library.vivezeru5_outcome_flag(outcome).decode() or None
-            row.append(names[outcome])
-        result.append(row)
-    return result
+            outcomes[:] = [-1] * len(outcomes)
+        row, indices = [flag(each) for each in outcomes], []
+        for index in range(library.vivezeru5_value_count(PARCEL_INDEX_VALUES)):
+            if library.vivezeru5_reading_parcel_index(handle, station, index, ctypes.byref(value),
+                                                      ctypes.byref(outcome)):
+                indices.append(value.value)
+                row.append(flag(outcome.value))
+            else:
+                indices.append(float("nan"))
+                row.append(None)
+        flags.append(row)
+        parcel_indices.append(indices)
+    return flags, parcel_indices
 
 
 def missing_height() -> float:
@@ -395,7 +419,9 @@ def read_file(source, format_name: Optional[str], progress: bool = False) -> Rea
         stations = library.vivezeru5_reading_station_count(handle) if pointer and analysed else 0
         year = ctypes.c_int(0)
         written = year.value if library.vivezeru5_reading_year_as_written(handle, ctypes.byref(year)) else None
+        flags, parcel_indices = _outcomes(library, handle, stations)
         return Reading(status, library.vivezeru5_reading_open_error(handle), name.decode() if name else None, block,
-                       problems, _outcomes(library, handle, stations), written)
+                       problems, flags, year_as_written=written, parcel_indices=parcel_indices,
+                       foreign=library.vivezeru5_reading_foreign(handle) != 0)
     finally:
         library.vivezeru5_reading_free(handle)

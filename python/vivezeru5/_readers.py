@@ -77,6 +77,7 @@ def _result(source, format_name, shown, missing, honest, progress, warn=True, fo
             missing=missing,
             honest=honest and bool(shape.analysed),
             flags=reading.flags,
+            parcel_indices=reading.parcel_indices,
         )
     else:
         result = _blocks.surface(reading.block, reading.format, missing=missing)

@@ -55,8 +55,9 @@ def level_names() -> Tuple[_library.ValueName, ...]:
 
 
 def derived_names() -> Tuple[_library.ValueName, ...]:
-    """The derived values of an analysed station, in slot order."""
-    return names(_library.DERIVED_VALUES)
+    """The derived values of an analysed station: the block's, in slot order,
+    then the parcel indices, which the library gives beside the block."""
+    return names(_library.DERIVED_VALUES) + names(_library.PARCEL_INDEX_VALUES)
 
 
 def surface_names() -> Tuple[_library.ValueName, ...]:

@@ -66,6 +66,14 @@ EXPECTED = [
     # Surface above 900 hPa with 850 hPa above ground: not computed, not missing.
     ("real/type5_int/SLC_2000090200.txt", "72572", "k_index_c", "not_reached"),
     ("real/type5_int/SLC_2000090200.txt", "72572", "showalter_index_k", "parcel_disagrees"),
+    # 3,061 J/kg of CAPE: the one-step indices (+16.23, +6.24 K) lie far from
+    # the parcel indices (-6.77, -0.09 K), which carry no flag; without an 850
+    # hPa level the 850 hPa parcel's index is formed from missing values.
+    ("real/rozedu/OUN_2011052212.txt", "72357", "surface_lifted_index_k", "parcel_disagrees"),
+    ("real/rozedu/OUN_2011052212.txt", "72357", "showalter_index_k", "parcel_disagrees"),
+    ("real/rozedu/OUN_2011052212.txt", "72357", "parcel_lifted_index_k", ""),
+    ("real/rozedu/OUN_2011052212.txt", "72357", "parcel_showalter_index_k", ""),
+    ("real/type5_int/FGZ_2003090800.txt", "72376", "parcel_showalter_index_k", "missing_level"),
     # No LFC: CIN is the whole sounding's negative area, which is not a CIN and
     # means nothing (null in JSON): -86373.79 J/kg for BRW and -73862.15 J/kg for
     # BOI in the type-5 file, -86424.734 and -74072.8 J/kg in the

@@ -36,9 +36,18 @@ NO_LFC = {13: "not_reached", 14: "not_reached", 15: "not_reached", 16: "not_reac
 LFC_BELOW_LCL = {slot: "lfc_below_lcl" for slot in (13, 14, 15, 17, 18, 19)}
 NO_EL = {16: "not_reached", 17: "el_not_found", 19: "el_not_found"}
 # 850 hPa below a surface above 900 hPa: K, total totals and SWEAT not computed.
-NO_850 = {3: "not_reached", 4: "not_reached", 5: "not_reached", 6: "missing_level"}
-# The method's one-step Showalter and lifted indices against their parcels.
+NO_850 = {3: "not_reached", 4: "not_reached", 5: "not_reached", 6: "missing_level", 21: "missing_level"}
+# The method's one-step Showalter and lifted indices against their parcels:
+# the other sign, or more than 3 K apart. 10002: lifted 28.88 K against its
+# parcel's 20.99 (a textbook pseudo-adiabat, tests/witness/parcel_indices_check.py,
+# gives 21.12), Showalter 18.04 against 14.54 (14.54); 10003: lifted 7.02
+# against 1.44 (1.42); 40006: Showalter 19.56 against 12.08 (12.11).
 ONE_STEP_DISAGREES = {6: "parcel_disagrees", 12: "parcel_disagrees"}
+LIFTED_DISAGREES = {12: "parcel_disagrees"}
+
+# The rows of an analysed station's box: the block's 19 derived values, then
+# the parcel lifted and Showalter indices.
+ROWS = 21
 
 # Barbs drawn: one a level, bottom up, leaving out a barb whose staff and
 # feathers would overlap the barb drawn below it.
@@ -47,23 +56,23 @@ ONE_STEP_DISAGREES = {6: "parcel_disagrees", 12: "parcel_disagrees"}
 # left out.
 CASES = [
     ("convective", ["--station", "10001", "examples/sounding_type5.txt"],
-     REFERENCE + PARCEL + CONVECTIVE, [], 19, 11, ONE_STEP_DISAGREES),
+     REFERENCE + PARCEL + CONVECTIVE, [], ROWS, 11, ONE_STEP_DISAGREES),
     ("stable_cold", ["--station", "10002", "examples/sounding_type5.txt"],
-     REFERENCE + PARCEL_WITHOUT_LFC, CONVECTIVE + ["cin-area"], 19, 6, NO_LFC),
+     REFERENCE + PARCEL_WITHOUT_LFC, CONVECTIVE + ["cin-area"], ROWS, 6, {**ONE_STEP_DISAGREES, **NO_LFC}),
     ("high_surface", ["-s", "10003", "examples/sounding_type5.txt"],
-     REFERENCE + PARCEL_WITHOUT_LFC, CONVECTIVE + ["cin-area"], 19, 6, {**NO_850, **NO_LFC}),
+     REFERENCE + PARCEL_WITHOUT_LFC, CONVECTIVE + ["cin-area"], ROWS, 6, {**NO_850, **LIFTED_DISAGREES, **NO_LFC}),
     ("lfc_below_lcl", ["--station", "40006", "tests/cli/data/type5_lfc_below_lcl.txt"],
-     REFERENCE + PARCEL + CONVECTIVE, [], 19, 12, {12: "parcel_disagrees", **LFC_BELOW_LCL}),
+     REFERENCE + PARCEL + CONVECTIVE, [], ROWS, 12, {**ONE_STEP_DISAGREES, **LFC_BELOW_LCL}),
     ("characteristic_levels_without_el", ["examples/sounding_rozedu.txt"],
-     REFERENCE + PARCEL + ["lfc-marker", "cape-area"], ["el-marker"], 19, 7, {**ONE_STEP_DISAGREES, **NO_EL}),
+     REFERENCE + PARCEL + ["lfc-marker", "cape-area"], ["el-marker"], ROWS, 7, {**ONE_STEP_DISAGREES, **NO_EL}),
     ("not_analysed", ["examples/sounding_type5_decimal.txt"],
      REFERENCE, PARCEL + CONVECTIVE, 0, 7, {}),
     ("station_without_levels", ["--station", "30002", "tests/cli/data/rozedu_no_levels.txt"],
-     BACKGROUND, PROFILES + PARCEL + CONVECTIVE, 19, 0, {slot: "not_reached" for slot in range(1, 20)}),
+     BACKGROUND, PROFILES + PARCEL + CONVECTIVE, ROWS, 0, {slot: "not_reached" for slot in range(1, ROWS + 1)}),
     ("surface_temperature_nan", ["--station", "1", "tests/cli/data/rozedu_hostile_values.txt"],
-     BACKGROUND + ["dewpoint"], ["temperature"] + PARCEL + CONVECTIVE, 19, 1, None),
+     BACKGROUND + ["dewpoint"], ["temperature"] + PARCEL + CONVECTIVE, ROWS, 1, None),
     ("pressures_off_the_diagram", ["--station", "2", "tests/cli/data/rozedu_hostile_values.txt"],
-     BACKGROUND, [], 19, 0, None),
+     BACKGROUND, [], ROWS, 0, None),
 ]
 
 

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kWidth = 330;
 constexpr double kValueRight = 232;  // right edge of the values; the flags follow
-constexpr double kRowHeight = 15;
+constexpr double kRowHeight = 14;
 constexpr double kNoteLineHeight = 12;
 constexpr double kPadding = 8;
 constexpr std::size_t kNoteLineLength = 62;  // characters of a note's line at its font size
@@ -54,7 +54,7 @@ std::vector<std::string> wrapped(std::string_view text, std::size_t length) {
 }
 
 void drawRow(SvgDocument& svg, double left, double y, int slot, float value, const ShownFlag& shown) {
-    const vivezeru5_value_name name = cli::valueName(VIVEZERU5_DERIVED_VALUES, slot);
+    const vivezeru5_value_name name = cli::derivedValueName(slot);
     const std::string& flag = shown.name;
     const char* rowClass = flag.empty() ? "derived" : shown.meaningless ? "derived flagged meaningless" : "derived flagged";
     svg.open("g", {{"class", rowClass}, {"data-slot", std::to_string(slot + 1)}});
