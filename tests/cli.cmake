@@ -359,4 +359,12 @@ if(EXISTS /usr/bin/python3)
     COMMAND /usr/bin/python3 ${VIVEZERU5_CLI_DIR}/read_by_consumers.py $<TARGET_FILE:vivezeru5_cli>
             ${PROJECT_SOURCE_DIR} ${VIVEZERU5_CLI_SCRATCH})
   set_tests_properties(cli.read_by_consumers PROPERTIES LABELS cli)
+  # Writes into a full device, a full file system and a file size limit, and
+  # -o interrupted by signals: status 1 with the reason, no partial file.
+  if(EXISTS /dev/full)
+    add_test(NAME cli.output_failures
+      COMMAND /usr/bin/python3 ${VIVEZERU5_CLI_DIR}/check_output_failures.py $<TARGET_FILE:vivezeru5_cli>
+              ${PROJECT_SOURCE_DIR} ${VIVEZERU5_CLI_SCRATCH})
+    set_tests_properties(cli.output_failures PROPERTIES LABELS cli)
+  endif()
 endif()

@@ -196,23 +196,25 @@ struct Summary {
     std::size_t withProblems = 0;  // files read with problems
     std::size_t failures = 0;
     std::size_t skipped = 0;
+    bool written = true;  // every row reached the output
 };
 
 // Writes the table, taking each file's result as soon as it and every file
-// before it are read, with its messages on standard error.
+// before it are read, with its messages on standard error; stops at the
+// first write that fails.
 Summary writeInOrder(OrderedResults& results, std::size_t count, TableFormat table, RowColumns columns,
-                     std::FILE* out) {
+                     OutputStream& out) {
     const bool progress = stderrIsTerminal();
     Summary summary;
     bool firstRow = true;
-    std::fputs(table == TableFormat::Csv ? csvHeader(columns).c_str() : "[", out);
-    for (std::size_t index = 0; index < count; ++index) {
+    out.write(table == TableFormat::Csv ? csvHeader(columns) : "[");
+    for (std::size_t index = 0; index < count && !out.failed(); ++index) {
         const FileResult result = results.take(index);
         for (const std::string& row : result.rows) {
             if (table == TableFormat::Json) {
-                std::fputs(firstRow ? "\n" : ",\n", out);
+                out.write(firstRow ? "\n" : ",\n");
             }
-            std::fputs(row.c_str(), out);
+            out.write(row);
             firstRow = false;
         }
         if (progress && index > 0 && !result.messages.empty()) {
@@ -231,18 +233,18 @@ Summary writeInOrder(OrderedResults& results, std::size_t count, TableFormat tab
         }
     }
     if (table == TableFormat::Json) {
-        std::fputs("\n]\n", out);
+        out.write("\n]\n");
     }
-    std::fflush(out);
     if (progress && count > 0) {
         clearProgress();
     }
+    summary.written = out.finish();
     return summary;
 }
 
 }  // namespace
 
-int runBatch(const BatchRequest& request, std::FILE* out) {
+int runBatch(const BatchRequest& request, OutputStream& out) {
     const std::vector<Input> inputs = collectInputs(request);
     const RowColumns columns = everyColumn();
     OrderedResults results(inputs.size());
@@ -258,11 +260,13 @@ int runBatch(const BatchRequest& request, std::FILE* out) {
         workers.emplace_back(work);
     }
     const Summary summary = writeInOrder(results, inputs.size(), request.table, columns, out);
-    std::fprintf(stderr, "vivezeru5: %s, %s, %s, %s, %zu skipped\n", counted(summary.files, "file", "files").c_str(),
+    next = inputs.size();  // the workers take no further file
+    std::fprintf(stderr, "vivezeru5: %s, %s, %s, %s, %zu skipped%s\n", counted(summary.files, "file", "files").c_str(),
                  counted(summary.stations, "station", "stations").c_str(),
                  counted(summary.withProblems, "file with problems", "files with problems").c_str(),
-                 counted(summary.failures, "failure", "failures").c_str(), summary.skipped);
-    if (summary.failures > 0) {
+                 counted(summary.failures, "failure", "failures").c_str(), summary.skipped,
+                 summary.written ? "" : "; the output was not written");
+    if (summary.failures > 0 || !summary.written) {
         return exitStatusOf(ReadOutcome::Unreadable);
     }
     return exitStatusOf(summary.withProblems > 0 ? ReadOutcome::WithProblems : ReadOutcome::Whole);

@@ -10,6 +10,7 @@
 
 #include "file_formats.h"
 #include "file_reading.h"
+#include "output_stream.h"
 
 namespace vivezeru5::cli {
 
@@ -31,8 +32,10 @@ struct BatchRequest {
 
 // Reads every file, writes the rows to `out`, one line per problem or failure
 // and a summary line to standard error, and a progress bar there when it is a
-// terminal. Returns the exit status: 1 when a file could not be read, else 3
-// when a file was read with problems, else 0.
-int runBatch(const BatchRequest& request, std::FILE* out);
+// terminal. Finishes `out`; when a write fails it stops reading, and the
+// summary says the output was not written. Returns the exit status: 1 when a
+// file could not be read or the output not written, else 3 when a file was
+// read with problems, else 0.
+int runBatch(const BatchRequest& request, OutputStream& out);
 
 }  // namespace vivezeru5::cli
