@@ -1,10 +1,11 @@
-"""The tool's CSV and JSON read by the programs people feed them to.
+"""The tool's CSV, JSON and SVG read by the programs people feed them to.
 
 A folder of files whose names hold bytes that are not UTF-8 is made here (git
 holds no such names); `batch --json` and `batch --csv` over it must be read by
 a strict UTF-8 JSON decoder, jq, Python's csv module, csvkit's csvsql and
-sqlite3's .import, with no "nan" in a value cell. A consumer that is not
-installed is reported as skipped.
+sqlite3's .import, with no "nan" in a value cell, and the skew-T of each file
+by a strict XML parser. A consumer that is not installed is reported as
+skipped.
 
 usage: read_by_consumers.py TOOL SOURCE_DIR SCRATCH_DIR
 """
@@ -16,6 +17,7 @@ import os
 import shutil
 import subprocess
 import sys
+import xml.etree.ElementTree as ElementTree
 
 TOOL, SOURCE, SCRATCH = sys.argv[1:4]
 FOLDER = "named_in_any_encoding"
@@ -33,6 +35,7 @@ NAMES = [
     (b"surrogate\xed\xa0\x80.txt", "surrogate\ufffd\ufffd\ufffd.txt"),  # U+D800
     (b"beyond\xf4\x90\x80\x80.txt", "beyond\ufffd\ufffd\ufffd\ufffd.txt"),  # U+110000
     (b'quote",comma.txt', 'quote",comma.txt'),  # quoted in CSV, escaped in JSON
+    (b"nonchar\xef\xbf\xbf.txt", "nonchar\uffff.txt"),  # U+FFFF: well-formed UTF-8, no XML character
 ]
 # What each named file holds: NaN values (Showalter index without 850 hPa),
 # infinities and NaNs in a hostile file, NaN surface values.
@@ -140,7 +143,27 @@ def import_csv_into_sqlite():
         fail(f"sqlite3: {text!r}, expected {len(rows)} rows, {showalter_numbers} numbers, no 'nan'")
 
 
-CHECKS = [read_json_strictly, read_json_with_jq, read_csv_with_python, read_csv_with_csvsql, import_csv_into_sqlite]
+def parse_skewt_as_xml():
+    # The subtitle names the file as the tables do, but for the characters XML
+    # does not allow (U+FFFF), which it writes as "?".
+    for name, shown in NAMES:
+        path = os.path.join(FOLDER.encode(), name)
+        result = subprocess.run([TOOL, "skewt", path], cwd=SCRATCH, capture_output=True)
+        if result.returncode == 1 and b"surface reports have no sounding" in result.stderr:
+            continue
+        try:
+            root = ElementTree.fromstring(result.stdout)
+        except ElementTree.ParseError as error:
+            fail(f"skewt of {name!r}: not well-formed XML: {error}")
+            continue
+        subtitle = "".join(text.text or "" for text in root.iter("{http://www.w3.org/2000/svg}text")
+                           if text.get("class") == "subtitle")
+        if f"{FOLDER}/{shown.replace(chr(0xFFFF), '?')}" not in subtitle:
+            fail(f"skewt of {name!r}: subtitle {subtitle!r} does not name {shown!r}")
+
+
+CHECKS = [read_json_strictly, read_json_with_jq, read_csv_with_python, read_csv_with_csvsql, import_csv_into_sqlite,
+          parse_skewt_as_xml]
 
 for check in CHECKS:
     check()
