@@ -108,6 +108,8 @@ vivezeru5_cli_case(json_type5_decimal      0 show --json examples/sounding_type5
 vivezeru5_cli_case(csv_surface             0 show --csv examples/surface_type1.txt)
 vivezeru5_cli_case(json_surface            0 show --json examples/surface_type1.txt)
 vivezeru5_cli_case(json_type5_missing_values 0 show --json -f type5-plain ${data}/type5_missing_values.txt)
+# JSON Lines: each station of show --json (levels included) on a line.
+vivezeru5_cli_case(jsonl_type5_flags       0 show --jsonl ${data}/type5_flags.txt)
 # The progress lines only with --verbose, and then on standard error.
 vivezeru5_cli_case(csv_type5_verbose       0 show --csv --verbose examples/sounding_type5.txt)
 
@@ -129,6 +131,7 @@ vivezeru5_cli_case(dump_type5_truncated    3 dump ${data}/type5_truncated.txt)
 # number of threads, bad files reported and skipped, a summary line.
 vivezeru5_cli_case(batch_examples          0 batch -j 3 examples)
 vivezeru5_cli_case(batch_examples_json     0 batch --json -j 2 examples/sounding_rozedu.txt examples/surface_type1.txt)
+vivezeru5_cli_case(batch_examples_jsonl    0 batch --jsonl -j 2 examples/sounding_rozedu.txt examples/surface_type1.txt)
 vivezeru5_cli_case(batch_problems          3 batch --jobs=2 ${data}/type5_corrupted_id.txt ${data}/type5_flags.txt
                                              ${data}/rozedu_truncated.txt)
 vivezeru5_cli_case(batch_failures          1 batch -j 4 ${data}/type5_truncated.txt ${data}/no_such_file.txt
@@ -249,7 +252,7 @@ vivezeru5_cli_case(usage_batch_no_file     2 batch -j 2
 vivezeru5_cli_case(usage_batch_jobs        2 batch -j 0 examples
   STDERR_REGEX "^vivezeru5: -j needs a number of files at a time, 1 to 1024${batch_usage}")
 vivezeru5_cli_case(usage_csv_and_json      2 show --csv --json examples/sounding_type5.txt
-  STDERR_REGEX "^vivezeru5: --csv and --json exclude each other${show_usage}")
+  STDERR_REGEX "^vivezeru5: --csv, --json and --jsonl exclude each other${show_usage}")
 vivezeru5_cli_case(usage_dump_csv          2 dump --csv examples/sounding_type5.txt
   STDERR_REGEX "^vivezeru5: unknown option '--csv'${dump_usage}")
 vivezeru5_cli_case(usage_flag_with_value   2 show --csv=yes examples/sounding_type5.txt

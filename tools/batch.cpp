@@ -118,6 +118,8 @@ FileResult readRows(const Input& input, const BatchRequest& request, RowColumns 
         if (!rows.empty()) {
             result.rows.push_back(rows);
         }
+    } else if (request.table == TableFormat::JsonLines) {
+        result.rows.push_back(jsonLines(reading, false));
     } else {
         result.rows = jsonRows(reading);
     }
@@ -207,7 +209,9 @@ Summary writeInOrder(OrderedResults& results, std::size_t count, TableFormat tab
     const bool progress = stderrIsTerminal();
     Summary summary;
     bool firstRow = true;
-    out.write(table == TableFormat::Csv ? csvHeader(columns) : "[");
+    if (table != TableFormat::JsonLines) {
+        out.write(table == TableFormat::Csv ? csvHeader(columns) : "[");
+    }
     for (std::size_t index = 0; index < count && !out.failed(); ++index) {
         const FileResult result = results.take(index);
         for (const std::string& row : result.rows) {

@@ -14,7 +14,7 @@
 
 namespace vivezeru5::cli {
 
-enum class TableFormat { Csv, Json };
+enum class TableFormat { Csv, Json, JsonLines };
 
 struct BatchRequest {
     std::vector<std::string> inputs;  // files and directories, in the order given

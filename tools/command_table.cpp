@@ -6,12 +6,12 @@
 namespace vivezeru5::cli {
 namespace {
 
-constexpr const OptionDoc* kShowOptions[] = {&kFormatOption,   &kCsvOption,     &kJsonOption,  &kNotANumberOption,
-                                             &kStationOption,  &kSoundingOption, &kVerboseOption, &kQuietOption,
+constexpr const OptionDoc* kShowOptions[] = {&kFormatOption,   &kCsvOption,     &kJsonOption,  &kJsonLinesOption,
+                                             &kNotANumberOption, &kStationOption,  &kSoundingOption, &kVerboseOption, &kQuietOption,
                                              &kHelpOption};
 constexpr const OptionDoc* kDumpOptions[] = {&kFormatOption, &kVerboseOption, &kQuietOption, &kHelpOption};
-constexpr const OptionDoc* kBatchOptions[] = {&kFormatOption,   &kCsvOption,     &kJsonOption,       &kNotANumberOption,
-                                              &kStationOption,  &kJobsOption,    &kOutputOption,     &kIncludeOption,
+constexpr const OptionDoc* kBatchOptions[] = {&kFormatOption,   &kCsvOption,     &kJsonOption,  &kJsonLinesOption,
+                                              &kNotANumberOption, &kStationOption,  &kJobsOption,    &kOutputOption,     &kIncludeOption,
                                               &kExcludeOption,  &kFollowLinksOption, &kVerboseOption, &kQuietOption,
                                               &kHelpOption};
 constexpr const OptionDoc* kSkewTOptions[] = {&kFormatOption, &kStationOption, &kSoundingOption, &kOutputOption,
@@ -22,7 +22,7 @@ constexpr CommandDoc kCommands[] = {
      .name = "show",
      .operands = "FILE",
      .description = "the observation time, then per station its id, position, elevation and level table, and the "
-                    "derived values of the analysed formats; with --csv or --json one row per station",
+                    "derived values of the analysed formats; with --csv, --json or --jsonl one row per station",
      .options = kShowOptions},
     {.command = Command::Dump,
      .name = "dump",
@@ -33,7 +33,7 @@ constexpr CommandDoc kCommands[] = {
      .name = "batch",
      .operands = "FILE|DIR...",
      .description = "one row per station of every file given and of every file under the directories given (CSV "
-                    "unless --json), in the order given; files that cannot be read are reported and skipped; a "
+                    "unless --json or --jsonl), in the order given; files that cannot be read are reported and skipped; a "
                     "summary line on standard error at the end",
      .options = kBatchOptions},
     {.command = Command::SkewT,
@@ -49,8 +49,8 @@ constexpr CommandDoc kCommands[] = {
 
 constexpr const OptionDoc* kToolOptions[] = {&kHelpOption, &kVersionOption, &kManualOption};
 
-constexpr const OptionDoc* kAllOptions[] = {&kFormatOption,  &kCsvOption,     &kJsonOption,    &kNotANumberOption,
-                                            &kStationOption, &kSoundingOption, &kJobsOption,   &kOutputOption,
+constexpr const OptionDoc* kAllOptions[] = {&kFormatOption,  &kCsvOption,     &kJsonOption,    &kJsonLinesOption,
+                                            &kNotANumberOption, &kStationOption, &kSoundingOption, &kJobsOption,   &kOutputOption,
                                             &kIncludeOption, &kExcludeOption, &kFollowLinksOption, &kVerboseOption,
                                             &kQuietOption,   &kHelpOption,    &kVersionOption};
 

@@ -36,6 +36,11 @@ inline constexpr OptionDoc kJsonOption{
     .help = "station rows as JSON: missing values and derived values that mean nothing null, with the raw value "
             "and flag",
     .excludesPrevious = true};
+inline constexpr OptionDoc kJsonLinesOption{
+    .syntax = {'\0', "jsonl", false},
+    .help = "station rows as JSON Lines: each station object of --json on a line of its own (show: with its "
+            "levels)",
+    .excludesPrevious = true};
 inline constexpr OptionDoc kNotANumberOption{
     .syntax = {'\0', "na", true},
     .valueName = "TEXT",

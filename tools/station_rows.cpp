@@ -215,22 +215,27 @@ std::string jsonSurface(const float* values) {
     return members;
 }
 
-std::string jsonLevels(const SoundingStationView& station) {
+// Whether a station object carries its levels, and on how many lines.
+enum class Levels { Left, Indented, OneLine };
+
+std::string jsonLevels(const SoundingStationView& station, Levels layout) {
     std::string levels = "[";
     const int levelValues = valueCount(VIVEZERU5_LEVEL_VALUES);
+    const char* const before = layout == Levels::OneLine ? "" : "\n    ";
     for (std::size_t i = 0; i < station.levelCount; ++i) {
-        levels += i == 0 ? "\n    [" : ",\n    [";
+        levels += i == 0 ? before : std::string(",") + (layout == Levels::OneLine ? " " : before);
+        levels += "[";
         for (int j = 0; j < levelValues; ++j) {
             levels += j == 0 ? "" : ", ";
             levels += jsonValue(shownLevelValue(station.levels + i * static_cast<std::size_t>(levelValues), j));
         }
         levels += "]";
     }
-    return levels + (station.levelCount > 0 ? "\n  ]" : "]");
+    return levels + (station.levelCount > 0 && layout == Levels::Indented ? "\n  ]" : "]");
 }
 
 // The members of every station object of a file, in file order.
-std::vector<std::string> stationMembers(const FileReading& reading, bool withLevels) {
+std::vector<std::string> stationMembers(const FileReading& reading, Levels layout) {
     std::vector<std::string> objects;
     for (std::size_t k = 0; k < reading.view.soundings.size(); ++k) {
         const SoundingStationView& station = reading.view.soundings[k];
@@ -238,8 +243,8 @@ std::vector<std::string> stationMembers(const FileReading& reading, bool withLev
         if (station.derived != nullptr) {
             members += jsonDerived(station.derived, reading.flags[k]);
         }
-        if (withLevels) {
-            members += ",\n  " + jsonMember("levels", jsonLevels(station));
+        if (layout != Levels::Left) {
+            members += (layout == Levels::OneLine ? ", " : ",\n  ") + jsonMember("levels", jsonLevels(station, layout));
         }
         objects.push_back(members);
     }
@@ -313,10 +318,18 @@ std::string csvRows(const FileReading& reading, RowColumns columns, std::string_
 
 std::vector<std::string> jsonRows(const FileReading& reading) {
     std::vector<std::string> rows;
-    for (const std::string& members : stationMembers(reading, false)) {
+    for (const std::string& members : stationMembers(reading, Levels::Left)) {
         rows.push_back("{" + members + "}");
     }
     return rows;
+}
+
+std::string jsonLines(const FileReading& reading, bool withLevels) {
+    std::string lines;
+    for (const std::string& members : stationMembers(reading, withLevels ? Levels::OneLine : Levels::Left)) {
+        lines += "{" + members + "}\n";
+    }
+    return lines;
 }
 
 std::string jsonDocument(const FileReading& reading) {
@@ -330,7 +343,7 @@ std::string jsonDocument(const FileReading& reading) {
         document += jsonString(reading.path + ": " + reading.problems[i]);
     }
     document += "],\n " + jsonMember("stations", "[");
-    const std::vector<std::string> stations = stationMembers(reading, true);
+    const std::vector<std::string> stations = stationMembers(reading, Levels::Indented);
     for (std::size_t k = 0; k < stations.size(); ++k) {
         document += k == 0 ? "\n {" : ",\n {";
         document += stations[k];

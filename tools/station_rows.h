@@ -39,6 +39,10 @@ std::string csvRows(const FileReading& reading, RowColumns columns, std::string_
 // The stations of one file as JSON objects, one per station, without levels.
 std::vector<std::string> jsonRows(const FileReading& reading);
 
+// The stations of one file as JSON Lines: each object of jsonRows (with its
+// levels when asked, as jsonDocument gives them) on a line of its own.
+std::string jsonLines(const FileReading& reading, bool withLevels);
+
 // One file as a JSON document: file, format, time, problems, and the stations
 // with their levels.
 std::string jsonDocument(const FileReading& reading);

@@ -70,16 +70,29 @@ std::optional<unsigned> jobCount(std::string_view text) {
     return value;
 }
 
+// The table an option asks for, or none.
+std::optional<TableFormat> tableNamed(std::string_view name) {
+    if (name == kCsvOption.syntax.longName) {
+        return TableFormat::Csv;
+    }
+    if (name == kJsonOption.syntax.longName) {
+        return TableFormat::Json;
+    }
+    if (name == kJsonLinesOption.syntax.longName) {
+        return TableFormat::JsonLines;
+    }
+    return std::nullopt;
+}
+
 // Takes one option of the commands' own into `options`; returns the usage
 // message when its value is wrong.
 std::string takeOption(const ParsedOption& option, Options& options) {
     const std::string_view name = option.name;
     if (name == kQuietOption.syntax.longName || name == kVerboseOption.syntax.longName) {
         options.verbose = name == kVerboseOption.syntax.longName;
-    } else if (name == kCsvOption.syntax.longName || name == kJsonOption.syntax.longName) {
-        const TableFormat table = name == kCsvOption.syntax.longName ? TableFormat::Csv : TableFormat::Json;
-        if (options.table && *options.table != table) {
-            return "--csv and --json exclude each other";
+    } else if (const auto table = tableNamed(name)) {
+        if (options.table && *options.table != *table) {
+            return "--csv, --json and --jsonl exclude each other";
         }
         options.table = table;
     } else if (name == kNotANumberOption.syntax.longName) {
@@ -146,6 +159,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
 void printTable(OutputStream& out, const FileReading& reading, TableFormat table, std::string_view notANumber) {
     if (table == TableFormat::Json) {
         out.write(jsonDocument(reading));
+        return;
+    }
+    if (table == TableFormat::JsonLines) {
+        out.write(jsonLines(reading, true));
         return;
     }
     const RowColumns columns = columnsOf(reading.format);

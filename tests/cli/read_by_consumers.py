@@ -2,7 +2,8 @@
 
 A folder of files whose names hold bytes that are not UTF-8 is made here (git
 holds no such names); `batch --json` and `batch --csv` over it must be read by
-a strict UTF-8 JSON decoder, jq, Python's csv module, csvkit's csvsql and
+a strict UTF-8 JSON decoder, jq, Python's csv module (`--jsonl` line by
+line by json.loads and jq -c, giving the objects of --json), csvkit's csvsql and
 sqlite3's .import, with no "nan" in a value cell, and the skew-T of each file
 by a strict XML parser. A consumer that is not installed is reported as
 skipped.
@@ -98,6 +99,7 @@ def check_names(name, files, expected):
 
 expected_names = make_folder()
 json_output = tool("--json")
+jsonl_output = tool("--jsonl")
 csv_output = tool("--csv")
 stations = json.loads(strictly_decoded("batch --json", json_output))
 rows = list(csv.DictReader(io.StringIO(strictly_decoded("batch --csv", csv_output), newline="")))
@@ -113,6 +115,23 @@ def read_json_with_jq():
     text = consumer("jq", ["jq", "-r", ".[].file"], json_output)
     if text is not None:
         check_names("jq", text.splitlines(), expected_names)
+
+
+def read_json_lines():
+    # Each line one object, the objects those of --json; show --jsonl gives
+    # the stations of show --json, levels included.
+    lines = [json.loads(line) for line in strictly_decoded("batch --jsonl", jsonl_output).splitlines()]
+    if lines != stations:
+        fail(f"batch --jsonl: {len(lines)} objects, not the {len(stations)} of --json")
+    text = consumer("jq -c", ["jq", "-c", "."], jsonl_output)
+    if text is not None and [json.loads(line) for line in text.splitlines()] != stations:
+        fail("jq -c over batch --jsonl does not give the objects of --json")
+    for example in ["examples/sounding_type5.txt", "examples/sounding_rozedu.txt", "examples/surface_type1.txt"]:
+        path = os.path.join(SOURCE, example)
+        document = json.loads(subprocess.run([TOOL, "show", "--json", path], capture_output=True).stdout)
+        shown = subprocess.run([TOOL, "show", "--jsonl", path], capture_output=True).stdout
+        if [json.loads(line) for line in shown.decode().splitlines()] != document["stations"]:
+            fail(f"show --jsonl {example}: not the stations of show --json")
 
 
 def read_csv_with_python():
@@ -162,7 +181,7 @@ def parse_skewt_as_xml():
             fail(f"skewt of {name!r}: subtitle {subtitle!r} does not name {shown!r}")
 
 
-CHECKS = [read_json_strictly, read_json_with_jq, read_csv_with_python, read_csv_with_csvsql, import_csv_into_sqlite,
+CHECKS = [read_json_strictly, read_json_with_jq, read_json_lines, read_csv_with_python, read_csv_with_csvsql, import_csv_into_sqlite,
           parse_skewt_as_xml]
 
 for check in CHECKS:
