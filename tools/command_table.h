@@ -29,8 +29,8 @@ inline constexpr OptionDoc kFormatOption{
     .listsFormats = true};
 inline constexpr OptionDoc kCsvOption{
     .syntax = {'\0', "csv", false},
-    .help = "station rows as CSV: values as the block holds them, a NaN as an empty cell, a flag column beside "
-            "each derived value"};
+    .help = "station rows as CSV: values as the block holds them, a NaN and a missing position or surface value "
+            "(-9999) as an empty cell, a flag column beside each derived value"};
 inline constexpr OptionDoc kJsonOption{
     .syntax = {'\0', "json", false},
     .help = "station rows as JSON: missing values and derived values that mean nothing null, with the raw value "
@@ -44,7 +44,8 @@ inline constexpr OptionDoc kJsonLinesOption{
 inline constexpr OptionDoc kNotANumberOption{
     .syntax = {'\0', "na", true},
     .valueName = "TEXT",
-    .help = "CSV: write a NaN as TEXT instead of an empty cell (the flag columns keep their flag names)"};
+    .help = "CSV: write a NaN and a missing value as TEXT instead of an empty cell (the flag columns keep their "
+            "flag names)"};
 inline constexpr OptionDoc kStationOption{
     .syntax = {'s', "station", true},
     .valueName = "ID",

@@ -85,14 +85,20 @@ std::string csvNumber(float value, std::string_view notANumber) {
     return std::isnan(value) ? csvField(notANumber) : shortestText(value);
 }
 
+// A position or surface value: the missing value -9999 is no value either,
+// the cell of a NaN, as JSON writes both null.
+std::string csvValue(float value, std::string_view notANumber) {
+    return value == VIVEZERU5_MISSING ? csvField(notANumber) : csvNumber(value, notANumber);
+}
+
 std::string csvStart(const FileReading& reading, const RowStart& start, std::string_view notANumber) {
     const std::string id = std::isnan(start.id) ? csvField(notANumber) : csvField(identifierText(start.id));
     std::string line = csvField(reading.path) + "," + traitsOf(reading.format).optionName + "," +
                        isoTime(reading.view.time).value_or("") + "," + id + "," + std::to_string(start.position) +
-                       "," + csvNumber(start.longitude, notANumber) + "," + csvNumber(start.latitude, notANumber) +
+                       "," + csvValue(start.longitude, notANumber) + "," + csvValue(start.latitude, notANumber) +
                        ",";
     if (start.elevation) {
-        line += csvNumber(*start.elevation, notANumber);
+        line += csvValue(*start.elevation, notANumber);
     }
     line += ",";
     if (start.levels) {
@@ -119,7 +125,7 @@ std::string csvSurface(const float* values, std::string_view notANumber) {
     for (int number = firstSurfaceValue(); number <= lastSurfaceValue(); ++number) {
         cells += ",";
         if (values != nullptr) {
-            cells += csvNumber(values[number - 1], notANumber);
+            cells += csvValue(values[number - 1], notANumber);
         }
     }
     return cells;

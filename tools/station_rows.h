@@ -4,10 +4,11 @@
 // position, elevation and level count, then either the derived values, each
 // followed by its quality flag, or the surface values after the position;
 // every column named as the companion library names the value.
-//   CSV: every value as the block holds it (-9999 included), the shortest
-//        decimal that reads back as the same 32-bit float, a NaN as the
-//        caller's text (empty by default); a flag column per derived value,
-//        empty when the value is unflagged.
+//   CSV: every value as the block holds it, the shortest decimal that reads
+//        back as the same 32-bit float; a NaN, and the missing value -9999 of
+//        a position or surface value (null in JSON), as the caller's text
+//        (empty by default); a flag column per derived value, empty when the
+//        value is unflagged.
 // Both are UTF-8 whatever bytes the file's name holds (see validUtf8).
 //   JSON: the missing value -9999 and NaN are null; a flagged derived value is
 //        null, with its raw value in NAME_raw and its flag in NAME_flag.

@@ -44,7 +44,10 @@ CONTENTS = [
     "examples/sounding_type5.txt",
     "tests/cli/data/rozedu_hostile_values.txt",
     "tests/cli/data/surface_nan_values.txt",
+    "examples/surface_type1.txt",  # reports of 24 values: value_25 and value_26 are -9999
 ]
+# The columns whose CSV cell is empty exactly where JSON writes null.
+NULLABLE = ["lon", "lat", "elevation"] + [f"value_{number}" for number in range(5, 27)]
 
 failures = []
 skipped = []
@@ -141,6 +144,12 @@ def read_csv_with_python():
     cells = sum(1 for row in rows if row["showalter_index_k"] != "")
     if cells != showalter_numbers:
         fail(f"{cells} Showalter cells in CSV, {showalter_numbers} numbers in JSON")
+    for row, station in zip(rows, stations):
+        for column in NULLABLE:
+            if (row[column] == "") != (station.get(column) is None):
+                fail(f"{row['file']} station {row['station_id']} {column}: CSV '{row[column]}', JSON {station.get(column)}")
+    if not any(row["value_25"] == "" and row["format"] == "surface" for row in rows):
+        fail("no surface report without value_25 among the files")
     for row in rows:
         for column, cell in row.items():
             if not column.endswith("_flag") and cell.lower() in ("nan", "-nan"):
@@ -181,7 +190,28 @@ def parse_skewt_as_xml():
             fail(f"skewt of {name!r}: subtitle {subtitle!r} does not name {shown!r}")
 
 
+def load_nulls_into_sqlite():
+    # The line docs/tool.md gives, run as it stands: the empty cells become NULL.
+    if shutil.which("sqlite3") is None or shutil.which("sh") is None:
+        skipped.append("sqlite3 NULL line")
+        return
+    page = open(os.path.join(SOURCE, "docs", "tool.md"), encoding="utf-8").read()
+    line = next(line.strip() for line in page.splitlines() if line.strip().startswith("sqlite3 stations.db"))
+    with open(os.path.join(SCRATCH, "stations.csv"), "wb") as file:
+        file.write(csv_output)
+    database = os.path.join(SCRATCH, "stations.db")
+    if os.path.exists(database):
+        os.remove(database)
+    subprocess.run(["sh", "-c", line], cwd=SCRATCH, check=True)
+    query = "select count(showalter_index_k), sum(value_25 is null), sum(showalter_index_k = '') from stations"
+    text = consumer("sqlite3", ["sqlite3", database, query], b"")
+    missing = sum(1 for row in rows if row["value_25"] == "")
+    if text is not None and text.strip() != f"{showalter_numbers}|{missing}|0":
+        fail(f"sqlite3 after the NULL line: {text!r}, expected {showalter_numbers}|{missing}|0")
+
+
 CHECKS = [read_json_strictly, read_json_with_jq, read_json_lines, read_csv_with_python, read_csv_with_csvsql, import_csv_into_sqlite,
+          load_nulls_into_sqlite,
           parse_skewt_as_xml]
 
 for check in CHECKS:
