@@ -174,7 +174,8 @@ vivezeru5_cli_case(show_na_quoted          0 show --csv --na=N,A -s10003 example
 # bundled; "--" before the files. Each prints what its twin above prints.
 vivezeru5_cli_case(batch_jobs_attached     0 batch -j3 examples SAME_AS batch_examples)
 vivezeru5_cli_case(batch_jobs_long_apart   0 batch --jobs 3 examples SAME_AS batch_examples)
-vivezeru5_cli_case(batch_flags_bundled     0 batch -qj3 examples SAME_AS batch_examples)
+# -q: the rows of batch_examples, no summary line.
+vivezeru5_cli_case(batch_flags_bundled     0 batch -qj3 examples)
 vivezeru5_cli_case(dump_format_attached    0 dump -ftype5-plain examples/sounding_type5.txt SAME_AS dump_type5_as_plain)
 vivezeru5_cli_case(show_station_attached   0 show --csv -s10002 examples/sounding_type5.txt SAME_AS show_station)
 vivezeru5_cli_case(show_station_equals     0 show --csv --station=10002 examples/sounding_type5.txt SAME_AS show_station)

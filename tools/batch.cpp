@@ -204,9 +204,10 @@ struct Summary {
 // Writes the table, taking each file's result as soon as it and every file
 // before it are read, with its messages on standard error; stops at the
 // first write that fails.
-Summary writeInOrder(OrderedResults& results, std::size_t count, TableFormat table, RowColumns columns,
+Summary writeInOrder(OrderedResults& results, std::size_t count, const BatchRequest& request, RowColumns columns,
                      OutputStream& out) {
-    const bool progress = stderrIsTerminal();
+    const TableFormat table = request.table;
+    const bool progress = !request.quiet && stderrIsTerminal();
     Summary summary;
     bool firstRow = true;
     if (table != TableFormat::JsonLines) {
@@ -246,6 +247,14 @@ Summary writeInOrder(OrderedResults& results, std::size_t count, TableFormat tab
     return summary;
 }
 
+void printSummary(const Summary& summary) {
+    std::fprintf(stderr, "vivezeru5: %s, %s, %s, %s, %zu skipped%s\n", counted(summary.files, "file", "files").c_str(),
+                 counted(summary.stations, "station", "stations").c_str(),
+                 counted(summary.withProblems, "file with problems", "files with problems").c_str(),
+                 counted(summary.failures, "failure", "failures").c_str(), summary.skipped,
+                 summary.written ? "" : "; the output was not written");
+}
+
 }  // namespace
 
 int runBatch(const BatchRequest& request, OutputStream& out) {
@@ -263,13 +272,11 @@ int runBatch(const BatchRequest& request, OutputStream& out) {
     for (std::size_t t = 0; t < threads; ++t) {
         workers.emplace_back(work);
     }
-    const Summary summary = writeInOrder(results, inputs.size(), request.table, columns, out);
+    const Summary summary = writeInOrder(results, inputs.size(), request, columns, out);
     next = inputs.size();  // the workers take no further file
-    std::fprintf(stderr, "vivezeru5: %s, %s, %s, %s, %zu skipped%s\n", counted(summary.files, "file", "files").c_str(),
-                 counted(summary.stations, "station", "stations").c_str(),
-                 counted(summary.withProblems, "file with problems", "files with problems").c_str(),
-                 counted(summary.failures, "failure", "failures").c_str(), summary.skipped,
-                 summary.written ? "" : "; the output was not written");
+    if (!request.quiet) {
+        printSummary(summary);
+    }
     if (summary.failures > 0 || !summary.written) {
         return exitStatusOf(ReadOutcome::Unreadable);
     }

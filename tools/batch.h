@@ -23,6 +23,7 @@ struct BatchRequest {
     unsigned jobs = 1;
     std::optional<std::string> outputPath;  // the table's own file, never read as an input
     ProgressLines progress = ProgressLines::Discarded;
+    bool quiet = false;                // no summary line and no progress bar, only the messages
     std::vector<std::string> include;  // walked files read only when they match one (none: all)
     std::vector<std::string> exclude;  // walked files that match one are passed over
     bool followLinks = false;          // walk into directories reached through a symbolic link
@@ -31,8 +32,8 @@ struct BatchRequest {
 };
 
 // Reads every file, writes the rows to `out`, one line per problem or failure
-// and a summary line to standard error, and a progress bar there when it is a
-// terminal. Finishes `out`; when a write fails it stops reading, and the
+// and (unless quiet) a summary line to standard error, and a progress bar
+// there when it is a terminal. Finishes `out`; when a write fails it stops reading, and the
 // summary says the output was not written. Returns the exit status: 1 when a
 // file could not be read or the output not written, else 3 when a file was
 // read with problems, else 0.

@@ -87,6 +87,18 @@ constexpr Note kNotes[] = {
      false},
 };
 
+constexpr Example kExamples[] = {
+    {"vivezeru5 show examples/sounding_type5.txt", "every value of every station, with its flag"},
+    {"vivezeru5 batch --csv -j 2 archive/ > stations.csv", "one row per station of every file under archive/"},
+    {"cat sounding.txt.gz | vivezeru5 show --json -", "standard input, gzip-compressed or not"},
+    {"vivezeru5 batch --jsonl archive/ | jq -c 'select(.cape_jkg > 1000)'",
+     "one station object per line, for line readers"},
+    {"vivezeru5 dump --format type5-plain examples/sounding_type5.txt",
+     "the block of another reader, one float a line"},
+    {"vivezeru5 skewt --station 10001 examples/sounding_type5.txt -o 10001.svg",
+     "the skew-T log-p diagram of station 10001"},
+};
+
 }  // namespace
 
 std::span<const CommandDoc> commands() { return kCommands; }
@@ -111,6 +123,8 @@ std::span<const OptionDoc* const> toolOptions() { return kToolOptions; }
 std::span<const OptionDoc* const> allOptions() { return kAllOptions; }
 
 std::span<const Note> notes() { return kNotes; }
+
+std::span<const Example> examples() { return kExamples; }
 
 std::string longForm(const OptionDoc& option) { return std::string("--").append(option.syntax.longName); }
 

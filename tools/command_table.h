@@ -81,7 +81,7 @@ inline constexpr OptionDoc kVerboseOption{
     .help = "pass the analysing readers' progress lines on, to standard error (without it they are discarded)"};
 inline constexpr OptionDoc kQuietOption{
     .syntax = {'q', "quiet", false},
-    .help = "discard the progress lines (the default)",
+    .help = "discard the progress lines (the default); batch: no summary line and no progress bar either",
     .excludesPrevious = true};
 inline constexpr OptionDoc kHelpOption{.syntax = {'h', "help", false}, .help = "the help of the tool, or of the command it follows"};
 inline constexpr OptionDoc kVersionOption{.syntax = {'\0', "version", false}, .help = "the library's version"};
@@ -105,6 +105,12 @@ struct Note {
     bool forEveryCommand;  // also in each command's --help
 };
 
+// A command line the manual shows, as README.md or docs/tool.md gives it.
+struct Example {
+    std::string_view commandLine;
+    std::string_view what;
+};
+
 inline constexpr std::string_view kToolName = "vivezeru5";
 inline constexpr std::string_view kToolPurpose = "read Velmor station data files";
 inline constexpr std::string_view kToolDescription = "Reads Velmor station data files with the vivezeru5 library.";
@@ -122,6 +128,8 @@ std::span<const OptionDoc* const> toolOptions();
 std::span<const OptionDoc* const> allOptions();
 
 std::span<const Note> notes();
+
+std::span<const Example> examples();
 
 // "--format" and "-f"; the short form empty when there is none.
 std::string longForm(const OptionDoc& option);

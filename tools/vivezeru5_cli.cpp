@@ -38,6 +38,7 @@ struct Options {
     std::optional<TableFormat> table;
     std::optional<std::string> notANumber;  // the CSV cell of a value that is no number
     bool verbose = false;
+    bool quiet = false;  // batch: no summary line, no progress bar
     unsigned jobs = 0;
     bool followLinks = false;
     std::vector<std::string> files;
@@ -90,6 +91,7 @@ std::string takeOption(const ParsedOption& option, Options& options) {
     const std::string_view name = option.name;
     if (name == kQuietOption.syntax.longName || name == kVerboseOption.syntax.longName) {
         options.verbose = name == kVerboseOption.syntax.longName;
+        options.quiet = !options.verbose;
     } else if (const auto table = tableNamed(name)) {
         if (options.table && *options.table != *table) {
             return "--csv, --json and --jsonl exclude each other";
@@ -205,6 +207,7 @@ int runBatchCommand(const Options& options, OutputStream& out) {
     request.jobs = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
     request.outputPath = options.shared.output;
     request.progress = progressLinesOf(options);
+    request.quiet = options.quiet;
     request.include = options.include;
     request.exclude = options.exclude;
     return runBatch(request, out);
