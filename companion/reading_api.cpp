@@ -10,6 +10,7 @@
 #include "analysis/parcel_path.h"
 #include "companion/block_shape.h"
 #include "companion/file_format.h"
+#include "companion/foreign_input.h"
 #include "companion/format_recognition.h"
 #include "readers/method_floating_point.h"
 #include "readers/reader_calls.h"
@@ -96,6 +97,7 @@ bool chooseFormat(vivezeru5_reading& reading, const DataSource& source, int form
     }
     if (!recognition.format) {
         reading.status = VIVEZERU5_UNRECOGNISED;
+        reading.foreign = foreignKindOf(source);
         return false;
     }
     reading.format = static_cast<int>(*recognition.format);
@@ -336,6 +338,12 @@ int vivezeru5_reading_open_error(const vivezeru5_reading* reading) {
 }
 
 int vivezeru5_reading_format(const vivezeru5_reading* reading) { return reading != nullptr ? reading->format : 0; }
+
+int vivezeru5_reading_foreign(const vivezeru5_reading* reading) {
+    return reading != nullptr ? reading->foreign : VIVEZERU5_NOT_FOREIGN;
+}
+
+const char* vivezeru5_foreign_text(int foreign) { return foreignText(foreign); }
 
 const float* vivezeru5_reading_block(const vivezeru5_reading* reading, size_t* length) {
     const float* block = reading != nullptr ? reading->block.get() : nullptr;

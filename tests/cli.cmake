@@ -150,6 +150,20 @@ vivezeru5_cli_case(batch_archive_include   0 batch --include *.gz ${tree})
 vivezeru5_cli_case(batch_archive_exclude   0 batch --exclude soundings/* ${tree})
 vivezeru5_cli_case(batch_named_foreign     1 batch ${tree}/README.md)
 vivezeru5_cli_case(show_gz                 0 show --csv ${tree}/soundings/sounding_type5.txt.gz)
+# Files of station data the readers cannot take as they are: UTF-16 (with a
+# byte-order mark, and big-endian without one) and compressed with bzip2, xz
+# and zstd, beside a text of no format. batch -v names each with the reason,
+# --skipped lists them as CSV; named directly, the reason is the failure.
+set(foreign ${data}/foreign_tree)
+vivezeru5_cli_case(batch_foreign_verbose   0 batch -v ${foreign})
+vivezeru5_cli_case(batch_foreign_skipped   0 batch -q --skipped=${VIVEZERU5_CLI_SCRATCH}/skipped.csv ${foreign}
+  OUTPUT_FILE ${VIVEZERU5_CLI_SCRATCH}/skipped.csv)
+vivezeru5_cli_case(show_utf16              1 show ${foreign}/type5_utf16le_bom.txt
+  STDERR_REGEX "^vivezeru5: ${foreign}/type5_utf16le_bom.txt: UTF-16 text: save it as UTF-8\n$")
+vivezeru5_cli_case(show_utf16_unmarked     1 show --csv ${foreign}/surface_utf16be.txt
+  STDERR_REGEX "^vivezeru5: ${foreign}/surface_utf16be.txt: UTF-16 text: save it as UTF-8\n$")
+vivezeru5_cli_case(dump_xz                 1 dump ${foreign}/rozedu.txt.xz
+  STDERR_REGEX "^vivezeru5: ${foreign}/rozedu.txt.xz: compressed with an unsupported method \\(xz\\): decompress it first\n$")
 # One station of a file: by id, by its place in the file.
 vivezeru5_cli_case(show_station            0 show --csv --station 10002 examples/sounding_type5.txt)
 vivezeru5_cli_case(show_sounding           0 show --json --sounding 1 examples/sounding_rozedu.txt)

@@ -24,6 +24,8 @@ struct BatchRequest {
     std::optional<std::string> outputPath;  // the table's own file, never read as an input
     ProgressLines progress = ProgressLines::Discarded;
     bool quiet = false;                // no summary line and no progress bar, only the messages
+    bool namesSkipped = false;         // a line on standard error for each file skipped, with the reason
+    std::optional<std::string> skippedPath;  // the CSV list of the skipped files (file,reason)
     std::vector<std::string> include;  // walked files read only when they match one (none: all)
     std::vector<std::string> exclude;  // walked files that match one are passed over
     bool followLinks = false;          // walk into directories reached through a symbolic link

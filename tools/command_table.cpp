@@ -12,8 +12,8 @@ constexpr const OptionDoc* kShowOptions[] = {&kFormatOption,   &kCsvOption,     
 constexpr const OptionDoc* kDumpOptions[] = {&kFormatOption, &kVerboseOption, &kQuietOption, &kHelpOption};
 constexpr const OptionDoc* kBatchOptions[] = {&kFormatOption,   &kCsvOption,     &kJsonOption,  &kJsonLinesOption,
                                               &kNotANumberOption, &kStationOption,  &kJobsOption,    &kOutputOption,     &kIncludeOption,
-                                              &kExcludeOption,  &kFollowLinksOption, &kVerboseOption, &kQuietOption,
-                                              &kHelpOption};
+                                              &kExcludeOption,  &kFollowLinksOption, &kSkippedOption, &kVerboseOption,
+                                              &kQuietOption,    &kHelpOption};
 constexpr const OptionDoc* kSkewTOptions[] = {&kFormatOption, &kStationOption, &kSoundingOption, &kOutputOption,
                                               &kHelpOption};
 
@@ -51,7 +51,7 @@ constexpr const OptionDoc* kToolOptions[] = {&kHelpOption, &kVersionOption, &kMa
 
 constexpr const OptionDoc* kAllOptions[] = {&kFormatOption,  &kCsvOption,     &kJsonOption,    &kJsonLinesOption,
                                             &kNotANumberOption, &kStationOption, &kSoundingOption, &kJobsOption,   &kOutputOption,
-                                            &kIncludeOption, &kExcludeOption, &kFollowLinksOption, &kVerboseOption,
+                                            &kIncludeOption, &kExcludeOption, &kFollowLinksOption, &kSkippedOption, &kVerboseOption,
                                             &kQuietOption,   &kHelpOption,    &kVersionOption};
 
 constexpr Note kNotes[] = {

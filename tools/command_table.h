@@ -76,9 +76,15 @@ inline constexpr OptionDoc kFollowLinksOption{
     .syntax = {'\0', "follow-links", false},
     .help = "batch: walk into directories reached through a symbolic link (without it they are skipped and "
             "counted); a link back to a directory that holds it (a loop) is reported and skipped"};
+inline constexpr OptionDoc kSkippedOption{
+    .syntax = {'\0', "skipped", true},
+    .valueName = "LIST",
+    .help = "batch: write the files skipped in the directories, each with the reason, to LIST as CSV "
+            "(file,reason)"};
 inline constexpr OptionDoc kVerboseOption{
     .syntax = {'v', "verbose", false},
-    .help = "pass the analysing readers' progress lines on, to standard error (without it they are discarded)"};
+    .help = "pass the analysing readers' progress lines on, to standard error (without it they are discarded); "
+            "batch: name each file skipped, with the reason"};
 inline constexpr OptionDoc kQuietOption{
     .syntax = {'q', "quiet", false},
     .help = "discard the progress lines (the default); batch: no summary line and no progress bar either",

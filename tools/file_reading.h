@@ -34,6 +34,7 @@ struct FileReading {
     std::vector<std::string> problems;  // what the reading missed, one sentence each
     std::string failure;                // why the file could not be read
     bool notStationFile = false;        // no format is recognised in it (empty, binary, foreign)
+    std::string notStationReason;       // then why, as far as the companion can tell
 
     ReadOutcome outcome() const {
         if (!failure.empty()) {

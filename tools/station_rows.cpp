@@ -64,6 +64,8 @@ std::string surfaceKey(int number) { return valueName(VIVEZERU5_SURFACE_VALUES, 
 
 // ---- CSV
 
+}  // namespace
+
 std::string csvField(std::string_view raw) {
     const std::string text = validUtf8(raw);
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
@@ -78,6 +80,8 @@ std::string csvField(std::string_view raw) {
     }
     return quoted + "\"";
 }
+
+namespace {
 
 // A value as the block holds it; a NaN, which no CSV reader takes for a
 // number, as the cell the user chose (empty unless --na).

@@ -31,6 +31,10 @@ struct RowColumns {
 RowColumns columnsOf(FileFormat format);
 RowColumns everyColumn();
 
+// `raw` as a CSV field: valid UTF-8, quoted when it holds a comma, a quote or
+// a line end.
+std::string csvField(std::string_view raw);
+
 // The CSV header line and the rows of one file, each line ending in "\n".
 std::string csvHeader(RowColumns columns);
 // `notANumber` is the text of the cell written for a NaN (quoted when a

@@ -41,6 +41,7 @@ struct Options {
     bool quiet = false;  // batch: no summary line, no progress bar
     unsigned jobs = 0;
     bool followLinks = false;
+    std::optional<std::string> skippedList;  // batch --skipped
     std::vector<std::string> files;
     std::vector<std::string> include;
     std::vector<std::string> exclude;
@@ -115,6 +116,11 @@ std::string takeOption(const ParsedOption& option, Options& options) {
         (name == kIncludeOption.syntax.longName ? options.include : options.exclude).emplace_back(*option.value);
     } else if (name == kFollowLinksOption.syntax.longName) {
         options.followLinks = true;
+    } else if (name == kSkippedOption.syntax.longName) {
+        if (!option.value || option.value->empty()) {
+            return option.spelled + " needs a file name";
+        }
+        options.skippedList = std::string(*option.value);
     }
     return "";
 }
@@ -208,6 +214,8 @@ int runBatchCommand(const Options& options, OutputStream& out) {
     request.outputPath = options.shared.output;
     request.progress = progressLinesOf(options);
     request.quiet = options.quiet;
+    request.namesSkipped = options.verbose;
+    request.skippedPath = options.skippedList;
     request.include = options.include;
     request.exclude = options.exclude;
     return runBatch(request, out);

@@ -208,6 +208,24 @@ VIVEZERU5_READING_API int vivezeru5_recognise(const char *path, int *format, int
  * VIVEZERU5_CANNOT_OPEN for NULL with a size. */
 VIVEZERU5_READING_API int vivezeru5_recognise_buffer(const void *data, size_t size, int *format);
 
+/* What an input in which no format is recognised is, when its first bytes
+ * tell: text in another encoding, or a compressed file. */
+enum vivezeru5_foreign {
+    VIVEZERU5_NOT_FOREIGN = 0,   /* recognised, or nothing more to say (another kind of text, empty, binary) */
+    VIVEZERU5_FOREIGN_UTF16 = 1, /* UTF-16 text: a byte-order mark FF FE or FE FF, or text whose
+                                  * every other byte is NUL */
+    VIVEZERU5_FOREIGN_GZIP = 2,  /* gzip-compressed (1F 8B): this library reads no compressed input */
+    VIVEZERU5_FOREIGN_BZIP2 = 3, /* bzip2-compressed ("BZh") */
+    VIVEZERU5_FOREIGN_XZ = 4,    /* xz-compressed (FD "7zXZ" 00) */
+    VIVEZERU5_FOREIGN_ZSTD = 5   /* zstd-compressed (28 B5 2F FD) */
+};
+
+/* The sentence that tells a person what to do with such an input, e.g.
+ * "UTF-16 text: save it as UTF-8", "compressed with an unsupported method
+ * (bzip2): decompress it first"; "" for VIVEZERU5_NOT_FOREIGN, NULL for a
+ * number that names none. */
+VIVEZERU5_READING_API const char *vivezeru5_foreign_text(int foreign);
+
 /* ---- Reading ---------------------------------------------------------- */
 
 typedef struct vivezeru5_reading vivezeru5_reading;
@@ -263,6 +281,11 @@ VIVEZERU5_READING_API void vivezeru5_reading_free(vivezeru5_reading *reading);
 VIVEZERU5_READING_API int vivezeru5_reading_status(const vivezeru5_reading *reading);
 VIVEZERU5_READING_API int vivezeru5_reading_open_error(const vivezeru5_reading *reading);
 VIVEZERU5_READING_API int vivezeru5_reading_format(const vivezeru5_reading *reading);
+
+/* For VIVEZERU5_UNRECOGNISED, what the input is when its first bytes tell (a
+ * vivezeru5_foreign); VIVEZERU5_NOT_FOREIGN otherwise, and when a format was
+ * named. */
+VIVEZERU5_READING_API int vivezeru5_reading_foreign(const vivezeru5_reading *reading);
 
 /*
  * The block, float for float what the format's reader of vivezeru5.h returns
