@@ -285,6 +285,8 @@ int vivezeru5_get_value_name(int group, int index, vivezeru5_value_name* name) {
     return 1;
 }
 
+int vivezeru5_value_index(int group, const char* key) { return key != nullptr ? valueIndex(group, key) : -1; }
+
 int vivezeru5_calendar_year(int year_as_written, int* year) {
     constexpr int kCenturyTurn = 69;  // %y: 69 to 99 are the 1900s, 0 to 68 the 2000s
     if (year_as_written < 0 || year_as_written > 99) {

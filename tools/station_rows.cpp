@@ -10,22 +10,10 @@
 namespace vivezeru5::cli {
 namespace {
 
-// A sounding station's header values, in the order the library names them.
-enum StationValue { kId, kLongitude, kLatitude, kElevation, kLevelCount };
-
-std::string stationKey(StationValue value) { return valueName(VIVEZERU5_STATION_VALUES, value).key; }
-
 // The columns every row starts with.
 std::vector<std::string> commonColumns() {
-    return {"file",
-            "format",
-            "time",
-            stationKey(kId),
-            "sounding",
-            stationKey(kLongitude),
-            stationKey(kLatitude),
-            stationKey(kElevation),
-            stationKey(kLevelCount)};
+    return {"file", "format", "time", kStationIdKey, "sounding", kLongitudeKey, kLatitudeKey, kElevationKey,
+            kLevelCountKey};
 }
 
 // The surface values after the position, numbered from 1 as in the file.
@@ -56,7 +44,9 @@ RowStart soundingStart(const FileReading& reading, const SoundingStationView& st
 }
 
 RowStart surfaceStart(const SurfaceStationView& station) {
-    return {station.values[0], station.position, station.values[1], station.values[2], station.values[3],
+    const PositionIndexes& at = positionIndexes(VIVEZERU5_SURFACE_VALUES);
+    const float* values = station.values;
+    return {values[at.id], station.position, values[at.longitude], values[at.latitude], values[at.elevation],
             std::nullopt};
 }
 
@@ -187,13 +177,13 @@ std::string jsonStart(const FileReading& reading, const RowStart& start) {
     std::string members = jsonMember("file", jsonString(reading.path)) + ", " +
                           jsonMember("format", jsonString(traitsOf(reading.format).optionName)) + ", " +
                           jsonMember("time", time ? jsonString(*time) : "null") + ", " +
-                          jsonMember(stationKey(kId), std::isfinite(start.id) ? identifierText(start.id) : "null") +
+                          jsonMember(kStationIdKey, std::isfinite(start.id) ? identifierText(start.id) : "null") +
                           ", " + jsonMember("sounding", std::to_string(start.position)) + ", " +
-                          jsonMember(stationKey(kLongitude), jsonValue(start.longitude)) + ", " +
-                          jsonMember(stationKey(kLatitude), jsonValue(start.latitude)) + ", " +
-                          jsonMember(stationKey(kElevation), start.elevation ? jsonValue(*start.elevation) : "null");
+                          jsonMember(kLongitudeKey, jsonValue(start.longitude)) + ", " +
+                          jsonMember(kLatitudeKey, jsonValue(start.latitude)) + ", " +
+                          jsonMember(kElevationKey, start.elevation ? jsonValue(*start.elevation) : "null");
     if (start.levels) {
-        members += ", " + jsonMember(stationKey(kLevelCount), std::to_string(*start.levels));
+        members += ", " + jsonMember(kLevelCountKey, std::to_string(*start.levels));
     }
     return members;
 }

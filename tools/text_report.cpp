@@ -139,8 +139,10 @@ void printSoundingStation(OutputStream& out, const SoundingStationView& station,
 
 void printSurfaceStation(OutputStream& out, const SurfaceStationView& station, const vivezeru5_format_shape& shape) {
     const float* values = station.values;
-    out.print("\nstation %s   lat %s   lon %s   elevation %s m\n", identifierText(values[0]).c_str(),
-                 cell(values[2], 0).c_str(), cell(values[1], 0).c_str(), cell(values[3], 0).c_str());
+    const PositionIndexes& at = positionIndexes(VIVEZERU5_SURFACE_VALUES);
+    out.print("\nstation %s   lat %s   lon %s   elevation %s m\n", identifierText(values[at.id]).c_str(),
+              cell(values[at.latitude], 0).c_str(), cell(values[at.longitude], 0).c_str(),
+              cell(values[at.elevation], 0).c_str());
     constexpr int kPerRow = 11;
     for (int first = shape.position_values + 1; first <= shape.surface_stride; first += kPerRow) {
         const int last = std::min(first + kPerRow - 1, shape.surface_stride);

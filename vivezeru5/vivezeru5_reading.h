@@ -160,6 +160,12 @@ typedef struct vivezeru5_value_name vivezeru5_value_name;
 VIVEZERU5_READING_API int vivezeru5_value_count(int group);
 VIVEZERU5_READING_API int vivezeru5_get_value_name(int group, int index, struct vivezeru5_value_name *name);
 
+/* The index of the value of `group` whose key is `key` ("lat", "dewpoint_c",
+ * "cape_jkg"), or -1 when the group has no value of that key (or `key` is
+ * NULL): where a block holds a value, found by its name, so that a tool or
+ * binding reads no value by a position of its own. */
+VIVEZERU5_READING_API int vivezeru5_value_index(int group, const char *key);
+
 /* The calendar year of a date line's year as the file writes it: for two
  * digits (0 to 99), by the POSIX %y rule, 69 to 99 as 1969 to 1999 and 0 to
  * 68 as 2000 to 2068, into *year, and 1; 0 (nothing written) for any other
