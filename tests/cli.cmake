@@ -286,7 +286,7 @@ vivezeru5_cli_case(usage_batch_sounding    2 batch --sounding 1 examples
   STDERR_REGEX "^vivezeru5: unknown option '--sounding'${batch_usage}")
 
 vivezeru5_cli_case(help                    0 --help
-  STDOUT_REGEX "^usage: vivezeru5 show .*--format FORMAT.*--quiet.*exit status: 0 read whole, 3 read with problems, 1 the file cannot be read,\n2 usage error\n$")
+  STDOUT_REGEX "^usage: vivezeru5 show .*--format FORMAT.*--quiet.*exit status: 0 read whole, 3 read with problems, 1 the file cannot be read\nor the output not written, 2 usage error\n$")
 vivezeru5_cli_case(help_after_command      0 show --help
   STDOUT_REGEX "^usage: vivezeru5 show ")
 vivezeru5_cli_case(version                 0 --version

@@ -44,7 +44,7 @@ constexpr CommandDoc kCommands[] = {
                     "the derived values with their quality flags",
      .options = kSkewTOptions,
      .exitStatus = "0 drawn, 3 drawn but the file was read with problems (named on standard error), 1 the file "
-                   "or station cannot be drawn, 2 usage error"},
+                   "or station cannot be drawn or the diagram not written, 2 usage error"},
 };
 
 constexpr const OptionDoc* kToolOptions[] = {&kHelpOption, &kVersionOption, &kManualOption};

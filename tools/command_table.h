@@ -121,7 +121,7 @@ inline constexpr std::string_view kToolName = "vivezeru5";
 inline constexpr std::string_view kToolPurpose = "read Velmor station data files";
 inline constexpr std::string_view kToolDescription = "Reads Velmor station data files with the vivezeru5 library.";
 inline constexpr std::string_view kExitStatus =
-    "0 read whole, 3 read with problems, 1 the file cannot be read, 2 usage error";
+    "0 read whole, 3 read with problems, 1 the file cannot be read or the output not written, 2 usage error";
 
 std::span<const CommandDoc> commands();
 const CommandDoc* commandNamed(std::string_view name);

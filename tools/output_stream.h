@@ -28,7 +28,9 @@ public:
     std::FILE* stream() const { return stream_; }
 
     void write(std::string_view text);
-#if defined(__GNUC__)
+#if defined(__MINGW_PRINTF_FORMAT)
+    __attribute__((format(__MINGW_PRINTF_FORMAT, 2, 3)))
+#elif defined(__GNUC__)
     __attribute__((format(printf, 2, 3)))
 #endif
     void print(const char* format, ...);
