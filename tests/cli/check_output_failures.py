@@ -79,6 +79,8 @@ def expect_untouched(label, folder):
 
 def fresh_folder(name):
     folder = os.path.join(FOLDER, name)
+    if os.path.ismount(folder):  # left by a run that was itself interrupted
+        subprocess.run(["umount", folder], check=False)
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     with open(os.path.join(folder, "out.csv"), "wb") as file:
