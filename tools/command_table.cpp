@@ -77,8 +77,8 @@ constexpr Note kNotes[] = {
      "skipped and counted; a .gz file is read as the file it holds.",
      false},
     {"ENCODING",
-     "CSV and JSON are UTF-8: a byte of a file name, or of text quoted from a file, that is not part of a valid "
-     "UTF-8 sequence is written as U+FFFD, the replacement character, one for each such byte. Messages on "
+     "CSV, JSON and the skew-T's SVG are UTF-8: a byte of a file name, or of text quoted from a file, that is not "
+     "part of a valid UTF-8 sequence is written as U+FFFD, the replacement character, one for each such byte. Messages on "
      "standard error keep the bytes as they are.",
      false},
     {"PROBLEMS",

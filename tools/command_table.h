@@ -62,7 +62,7 @@ inline constexpr OptionDoc kJobsOption{
 inline constexpr OptionDoc kOutputOption{
     .syntax = {'o', "output", true},
     .valueName = "OUT",
-    .help = "write to OUT instead of standard output (batch: the rows; skewt: the SVG)"};
+    .help = "write to OUT instead of standard output, whole or not at all (batch: the rows; skewt: the SVG)"};
 inline constexpr OptionDoc kIncludeOption{
     .syntax = {'\0', "include", true},
     .valueName = "GLOB",
