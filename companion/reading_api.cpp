@@ -10,6 +10,7 @@
 #include "analysis/parcel_path.h"
 #include "companion/block_shape.h"
 #include "companion/file_format.h"
+#include "companion/foreign_input.h"
 #include "companion/format_recognition.h"
 #include "readers/method_floating_point.h"
 #include "readers/reader_calls.h"
@@ -96,6 +97,7 @@ bool chooseFormat(vivezeru5_reading& reading, const DataSource& source, int form
     }
     if (!recognition.format) {
         reading.status = VIVEZERU5_UNRECOGNISED;
+        reading.foreign = foreignKindOf(source);
         return false;
     }
     reading.format = static_cast<int>(*recognition.format);
@@ -299,6 +301,8 @@ int vivezeru5_get_value_name(int group, int index, vivezeru5_value_name* name) {
     return 1;
 }
 
+int vivezeru5_value_index(int group, const char* key) { return key != nullptr ? valueIndex(group, key) : -1; }
+
 int vivezeru5_calendar_year(int year_as_written, int* year) {
     constexpr int kCenturyTurn = 69;  // %y: 69 to 99 are the 1900s, 0 to 68 the 2000s
     if (year_as_written < 0 || year_as_written > 99) {
@@ -355,10 +359,10 @@ int vivezeru5_reading_format(const vivezeru5_reading* reading) { return reading 
 
 int vivezeru5_reading_foreign(const vivezeru5_reading* reading) {
     if (reading == nullptr) {
-        return 0;
+        return VIVEZERU5_NOT_FOREIGN;
     }
     if (reading->status == VIVEZERU5_UNRECOGNISED) {
-        return 1;
+        return reading->foreign;
     }
     // Any text whose first word is an integer passes for the characteristic-level
     // format; one that yields no station before text the reader cannot take is
@@ -366,9 +370,11 @@ int vivezeru5_reading_foreign(const vivezeru5_reading* reading) {
     const bool characteristicLevels = reading->format == static_cast<int>(FileFormat::Rozedu);
     return characteristicLevels && reading->status == VIVEZERU5_READ && reading->report.stationsRead == 0 &&
                    reading->unreadLine > 0
-               ? 1
-               : 0;
+               ? VIVEZERU5_FOREIGN_TEXT
+               : VIVEZERU5_NOT_FOREIGN;
 }
+
+const char* vivezeru5_foreign_text(int foreign) { return foreignText(foreign); }
 
 const float* vivezeru5_reading_block(const vivezeru5_reading* reading, size_t* length) {
     const float* block = reading != nullptr ? reading->block.get() : nullptr;

@@ -19,6 +19,7 @@ struct vivezeru5_reading {
     int status = VIVEZERU5_NO_MEMORY;
     int format = 0;
     int openError = 0;
+    int foreign = VIVEZERU5_NOT_FOREIGN;  // what an unrecognised input is, when its first bytes tell
     std::unique_ptr<float, BlockRelease> block;
     std::size_t length = 0;
     vivezeru5::ReadingReport report;

@@ -138,4 +138,13 @@ const vivezeru5_value_name* valueName(int group, int index) {
     }
 }
 
+int valueIndex(int group, std::string_view key) {
+    for (int index = 0; index < valueCount(group); ++index) {
+        if (valueName(group, index)->key == key) {
+            return index;
+        }
+    }
+    return -1;
+}
+
 }  // namespace vivezeru5

@@ -2,6 +2,8 @@
 // vocabulary of the tool and the Python package.
 #pragma once
 
+#include <string_view>
+
 #include "vivezeru5/vivezeru5_reading.h"
 
 namespace vivezeru5 {
@@ -11,5 +13,8 @@ int valueCount(int group);
 
 // The names of value `index` of `group`, or null when they name none.
 const vivezeru5_value_name* valueName(int group, int index);
+
+// The index of the value of `group` whose key is `key`, or -1.
+int valueIndex(int group, std::string_view key);
 
 }  // namespace vivezeru5

@@ -1,6 +1,6 @@
 // The companion library's account of a block's shape and of the values'
 // names (vivezeru5_get_format_shape, vivezeru5_block_stations,
-// vivezeru5_get_value_name, vivezeru5_calendar_year). Every expected number
+// vivezeru5_get_value_name, vivezeru5_value_index, vivezeru5_calendar_year). Every expected number
 // is read off the block layouts documented in vivezeru5/vivezeru5.h and
 // counted by hand on the small blocks written out below.
 #include <cmath>
@@ -211,6 +211,7 @@ TEST_P(ValueNames, AsTablesAndPeopleReadThem) {
     EXPECT_STREQ(name.label, c.label);
     EXPECT_GT(std::string(name.description).size(), 0u);
     EXPECT_EQ(name.temperature_difference, c.difference);
+    EXPECT_EQ(vivezeru5_value_index(c.group, c.key), c.index);  // found again by its key
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ValueNames, ::testing::ValuesIn(kNames),
@@ -246,6 +247,12 @@ TEST(ValueNames, EveryValueOfEveryGroupHasADistinctKey) {
     vivezeru5_value_name none{};
     EXPECT_EQ(vivezeru5_value_count(0), 0);
     EXPECT_EQ(vivezeru5_get_value_name(6, 0, &none), 0);
+    // A key of another group, of no group, a prefix of a key, NULL, no group.
+    EXPECT_EQ(vivezeru5_value_index(VIVEZERU5_LEVEL_VALUES, "cape_jkg"), -1);
+    EXPECT_EQ(vivezeru5_value_index(VIVEZERU5_DERIVED_VALUES, "cape"), -1);
+    EXPECT_EQ(vivezeru5_value_index(VIVEZERU5_STATION_VALUES, "lat_"), -1);
+    EXPECT_EQ(vivezeru5_value_index(VIVEZERU5_STATION_VALUES, nullptr), -1);
+    EXPECT_EQ(vivezeru5_value_index(6, "lat"), -1);
 }
 
 // ---- Calendar years: (as written, calendar year or 0 when the year stands).

@@ -108,6 +108,8 @@ vivezeru5_cli_case(json_type5_decimal      0 show --json examples/sounding_type5
 vivezeru5_cli_case(csv_surface             0 show --csv examples/surface_type1.txt)
 vivezeru5_cli_case(json_surface            0 show --json examples/surface_type1.txt)
 vivezeru5_cli_case(json_type5_missing_values 0 show --json -f type5-plain ${data}/type5_missing_values.txt)
+# JSON Lines: each station of show --json (levels included) on a line.
+vivezeru5_cli_case(jsonl_type5_flags       0 show --jsonl ${data}/type5_flags.txt)
 # The progress lines only with --verbose, and then on standard error.
 vivezeru5_cli_case(csv_type5_verbose       0 show --csv --verbose examples/sounding_type5.txt)
 
@@ -129,6 +131,7 @@ vivezeru5_cli_case(dump_type5_truncated    3 dump ${data}/type5_truncated.txt)
 # number of threads, bad files reported and skipped, a summary line.
 vivezeru5_cli_case(batch_examples          0 batch -j 3 examples)
 vivezeru5_cli_case(batch_examples_json     0 batch --json -j 2 examples/sounding_rozedu.txt examples/surface_type1.txt)
+vivezeru5_cli_case(batch_examples_jsonl    0 batch --jsonl -j 2 examples/sounding_rozedu.txt examples/surface_type1.txt)
 vivezeru5_cli_case(batch_problems          3 batch --jobs=2 ${data}/type5_corrupted_id.txt ${data}/type5_flags.txt
                                              ${data}/rozedu_truncated.txt)
 vivezeru5_cli_case(batch_failures          1 batch -j 4 ${data}/type5_truncated.txt ${data}/no_such_file.txt
@@ -147,6 +150,20 @@ vivezeru5_cli_case(batch_archive_include   0 batch --include *.gz ${tree})
 vivezeru5_cli_case(batch_archive_exclude   0 batch --exclude soundings/* ${tree})
 vivezeru5_cli_case(batch_named_foreign     1 batch ${tree}/README.md)
 vivezeru5_cli_case(show_gz                 0 show --csv ${tree}/soundings/sounding_type5.txt.gz)
+# Files of station data the readers cannot take as they are: UTF-16 (with a
+# byte-order mark, and big-endian without one) and compressed with bzip2, xz
+# and zstd, beside a text of no format. batch -v names each with the reason,
+# --skipped lists them as CSV; named directly, the reason is the failure.
+set(foreign ${data}/foreign_tree)
+vivezeru5_cli_case(batch_foreign_verbose   0 batch -v ${foreign})
+vivezeru5_cli_case(batch_foreign_skipped   0 batch -q --skipped=${VIVEZERU5_CLI_SCRATCH}/skipped.csv ${foreign}
+  OUTPUT_FILE ${VIVEZERU5_CLI_SCRATCH}/skipped.csv)
+vivezeru5_cli_case(show_utf16              1 show ${foreign}/type5_utf16le_bom.txt
+  STDERR_REGEX "^vivezeru5: ${foreign}/type5_utf16le_bom.txt: UTF-16 text: save it as UTF-8\n$")
+vivezeru5_cli_case(show_utf16_unmarked     1 show --csv ${foreign}/surface_utf16be.txt
+  STDERR_REGEX "^vivezeru5: ${foreign}/surface_utf16be.txt: UTF-16 text: save it as UTF-8\n$")
+vivezeru5_cli_case(dump_xz                 1 dump ${foreign}/rozedu.txt.xz
+  STDERR_REGEX "^vivezeru5: ${foreign}/rozedu.txt.xz: compressed with an unsupported method \\(xz\\): decompress it first\n$")
 # One station of a file: by id, by its place in the file.
 vivezeru5_cli_case(show_station            0 show --csv --station 10002 examples/sounding_type5.txt)
 vivezeru5_cli_case(show_sounding           0 show --json --sounding 1 examples/sounding_rozedu.txt)
@@ -171,7 +188,8 @@ vivezeru5_cli_case(show_na_quoted          0 show --csv --na=N,A -s10003 example
 # bundled; "--" before the files. Each prints what its twin above prints.
 vivezeru5_cli_case(batch_jobs_attached     0 batch -j3 examples SAME_AS batch_examples)
 vivezeru5_cli_case(batch_jobs_long_apart   0 batch --jobs 3 examples SAME_AS batch_examples)
-vivezeru5_cli_case(batch_flags_bundled     0 batch -qj3 examples SAME_AS batch_examples)
+# -q: the rows of batch_examples, no summary line.
+vivezeru5_cli_case(batch_flags_bundled     0 batch -qj3 examples)
 vivezeru5_cli_case(dump_format_attached    0 dump -ftype5-plain examples/sounding_type5.txt SAME_AS dump_type5_as_plain)
 vivezeru5_cli_case(show_station_attached   0 show --csv -s10002 examples/sounding_type5.txt SAME_AS show_station)
 vivezeru5_cli_case(show_station_equals     0 show --csv --station=10002 examples/sounding_type5.txt SAME_AS show_station)
@@ -249,7 +267,7 @@ vivezeru5_cli_case(usage_batch_no_file     2 batch -j 2
 vivezeru5_cli_case(usage_batch_jobs        2 batch -j 0 examples
   STDERR_REGEX "^vivezeru5: -j needs a number of files at a time, 1 to 1024${batch_usage}")
 vivezeru5_cli_case(usage_csv_and_json      2 show --csv --json examples/sounding_type5.txt
-  STDERR_REGEX "^vivezeru5: --csv and --json exclude each other${show_usage}")
+  STDERR_REGEX "^vivezeru5: --csv, --json and --jsonl exclude each other${show_usage}")
 vivezeru5_cli_case(usage_dump_csv          2 dump --csv examples/sounding_type5.txt
   STDERR_REGEX "^vivezeru5: unknown option '--csv'${dump_usage}")
 vivezeru5_cli_case(usage_flag_with_value   2 show --csv=yes examples/sounding_type5.txt
@@ -268,7 +286,7 @@ vivezeru5_cli_case(usage_batch_sounding    2 batch --sounding 1 examples
   STDERR_REGEX "^vivezeru5: unknown option '--sounding'${batch_usage}")
 
 vivezeru5_cli_case(help                    0 --help
-  STDOUT_REGEX "^usage: vivezeru5 show .*--format FORMAT.*--quiet.*exit status: 0 read whole, 3 read with problems, 1 the file cannot be read,\n2 usage error\n$")
+  STDOUT_REGEX "^usage: vivezeru5 show .*--format FORMAT.*--quiet.*exit status: 0 read whole, 3 read with problems, 1 the file cannot be read\nor the output not written, 2 usage error\n$")
 vivezeru5_cli_case(help_after_command      0 show --help
   STDOUT_REGEX "^usage: vivezeru5 show ")
 vivezeru5_cli_case(version                 0 --version
@@ -365,4 +383,12 @@ if(EXISTS /usr/bin/python3)
     COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tests/witness/parcel_indices_check.py
             $<TARGET_FILE:vivezeru5_cli> ${VIVEZERU5_REAL_DATA})
   set_tests_properties(cli.parcel_indices_textbook PROPERTIES LABELS cli SKIP_RETURN_CODE 77)
+  # Writes into a full device, a full file system and a file size limit, and
+  # -o interrupted by signals: status 1 with the reason, no partial file.
+  if(EXISTS /dev/full)
+    add_test(NAME cli.output_failures
+      COMMAND /usr/bin/python3 ${VIVEZERU5_CLI_DIR}/check_output_failures.py $<TARGET_FILE:vivezeru5_cli>
+              ${PROJECT_SOURCE_DIR} ${VIVEZERU5_CLI_SCRATCH})
+    set_tests_properties(cli.output_failures PROPERTIES LABELS cli)
+  endif()
 endif()

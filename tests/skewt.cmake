@@ -24,7 +24,7 @@ vivezeru5_cli_case(skewt_missing_file      1 skewt ${data}/no_such_file.txt
 vivezeru5_cli_case(skewt_unrecognised      1 skewt ${data}/unrecognised.txt
   STDERR_REGEX "^vivezeru5: tests/cli/data/unrecognised.txt: format not recognised; name it with --format ")
 vivezeru5_cli_case(skewt_unwritable        1 skewt -o ${data}/no_such_directory/out.svg examples/sounding_type5.txt
-  STDERR_REGEX "^vivezeru5: tests/cli/data/no_such_directory/out.svg: cannot write the diagram: ")
+  STDERR_REGEX "^vivezeru5: tests/cli/data/no_such_directory/out.svg: cannot write: No such file or directory\n$")
 vivezeru5_cli_case(skewt_usage_no_file     2 skewt --station 10001
   STDERR_REGEX "^vivezeru5: no file given\nusage: vivezeru5 skewt ")
 vivezeru5_cli_case(skewt_usage_station_without_id 2 skewt examples/sounding_type5.txt --station

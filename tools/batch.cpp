@@ -32,6 +32,7 @@ struct FileResult {
     std::size_t stations = 0;
     std::size_t problems = 0;
     bool skipped = false;  // found in a directory walk: no station file, or a directory passed over
+    std::string skipReason;  // why, for -v and --skipped
 };
 
 // A file to read, or what the walk found instead of one.
@@ -41,6 +42,8 @@ struct Input {
     WalkedEntry::Kind kind = WalkedEntry::Kind::File;
     std::string message;  // see WalkedEntry
 };
+
+constexpr const char* kLinkedDirectoryReason = "a directory reached through a symbolic link (--follow-links walks it)";
 
 // Whether `pattern` matches the file's name or its path below the walked directory.
 bool matchesPattern(const std::string& pattern, const std::filesystem::path& file, const std::filesystem::path& below) {
@@ -56,7 +59,8 @@ bool isSelected(const BatchRequest& request, const std::filesystem::path& file, 
 }
 
 // The files named, with the files under each named directory (see
-// walkDirectory), passing over the file the table is being written to.
+// walkDirectory), passing over the files the table and the list of skipped
+// files are being written to.
 std::vector<Input> collectInputs(const BatchRequest& request) {
     namespace fs = std::filesystem;
     const std::optional<std::string>& output = request.outputPath;
@@ -64,7 +68,8 @@ std::vector<Input> collectInputs(const BatchRequest& request) {
     rules.followLinks = request.followLinks;
     rules.selected = [&](const fs::path& file, const fs::path& below) {
         std::error_code error;
-        const bool isOutput = output && fs::equivalent(file, *output, error);
+        const bool isOutput = (output && fs::equivalent(file, *output, error)) ||
+                              (request.skippedPath && fs::equivalent(file, *request.skippedPath, error));
         return !isOutput && isSelected(request, file, below);
     };
     std::vector<Input> inputs;
@@ -93,11 +98,13 @@ FileResult readRows(const Input& input, const BatchRequest& request, RowColumns 
         if (!input.message.empty()) {
             result.messages.push_back(input.path + ": " + input.message);
         }
+        result.skipReason = !input.message.empty() ? input.message : kLinkedDirectoryReason;
         return result;
     }
     FileReading reading = readFile(input.path, request.format, request.progress);
     if (input.walked && reading.notStationFile) {
         result.skipped = true;
+        result.skipReason = reading.notStationReason;
         return result;
     }
     result.outcome = reading.outcome();
@@ -118,6 +125,8 @@ FileResult readRows(const Input& input, const BatchRequest& request, RowColumns 
         if (!rows.empty()) {
             result.rows.push_back(rows);
         }
+    } else if (request.table == TableFormat::JsonLines) {
+        result.rows.push_back(jsonLines(reading, false));
     } else {
         result.rows = jsonRows(reading);
     }
@@ -196,23 +205,30 @@ struct Summary {
     std::size_t withProblems = 0;  // files read with problems
     std::size_t failures = 0;
     std::size_t skipped = 0;
+    bool written = true;  // every row reached the output
+    std::vector<std::pair<std::string, std::string>> skippedFiles;  // path and reason
 };
 
 // Writes the table, taking each file's result as soon as it and every file
-// before it are read, with its messages on standard error.
-Summary writeInOrder(OrderedResults& results, std::size_t count, TableFormat table, RowColumns columns,
-                     std::FILE* out) {
-    const bool progress = stderrIsTerminal();
+// before it are read, with its messages on standard error; stops at the
+// first write that fails.
+Summary writeInOrder(OrderedResults& results, const std::vector<Input>& inputs, const BatchRequest& request,
+                     RowColumns columns, OutputStream& out) {
+    const std::size_t count = inputs.size();
+    const TableFormat table = request.table;
+    const bool progress = !request.quiet && stderrIsTerminal();
     Summary summary;
     bool firstRow = true;
-    std::fputs(table == TableFormat::Csv ? csvHeader(columns).c_str() : "[", out);
-    for (std::size_t index = 0; index < count; ++index) {
+    if (table != TableFormat::JsonLines) {
+        out.write(table == TableFormat::Csv ? csvHeader(columns) : "[");
+    }
+    for (std::size_t index = 0; index < count && !out.failed(); ++index) {
         const FileResult result = results.take(index);
         for (const std::string& row : result.rows) {
             if (table == TableFormat::Json) {
-                std::fputs(firstRow ? "\n" : ",\n", out);
+                out.write(firstRow ? "\n" : ",\n");
             }
-            std::fputs(row.c_str(), out);
+            out.write(row);
             firstRow = false;
         }
         if (progress && index > 0 && !result.messages.empty()) {
@@ -220,6 +236,13 @@ Summary writeInOrder(OrderedResults& results, std::size_t count, TableFormat tab
         }
         for (const std::string& message : result.messages) {
             std::fprintf(stderr, "vivezeru5: %s\n", message.c_str());
+        }
+        if (result.skipped) {
+            const std::string& path = inputs[index].path;
+            if (request.namesSkipped && result.messages.empty()) {
+                std::fprintf(stderr, "vivezeru5: %s: skipped: %s\n", path.c_str(), result.skipReason.c_str());
+            }
+            summary.skippedFiles.emplace_back(path, result.skipReason);
         }
         summary.files += result.skipped ? 0 : 1;
         summary.skipped += result.skipped ? 1 : 0;
@@ -231,18 +254,36 @@ Summary writeInOrder(OrderedResults& results, std::size_t count, TableFormat tab
         }
     }
     if (table == TableFormat::Json) {
-        std::fputs("\n]\n", out);
+        out.write("\n]\n");
     }
-    std::fflush(out);
     if (progress && count > 0) {
         clearProgress();
     }
+    summary.written = out.finish();
     return summary;
+}
+
+// The skipped files as CSV, a header line and one line each: file,reason.
+bool writeSkippedList(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files) {
+    OutputStream out(path);
+    out.write("file,reason\n");
+    for (const auto& [file, reason] : files) {
+        out.write(csvField(file) + "," + csvField(reason) + "\n");
+    }
+    return out.finish();
+}
+
+void printSummary(const Summary& summary) {
+    std::fprintf(stderr, "vivezeru5: %s, %s, %s, %s, %zu skipped%s\n", counted(summary.files, "file", "files").c_str(),
+                 counted(summary.stations, "station", "stations").c_str(),
+                 counted(summary.withProblems, "file with problems", "files with problems").c_str(),
+                 counted(summary.failures, "failure", "failures").c_str(), summary.skipped,
+                 summary.written ? "" : "; the output was not written");
 }
 
 }  // namespace
 
-int runBatch(const BatchRequest& request, std::FILE* out) {
+int runBatch(const BatchRequest& request, OutputStream& out) {
     const std::vector<Input> inputs = collectInputs(request);
     const RowColumns columns = everyColumn();
     OrderedResults results(inputs.size());
@@ -257,12 +298,13 @@ int runBatch(const BatchRequest& request, std::FILE* out) {
     for (std::size_t t = 0; t < threads; ++t) {
         workers.emplace_back(work);
     }
-    const Summary summary = writeInOrder(results, inputs.size(), request.table, columns, out);
-    std::fprintf(stderr, "vivezeru5: %s, %s, %s, %s, %zu skipped\n", counted(summary.files, "file", "files").c_str(),
-                 counted(summary.stations, "station", "stations").c_str(),
-                 counted(summary.withProblems, "file with problems", "files with problems").c_str(),
-                 counted(summary.failures, "failure", "failures").c_str(), summary.skipped);
-    if (summary.failures > 0) {
+    const Summary summary = writeInOrder(results, inputs, request, columns, out);
+    next = inputs.size();  // the workers take no further file
+    if (!request.quiet) {
+        printSummary(summary);
+    }
+    const bool skippedListed = !request.skippedPath || writeSkippedList(*request.skippedPath, summary.skippedFiles);
+    if (summary.failures > 0 || !summary.written || !skippedListed) {
         return exitStatusOf(ReadOutcome::Unreadable);
     }
     return exitStatusOf(summary.withProblems > 0 ? ReadOutcome::WithProblems : ReadOutcome::Whole);

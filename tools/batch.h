@@ -10,10 +10,11 @@
 
 #include "file_formats.h"
 #include "file_reading.h"
+#include "output_stream.h"
 
 namespace vivezeru5::cli {
 
-enum class TableFormat { Csv, Json };
+enum class TableFormat { Csv, Json, JsonLines };
 
 struct BatchRequest {
     std::vector<std::string> inputs;  // files and directories, in the order given
@@ -22,6 +23,9 @@ struct BatchRequest {
     unsigned jobs = 1;
     std::optional<std::string> outputPath;  // the table's own file, never read as an input
     ProgressLines progress = ProgressLines::Discarded;
+    bool quiet = false;                // no summary line and no progress bar, only the messages
+    bool namesSkipped = false;         // a line on standard error for each file skipped, with the reason
+    std::optional<std::string> skippedPath;  // the CSV list of the skipped files (file,reason)
     std::vector<std::string> include;  // walked files read only when they match one (none: all)
     std::vector<std::string> exclude;  // walked files that match one are passed over
     bool followLinks = false;          // walk into directories reached through a symbolic link
@@ -30,9 +34,11 @@ struct BatchRequest {
 };
 
 // Reads every file, writes the rows to `out`, one line per problem or failure
-// and a summary line to standard error, and a progress bar there when it is a
-// terminal. Returns the exit status: 1 when a file could not be read, else 3
-// when a file was read with problems, else 0.
-int runBatch(const BatchRequest& request, std::FILE* out);
+// and (unless quiet) a summary line to standard error, and a progress bar
+// there when it is a terminal. Finishes `out`; when a write fails it stops reading, and the
+// summary says the output was not written. Returns the exit status: 1 when a
+// file could not be read or the output not written, else 3 when a file was
+// read with problems, else 0.
+int runBatch(const BatchRequest& request, OutputStream& out);
 
 }  // namespace vivezeru5::cli

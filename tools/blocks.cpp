@@ -1,5 +1,7 @@
 #include "blocks.h"
 
+#include "value_names.h"
+
 namespace vivezeru5::cli {
 
 BlockView viewBlock(const float* block, std::size_t length, FileFormat format) {
@@ -17,6 +19,7 @@ BlockView viewBlock(const float* block, std::size_t length, FileFormat format) {
     const float* time = block + shape.time_at;
     view.time = {time[0], time[1], time[2], time[3]};
     view.stationCount = static_cast<std::size_t>(block[shape.station_count_at]);
+    const PositionIndexes& at = positionIndexes(VIVEZERU5_STATION_VALUES);
     for (std::size_t k = 0; k < stations.size(); ++k) {
         const vivezeru5_station_view& station = stations[k];
         const float* values = block + station.start;
@@ -24,8 +27,9 @@ BlockView viewBlock(const float* block, std::size_t length, FileFormat format) {
             view.surfaces.push_back({values, k});
             continue;
         }
-        view.soundings.push_back({k, values[0], values[1], values[2], values[3], station.level_count,
-                                  block + station.levels, station.derived != 0 ? block + station.derived : nullptr});
+        view.soundings.push_back({k, values[at.id], values[at.longitude], values[at.latitude], values[at.elevation],
+                                  station.level_count, block + station.levels,
+                                  station.derived != 0 ? block + station.derived : nullptr});
     }
     if (shape.soundings == 0) {
         // The reports the header counts: the block keeps room after them for

@@ -29,7 +29,7 @@ struct SoundingStationView {
 };
 
 struct SurfaceStationView {
-    const float* values;   // the report's values, numbered from 1: id, longitude, latitude, elevation, ...
+    const float* values;   // the report's values (VIVEZERU5_SURFACE_VALUES), numbered from 1
     std::size_t position;  // the report's place in its file, from 0
 };
 

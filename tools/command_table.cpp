@@ -6,14 +6,14 @@
 namespace vivezeru5::cli {
 namespace {
 
-constexpr const OptionDoc* kShowOptions[] = {&kFormatOption,   &kCsvOption,     &kJsonOption,  &kNotANumberOption,
-                                             &kStationOption,  &kSoundingOption, &kVerboseOption, &kQuietOption,
+constexpr const OptionDoc* kShowOptions[] = {&kFormatOption,   &kCsvOption,     &kJsonOption,  &kJsonLinesOption,
+                                             &kNotANumberOption, &kStationOption,  &kSoundingOption, &kVerboseOption, &kQuietOption,
                                              &kHelpOption};
 constexpr const OptionDoc* kDumpOptions[] = {&kFormatOption, &kVerboseOption, &kQuietOption, &kHelpOption};
-constexpr const OptionDoc* kBatchOptions[] = {&kFormatOption,   &kCsvOption,     &kJsonOption,       &kNotANumberOption,
-                                              &kStationOption,  &kJobsOption,    &kOutputOption,     &kIncludeOption,
-                                              &kExcludeOption,  &kFollowLinksOption, &kVerboseOption, &kQuietOption,
-                                              &kHelpOption};
+constexpr const OptionDoc* kBatchOptions[] = {&kFormatOption,   &kCsvOption,     &kJsonOption,  &kJsonLinesOption,
+                                              &kNotANumberOption, &kStationOption,  &kJobsOption,    &kOutputOption,     &kIncludeOption,
+                                              &kExcludeOption,  &kFollowLinksOption, &kSkippedOption, &kVerboseOption,
+                                              &kQuietOption,    &kHelpOption};
 constexpr const OptionDoc* kSkewTOptions[] = {&kFormatOption, &kStationOption, &kSoundingOption, &kOutputOption,
                                               &kHelpOption};
 
@@ -22,7 +22,7 @@ constexpr CommandDoc kCommands[] = {
      .name = "show",
      .operands = "FILE",
      .description = "the observation time, then per station its id, position, elevation and level table, and the "
-                    "derived values of the analysed formats; with --csv or --json one row per station",
+                    "derived values of the analysed formats; with --csv, --json or --jsonl one row per station",
      .options = kShowOptions},
     {.command = Command::Dump,
      .name = "dump",
@@ -33,7 +33,7 @@ constexpr CommandDoc kCommands[] = {
      .name = "batch",
      .operands = "FILE|DIR...",
      .description = "one row per station of every file given and of every file under the directories given (CSV "
-                    "unless --json), in the order given; files that cannot be read are reported and skipped; a "
+                    "unless --json or --jsonl), in the order given; files that cannot be read are reported and skipped; a "
                     "summary line on standard error at the end",
      .options = kBatchOptions},
     {.command = Command::SkewT,
@@ -44,14 +44,14 @@ constexpr CommandDoc kCommands[] = {
                     "the derived values with their quality flags",
      .options = kSkewTOptions,
      .exitStatus = "0 drawn, 3 drawn but the file was read with problems (named on standard error), 1 the file "
-                   "or station cannot be drawn, 2 usage error"},
+                   "or station cannot be drawn or the diagram not written, 2 usage error"},
 };
 
 constexpr const OptionDoc* kToolOptions[] = {&kHelpOption, &kVersionOption, &kManualOption};
 
-constexpr const OptionDoc* kAllOptions[] = {&kFormatOption,  &kCsvOption,     &kJsonOption,    &kNotANumberOption,
-                                            &kStationOption, &kSoundingOption, &kJobsOption,   &kOutputOption,
-                                            &kIncludeOption, &kExcludeOption, &kFollowLinksOption, &kVerboseOption,
+constexpr const OptionDoc* kAllOptions[] = {&kFormatOption,  &kCsvOption,     &kJsonOption,    &kJsonLinesOption,
+                                            &kNotANumberOption, &kStationOption, &kSoundingOption, &kJobsOption,   &kOutputOption,
+                                            &kIncludeOption, &kExcludeOption, &kFollowLinksOption, &kSkippedOption, &kVerboseOption,
                                             &kQuietOption,   &kHelpOption,    &kVersionOption};
 
 constexpr Note kNotes[] = {
@@ -77,14 +77,26 @@ constexpr Note kNotes[] = {
      "skipped and counted; a .gz file is read as the file it holds.",
      false},
     {"ENCODING",
-     "CSV and JSON are UTF-8: a byte of a file name, or of text quoted from a file, that is not part of a valid "
-     "UTF-8 sequence is written as U+FFFD, the replacement character, one for each such byte. Messages on "
+     "CSV, JSON and the skew-T's SVG are UTF-8: a byte of a file name, or of text quoted from a file, that is not "
+     "part of a valid UTF-8 sequence is written as U+FFFD, the replacement character, one for each such byte. Messages on "
      "standard error keep the bytes as they are.",
      false},
     {"PROBLEMS",
      "Each difference between what a file declares and what was read (stations, level values, text after the "
      "last station) is reported on standard error.",
      false},
+};
+
+constexpr Example kExamples[] = {
+    {"vivezeru5 show examples/sounding_type5.txt", "every value of every station, with its flag"},
+    {"vivezeru5 batch --csv -j 2 archive/ > stations.csv", "one row per station of every file under archive/"},
+    {"cat sounding.txt.gz | vivezeru5 show --json -", "standard input, gzip-compressed or not"},
+    {"vivezeru5 batch --jsonl archive/ | jq -c 'select(.cape_jkg > 1000)'",
+     "one station object per line, for line readers"},
+    {"vivezeru5 dump --format type5-plain examples/sounding_type5.txt",
+     "the block of another reader, one float a line"},
+    {"vivezeru5 skewt --station 10001 examples/sounding_type5.txt -o 10001.svg",
+     "the skew-T log-p diagram of station 10001"},
 };
 
 }  // namespace
@@ -111,6 +123,8 @@ std::span<const OptionDoc* const> toolOptions() { return kToolOptions; }
 std::span<const OptionDoc* const> allOptions() { return kAllOptions; }
 
 std::span<const Note> notes() { return kNotes; }
+
+std::span<const Example> examples() { return kExamples; }
 
 std::string longForm(const OptionDoc& option) { return std::string("--").append(option.syntax.longName); }
 

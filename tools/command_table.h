@@ -29,17 +29,23 @@ inline constexpr OptionDoc kFormatOption{
     .listsFormats = true};
 inline constexpr OptionDoc kCsvOption{
     .syntax = {'\0', "csv", false},
-    .help = "station rows as CSV: values as the block holds them, a NaN as an empty cell, a flag column beside "
-            "each derived value"};
+    .help = "station rows as CSV: values as the block holds them, a NaN and a missing position or surface value "
+            "(-9999) as an empty cell, a flag column beside each derived value"};
 inline constexpr OptionDoc kJsonOption{
     .syntax = {'\0', "json", false},
     .help = "station rows as JSON: missing values and derived values that mean nothing null, with the raw value "
             "and flag",
     .excludesPrevious = true};
+inline constexpr OptionDoc kJsonLinesOption{
+    .syntax = {'\0', "jsonl", false},
+    .help = "station rows as JSON Lines: each station object of --json on a line of its own (show: with its "
+            "levels)",
+    .excludesPrevious = true};
 inline constexpr OptionDoc kNotANumberOption{
     .syntax = {'\0', "na", true},
     .valueName = "TEXT",
-    .help = "CSV: write a NaN as TEXT instead of an empty cell (the flag columns keep their flag names)"};
+    .help = "CSV: write a NaN and a missing value as TEXT instead of an empty cell (the flag columns keep their "
+            "flag names)"};
 inline constexpr OptionDoc kStationOption{
     .syntax = {'s', "station", true},
     .valueName = "ID",
@@ -56,7 +62,7 @@ inline constexpr OptionDoc kJobsOption{
 inline constexpr OptionDoc kOutputOption{
     .syntax = {'o', "output", true},
     .valueName = "OUT",
-    .help = "write to OUT instead of standard output (batch: the rows; skewt: the SVG)"};
+    .help = "write to OUT instead of standard output, whole or not at all (batch: the rows; skewt: the SVG)"};
 inline constexpr OptionDoc kIncludeOption{
     .syntax = {'\0', "include", true},
     .valueName = "GLOB",
@@ -70,12 +76,18 @@ inline constexpr OptionDoc kFollowLinksOption{
     .syntax = {'\0', "follow-links", false},
     .help = "batch: walk into directories reached through a symbolic link (without it they are skipped and "
             "counted); a link back to a directory that holds it (a loop) is reported and skipped"};
+inline constexpr OptionDoc kSkippedOption{
+    .syntax = {'\0', "skipped", true},
+    .valueName = "LIST",
+    .help = "batch: write the files skipped in the directories, each with the reason, to LIST as CSV "
+            "(file,reason)"};
 inline constexpr OptionDoc kVerboseOption{
     .syntax = {'v', "verbose", false},
-    .help = "pass the analysing readers' progress lines on, to standard error (without it they are discarded)"};
+    .help = "pass the analysing readers' progress lines on, to standard error (without it they are discarded); "
+            "batch: name each file skipped, with the reason"};
 inline constexpr OptionDoc kQuietOption{
     .syntax = {'q', "quiet", false},
-    .help = "discard the progress lines (the default)",
+    .help = "discard the progress lines (the default); batch: no summary line and no progress bar either",
     .excludesPrevious = true};
 inline constexpr OptionDoc kHelpOption{.syntax = {'h', "help", false}, .help = "the help of the tool, or of the command it follows"};
 inline constexpr OptionDoc kVersionOption{.syntax = {'\0', "version", false}, .help = "the library's version"};
@@ -99,11 +111,17 @@ struct Note {
     bool forEveryCommand;  // also in each command's --help
 };
 
+// A command line the manual shows, as README.md or docs/tool.md gives it.
+struct Example {
+    std::string_view commandLine;
+    std::string_view what;
+};
+
 inline constexpr std::string_view kToolName = "vivezeru5";
 inline constexpr std::string_view kToolPurpose = "read Velmor station data files";
 inline constexpr std::string_view kToolDescription = "Reads Velmor station data files with the vivezeru5 library.";
 inline constexpr std::string_view kExitStatus =
-    "0 read whole, 3 read with problems, 1 the file cannot be read, 2 usage error";
+    "0 read whole, 3 read with problems, 1 the file cannot be read or the output not written, 2 usage error";
 
 std::span<const CommandDoc> commands();
 const CommandDoc* commandNamed(std::string_view name);
@@ -116,6 +134,8 @@ std::span<const OptionDoc* const> toolOptions();
 std::span<const OptionDoc* const> allOptions();
 
 std::span<const Note> notes();
+
+std::span<const Example> examples();
 
 // "--format" and "-f"; the short form empty when there is none.
 std::string longForm(const OptionDoc& option);

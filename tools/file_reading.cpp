@@ -27,7 +27,8 @@ std::string failureOf(const vivezeru5_reading* library, std::optional<FileFormat
         return std::string("cannot open: ") + std::strerror(vivezeru5_reading_open_error(library));
     }
     if (!named && status == VIVEZERU5_UNRECOGNISED) {
-        return "format not recognised; name it with --format (" + formatNames() + ")";
+        const std::string foreign = vivezeru5_foreign_text(vivezeru5_reading_foreign(library));
+        return !foreign.empty() ? foreign : "format not recognised; name it with --format (" + formatNames() + ")";
     }
     return std::string("not readable as ") + traits.optionName + " (" + traits.readerName + " returned NULL)";
 }
@@ -89,8 +90,13 @@ FileReading readFile(const std::string& path, std::optional<FileFormat> format, 
         return input.inMemory ? vivezeru5_recognise_buffer(input.bytes.data(), input.bytes.size(), nullptr)
                               : vivezeru5_recognise(path.c_str(), nullptr, nullptr);
     };
-    reading.notStationFile =
-        (format && recognised() == VIVEZERU5_UNRECOGNISED) || vivezeru5_reading_foreign(library.get()) != 0;
+    const int foreign = vivezeru5_reading_foreign(library.get());
+    reading.notStationFile = (format ? recognised() == VIVEZERU5_UNRECOGNISED : status == VIVEZERU5_UNRECOGNISED) ||
+                             foreign != VIVEZERU5_NOT_FOREIGN;
+    if (reading.notStationFile) {
+        const std::string foreignText = vivezeru5_foreign_text(foreign);
+        reading.notStationReason = !foreignText.empty() ? foreignText : "holds no station data (no format recognised)";
+    }
     if (status != VIVEZERU5_READ) {
         reading.failure = failureOf(library.get(), format, traits);
         return reading;

@@ -37,7 +37,8 @@ struct FileReading {
     std::vector<float> derivedValues;
     std::vector<std::string> problems;  // what the reading missed, one sentence each
     std::string failure;                // why the file could not be read
-    bool notStationFile = false;        // foreign: empty, binary, or text no reader takes (vivezeru5_reading_foreign)
+    bool notStationFile = false;        // holds no station data (empty, binary, foreign: vivezeru5_reading_foreign)
+    std::string notStationReason;       // then why, as far as the companion can tell
 
     ReadOutcome outcome() const {
         if (!failure.empty()) {

@@ -104,6 +104,15 @@ void appendExitStatus(std::string& out) {
     }
 }
 
+// Each example: what it does, then the command line as it is typed.
+void appendExamples(std::string& out) {
+    out += ".SH EXAMPLES\n";
+    for (const Example& example : examples()) {
+        out += ".PP\n" + textLine(std::string(example.what) + ":") + ".RS\n.nf\n" + textLine(example.commandLine) +
+               ".fi\n.RE\n";
+    }
+}
+
 }  // namespace
 
 std::string manualPage(std::string_view version) {
@@ -119,6 +128,7 @@ std::string manualPage(std::string_view version) {
         out += ".SH " + escaped(note.title) + '\n' + textLine(note.text);
     }
     appendExitStatus(out);
+    appendExamples(out);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "value_names.h"
 #include "value_text.h"
 
 namespace vivezeru5::cli {
@@ -22,8 +23,9 @@ std::vector<Candidate> candidatesOf(const FileReading& reading) {
     for (std::size_t i = 0; i < reading.view.soundings.size(); ++i) {
         candidates.push_back({i, reading.view.soundings[i].position, reading.view.soundings[i].id});
     }
+    const int id = positionIndexes(VIVEZERU5_SURFACE_VALUES).id;
     for (std::size_t i = 0; i < reading.view.surfaces.size(); ++i) {
-        candidates.push_back({i, reading.view.surfaces[i].position, reading.view.surfaces[i].values[0]});
+        candidates.push_back({i, reading.view.surfaces[i].position, reading.view.surfaces[i].values[id]});
     }
     return candidates;
 }

@@ -10,22 +10,10 @@
 namespace vivezeru5::cli {
 namespace {
 
-// A sounding station's header values, in the order the library names them.
-enum StationValue { kId, kLongitude, kLatitude, kElevation, kLevelCount };
-
-std::string stationKey(StationValue value) { return valueName(VIVEZERU5_STATION_VALUES, value).key; }
-
 // The columns every row starts with.
 std::vector<std::string> commonColumns() {
-    return {"file",
-            "format",
-            "time",
-            stationKey(kId),
-            "sounding",
-            stationKey(kLongitude),
-            stationKey(kLatitude),
-            stationKey(kElevation),
-            stationKey(kLevelCount)};
+    return {"file", "format", "time", kStationIdKey, "sounding", kLongitudeKey, kLatitudeKey, kElevationKey,
+            kLevelCountKey};
 }
 
 // The surface values after the position, numbered from 1 as in the file.
@@ -56,13 +44,17 @@ RowStart soundingStart(const FileReading& reading, const SoundingStationView& st
 }
 
 RowStart surfaceStart(const SurfaceStationView& station) {
-    return {station.values[0], station.position, station.values[1], station.values[2], station.values[3],
+    const PositionIndexes& at = positionIndexes(VIVEZERU5_SURFACE_VALUES);
+    const float* values = station.values;
+    return {values[at.id], station.position, values[at.longitude], values[at.latitude], values[at.elevation],
             std::nullopt};
 }
 
 std::string surfaceKey(int number) { return valueName(VIVEZERU5_SURFACE_VALUES, number - 1).key; }
 
 // ---- CSV
+
+}  // namespace
 
 std::string csvField(std::string_view raw) {
     const std::string text = validUtf8(raw);
@@ -79,20 +71,28 @@ std::string csvField(std::string_view raw) {
     return quoted + "\"";
 }
 
+namespace {
+
 // A value as the block holds it; a NaN, which no CSV reader takes for a
 // number, as the cell the user chose (empty unless --na).
 std::string csvNumber(float value, std::string_view notANumber) {
     return std::isnan(value) ? csvField(notANumber) : shortestText(value);
 }
 
+// A position or surface value: the missing value -9999 is no value either,
+// the cell of a NaN, as JSON writes both null.
+std::string csvValue(float value, std::string_view notANumber) {
+    return value == VIVEZERU5_MISSING ? csvField(notANumber) : csvNumber(value, notANumber);
+}
+
 std::string csvStart(const FileReading& reading, const RowStart& start, std::string_view notANumber) {
     const std::string id = std::isnan(start.id) ? csvField(notANumber) : csvField(identifierText(start.id));
     std::string line = csvField(reading.path) + "," + traitsOf(reading.format).optionName + "," +
                        isoTime(reading.view.time).value_or("") + "," + id + "," + std::to_string(start.position) +
-                       "," + csvNumber(start.longitude, notANumber) + "," + csvNumber(start.latitude, notANumber) +
+                       "," + csvValue(start.longitude, notANumber) + "," + csvValue(start.latitude, notANumber) +
                        ",";
     if (start.elevation) {
-        line += csvNumber(*start.elevation, notANumber);
+        line += csvValue(*start.elevation, notANumber);
     }
     line += ",";
     if (start.levels) {
@@ -119,7 +119,7 @@ std::string csvSurface(const float* values, std::string_view notANumber) {
     for (int number = firstSurfaceValue(); number <= lastSurfaceValue(); ++number) {
         cells += ",";
         if (values != nullptr) {
-            cells += csvNumber(values[number - 1], notANumber);
+            cells += csvValue(values[number - 1], notANumber);
         }
     }
     return cells;
@@ -177,13 +177,13 @@ std::string jsonStart(const FileReading& reading, const RowStart& start) {
     std::string members = jsonMember("file", jsonString(reading.path)) + ", " +
                           jsonMember("format", jsonString(traitsOf(reading.format).optionName)) + ", " +
                           jsonMember("time", time ? jsonString(*time) : "null") + ", " +
-                          jsonMember(stationKey(kId), std::isfinite(start.id) ? identifierText(start.id) : "null") +
+                          jsonMember(kStationIdKey, std::isfinite(start.id) ? identifierText(start.id) : "null") +
                           ", " + jsonMember("sounding", std::to_string(start.position)) + ", " +
-                          jsonMember(stationKey(kLongitude), jsonValue(start.longitude)) + ", " +
-                          jsonMember(stationKey(kLatitude), jsonValue(start.latitude)) + ", " +
-                          jsonMember(stationKey(kElevation), start.elevation ? jsonValue(*start.elevation) : "null");
+                          jsonMember(kLongitudeKey, jsonValue(start.longitude)) + ", " +
+                          jsonMember(kLatitudeKey, jsonValue(start.latitude)) + ", " +
+                          jsonMember(kElevationKey, start.elevation ? jsonValue(*start.elevation) : "null");
     if (start.levels) {
-        members += ", " + jsonMember(stationKey(kLevelCount), std::to_string(*start.levels));
+        members += ", " + jsonMember(kLevelCountKey, std::to_string(*start.levels));
     }
     return members;
 }
@@ -215,22 +215,27 @@ std::string jsonSurface(const float* values) {
     return members;
 }
 
-std::string jsonLevels(const SoundingStationView& station) {
+// Whether a station object carries its levels, and on how many lines.
+enum class Levels { Left, Indented, OneLine };
+
+std::string jsonLevels(const SoundingStationView& station, Levels layout) {
     std::string levels = "[";
     const int levelValues = valueCount(VIVEZERU5_LEVEL_VALUES);
+    const char* const before = layout == Levels::OneLine ? "" : "\n    ";
     for (std::size_t i = 0; i < station.levelCount; ++i) {
-        levels += i == 0 ? "\n    [" : ",\n    [";
+        levels += i == 0 ? before : std::string(",") + (layout == Levels::OneLine ? " " : before);
+        levels += "[";
         for (int j = 0; j < levelValues; ++j) {
             levels += j == 0 ? "" : ", ";
             levels += jsonValue(shownLevelValue(station.levels + i * static_cast<std::size_t>(levelValues), j));
         }
         levels += "]";
     }
-    return levels + (station.levelCount > 0 ? "\n  ]" : "]");
+    return levels + (station.levelCount > 0 && layout == Levels::Indented ? "\n  ]" : "]");
 }
 
 // The members of every station object of a file, in file order.
-std::vector<std::string> stationMembers(const FileReading& reading, bool withLevels) {
+std::vector<std::string> stationMembers(const FileReading& reading, Levels layout) {
     std::vector<std::string> objects;
     for (std::size_t k = 0; k < reading.view.soundings.size(); ++k) {
         const SoundingStationView& station = reading.view.soundings[k];
@@ -238,8 +243,8 @@ std::vector<std::string> stationMembers(const FileReading& reading, bool withLev
         if (station.derived != nullptr) {
             members += jsonDerived(station.derived, reading.flags[k]);
         }
-        if (withLevels) {
-            members += ",\n  " + jsonMember("levels", jsonLevels(station));
+        if (layout != Levels::Left) {
+            members += (layout == Levels::OneLine ? ", " : ",\n  ") + jsonMember("levels", jsonLevels(station, layout));
         }
         objects.push_back(members);
     }
@@ -313,10 +318,18 @@ std::string csvRows(const FileReading& reading, RowColumns columns, std::string_
 
 std::vector<std::string> jsonRows(const FileReading& reading) {
     std::vector<std::string> rows;
-    for (const std::string& members : stationMembers(reading, false)) {
+    for (const std::string& members : stationMembers(reading, Levels::Left)) {
         rows.push_back("{" + members + "}");
     }
     return rows;
+}
+
+std::string jsonLines(const FileReading& reading, bool withLevels) {
+    std::string lines;
+    for (const std::string& members : stationMembers(reading, withLevels ? Levels::OneLine : Levels::Left)) {
+        lines += "{" + members + "}\n";
+    }
+    return lines;
 }
 
 std::string jsonDocument(const FileReading& reading) {
@@ -330,7 +343,7 @@ std::string jsonDocument(const FileReading& reading) {
         document += jsonString(reading.path + ": " + reading.problems[i]);
     }
     document += "],\n " + jsonMember("stations", "[");
-    const std::vector<std::string> stations = stationMembers(reading, true);
+    const std::vector<std::string> stations = stationMembers(reading, Levels::Indented);
     for (std::size_t k = 0; k < stations.size(); ++k) {
         document += k == 0 ? "\n {" : ",\n {";
         document += stations[k];

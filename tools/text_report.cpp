@@ -60,7 +60,7 @@ std::string rightAligned(std::string_view text, std::size_t width) {
     return std::string(shown < width ? width - shown : 0, ' ') + std::string(text);
 }
 
-void printLevels(std::FILE* out, const SoundingStationView& station) {
+void printLevels(OutputStream& out, const SoundingStationView& station) {
     constexpr std::size_t kColumn = 10;
     const int levelValues = valueCount(VIVEZERU5_LEVEL_VALUES);
     std::string labels;
@@ -70,13 +70,13 @@ void printLevels(std::FILE* out, const SoundingStationView& station) {
         labels += rightAligned(name.label, kColumn);
         units += rightAligned(name.unit, kColumn);
     }
-    std::fprintf(out, "%s\n%s\n", labels.c_str(), units.c_str());
+    out.print("%s\n%s\n", labels.c_str(), units.c_str());
     for (std::size_t i = 0; i < station.levelCount; ++i) {
         const float* level = station.levels + i * static_cast<std::size_t>(levelValues);
         for (int j = 0; j < levelValues; ++j) {
-            std::fprintf(out, "%s", cell(shownLevelValue(level, j), 10).c_str());
+            out.print("%s", cell(shownLevelValue(level, j), 10).c_str());
         }
-        std::fprintf(out, "\n");
+        out.print("\n");
     }
 }
 
@@ -86,13 +86,13 @@ bool greysOnTerminal(std::FILE* out) {
     (void)out;
     return false;
 #else
-    return ::isatty(::fileno(out)) != 0 && std::getenv("NO_COLOR") == nullptr;
+    return out != nullptr && ::isatty(::fileno(out)) != 0 && std::getenv("NO_COLOR") == nullptr;
 #endif
 }
 
-void printDerived(std::FILE* out, const float* derived, const StationFlags& flags) {
-    const bool grey = greysOnTerminal(out);
-    std::fprintf(out, "  derived values (0 where the analysis does not reach)\n");
+void printDerived(OutputStream& out, const float* derived, const StationFlags& flags) {
+    const bool grey = greysOnTerminal(out.stream());
+    out.print("  derived values (0 where the analysis does not reach)\n");
     for (int slot = 0; slot < derivedValueCount(); ++slot) {
         const vivezeru5_value_name name = derivedValueName(slot);
         const std::string_view flag = flagName(flags[slot]);
@@ -109,26 +109,26 @@ void printDerived(std::FILE* out, const float* derived, const StationFlags& flag
             const std::size_t unitWidth = displayWidth(name.unit);
             line += std::string(unitWidth == 0 ? 6 : 4 - unitWidth, ' ') + "  " + kFlagMark + " " + std::string(flag);
         }
-        std::fprintf(out, "%s\n", line.c_str());
+        out.print("%s\n", line.c_str());
     }
     for (const QualityFlag flag : kAllFlags) {
         if (std::find(flags.begin(), flags.end(), flag) != flags.end()) {
-            std::fprintf(out, "  %s %s: %s\n", kFlagMark, std::string(flagName(flag)).c_str(),
+            out.print("  %s %s: %s\n", kFlagMark, std::string(flagName(flag)).c_str(),
                          std::string(flagReason(flag)).c_str());
         }
     }
 }
 
-void printSoundingStation(std::FILE* out, const SoundingStationView& station, const StationFlags* flags,
+void printSoundingStation(OutputStream& out, const SoundingStationView& station, const StationFlags* flags,
                           FileFormat format) {
-    std::fprintf(out, "\nstation %s   lat %s   lon %s   ", identifierText(station.id).c_str(),
+    out.print("\nstation %s   lat %s   lon %s   ", identifierText(station.id).c_str(),
                  cell(station.latitude, 0).c_str(), cell(station.longitude, 0).c_str());
     if (traitsOf(format).shape.carries_elevation == 0) {
-        std::fprintf(out, "elevation not carried");
+        out.print("elevation not carried");
     } else {
-        std::fprintf(out, "elevation %s m", cell(station.elevation, 0).c_str());
+        out.print("elevation %s m", cell(station.elevation, 0).c_str());
     }
-    std::fprintf(out, "   levels %zu\n", station.levelCount);
+    out.print("   levels %zu\n", station.levelCount);
     if (station.levelCount > 0) {
         printLevels(out, station);
     }
@@ -137,34 +137,36 @@ void printSoundingStation(std::FILE* out, const SoundingStationView& station, co
     }
 }
 
-void printSurfaceStation(std::FILE* out, const SurfaceStationView& station, const vivezeru5_format_shape& shape) {
+void printSurfaceStation(OutputStream& out, const SurfaceStationView& station, const vivezeru5_format_shape& shape) {
     const float* values = station.values;
-    std::fprintf(out, "\nstation %s   lat %s   lon %s   elevation %s m\n", identifierText(values[0]).c_str(),
-                 cell(values[2], 0).c_str(), cell(values[1], 0).c_str(), cell(values[3], 0).c_str());
+    const PositionIndexes& at = positionIndexes(VIVEZERU5_SURFACE_VALUES);
+    out.print("\nstation %s   lat %s   lon %s   elevation %s m\n", identifierText(values[at.id]).c_str(),
+              cell(values[at.latitude], 0).c_str(), cell(values[at.longitude], 0).c_str(),
+              cell(values[at.elevation], 0).c_str());
     constexpr int kPerRow = 11;
     for (int first = shape.position_values + 1; first <= shape.surface_stride; first += kPerRow) {
         const int last = std::min(first + kPerRow - 1, shape.surface_stride);
-        std::fprintf(out, "  value");
+        out.print("  value");
         for (int n = first; n <= last; ++n) {
-            std::fprintf(out, "%9d", n);
+            out.print("%9d", n);
         }
-        std::fprintf(out, "\n       ");
+        out.print("\n       ");
         for (int n = first; n <= last; ++n) {
-            std::fprintf(out, "%s", cell(values[n - 1], 9).c_str());
+            out.print("%s", cell(values[n - 1], 9).c_str());
         }
-        std::fprintf(out, "\n");
+        out.print("\n");
     }
 }
 
 }  // namespace
 
-void printTextReport(std::FILE* out, const FileReading& reading) {
+void printTextReport(OutputStream& out, const FileReading& reading) {
     const FormatTraits& traits = traitsOf(reading.format);
     const BlockView& view = reading.view;
-    std::fprintf(out, "file: %s\n", reading.path.c_str());
-    std::fprintf(out, "format: %s (%s, read with %s)\n", traits.optionName, traits.description, traits.readerName);
-    std::fprintf(out, "observation time: %s\n", timeText(view.time, reading.format).c_str());
-    std::fprintf(out, "stations: %zu\n", view.stationCount);
+    out.print("file: %s\n", reading.path.c_str());
+    out.print("format: %s (%s, read with %s)\n", traits.optionName, traits.description, traits.readerName);
+    out.print("observation time: %s\n", timeText(view.time, reading.format).c_str());
+    out.print("stations: %zu\n", view.stationCount);
     for (std::size_t k = 0; k < view.soundings.size(); ++k) {
         printSoundingStation(out, view.soundings[k], k < reading.flags.size() ? &reading.flags[k] : nullptr,
                              reading.format);
@@ -174,10 +176,10 @@ void printTextReport(std::FILE* out, const FileReading& reading) {
     }
 }
 
-void printBlock(std::FILE* out, const FileReading& reading) {
+void printBlock(OutputStream& out, const FileReading& reading) {
     const float* block = reading.block.get();
     for (std::size_t i = 0; i < reading.view.length; ++i) {
-        std::fprintf(out, "%.9g\n", static_cast<double>(block[i]));
+        out.print("%.9g\n", static_cast<double>(block[i]));
     }
 }
 

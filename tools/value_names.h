@@ -29,4 +29,32 @@ inline vivezeru5_value_name derivedValueName(int index) {
                            : valueName(VIVEZERU5_PARCEL_INDEX_VALUES, index - inBlock);
 }
 
+// The keys of the values the tool places itself, as the library names them.
+inline constexpr const char* kStationIdKey = "station_id";
+inline constexpr const char* kLongitudeKey = "lon";
+inline constexpr const char* kLatitudeKey = "lat";
+inline constexpr const char* kElevationKey = "elevation";
+inline constexpr const char* kLevelCountKey = "level_count";
+
+// Where a station's position values stand among the values of `group`
+// (VIVEZERU5_STATION_VALUES or VIVEZERU5_SURFACE_VALUES), found by their keys.
+struct PositionIndexes {
+    int id;
+    int longitude;
+    int latitude;
+    int elevation;
+};
+const PositionIndexes& positionIndexes(int group);
+
+// Where each value of a level stands in its row, found by its key.
+struct LevelIndexes {
+    int pressure;
+    int height;
+    int temperature;
+    int dewpoint;
+    int direction;
+    int speed;
+};
+const LevelIndexes& levelIndexes();
+
 }  // namespace vivezeru5::cli

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "value_names.h"
 #include "vivezeru5/vivezeru5_reading.h"
 
 namespace vivezeru5::cli {
 
 float shownLevelValue(const float* level, int field) {
-    constexpr int kHeight = 1;
-    return field == kHeight && level[field] == vivezeru5_missing_height() ? VIVEZERU5_MISSING : level[field];
+    const bool height = field == levelIndexes().height;
+    return height && level[field] == vivezeru5_missing_height() ? VIVEZERU5_MISSING : level[field];
 }
 
 std::string shortestText(float value) {

@@ -8,8 +8,8 @@
 
 namespace vivezeru5::cli {
 
-// Value `field` (0 pressure ... 5 speed) of a level as it is shown: a height
-// of 9999, the levels' mark of a missing height, is the missing value.
+// Value `field` of a level (see levelIndexes) as it is shown: a height of
+// 9999, the levels' mark of a missing height, is the missing value.
 float shownLevelValue(const float* level, int field);
 
 // The shortest decimal that reads back as the same 32-bit float ("36.12",

@@ -3,10 +3,8 @@
 //
 // It uses only the library's public interface.
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,7 +16,9 @@
 #include "command_table.h"
 #include "help_text.h"
 #include "man_page.h"
+#include "messages.h"
 #include "option_parser.h"
+#include "output_stream.h"
 #include "shared_options.h"
 #include "file_formats.h"
 #include "file_reading.h"
@@ -38,8 +38,10 @@ struct Options {
     std::optional<TableFormat> table;
     std::optional<std::string> notANumber;  // the CSV cell of a value that is no number
     bool verbose = false;
+    bool quiet = false;  // batch: no summary line, no progress bar
     unsigned jobs = 0;
     bool followLinks = false;
+    std::optional<std::string> skippedList;  // batch --skipped
     std::vector<std::string> files;
     std::vector<std::string> include;
     std::vector<std::string> exclude;
@@ -49,10 +51,11 @@ ProgressLines progressLinesOf(const Options& options) {
     return options.verbose ? ProgressLines::ToStandardError : ProgressLines::Discarded;
 }
 
-// The message, then the usage of the command (or of the tool, before one).
-int usageError(const std::string& message, const CommandDoc* command = nullptr) {
-    std::fprintf(stderr, "vivezeru5: %s\n%s", message.c_str(), usageText(command).c_str());
-    return kExitUsage;
+// Writes `text` to standard output; the exit status.
+int writeToStandardOutput(std::string_view text) {
+    OutputStream out;
+    out.write(text);
+    return out.finish() ? kExitOk : kExitNoData;
 }
 
 std::optional<unsigned> jobCount(std::string_view text) {
@@ -69,16 +72,30 @@ std::optional<unsigned> jobCount(std::string_view text) {
     return value;
 }
 
+// The table an option asks for, or none.
+std::optional<TableFormat> tableNamed(std::string_view name) {
+    if (name == kCsvOption.syntax.longName) {
+        return TableFormat::Csv;
+    }
+    if (name == kJsonOption.syntax.longName) {
+        return TableFormat::Json;
+    }
+    if (name == kJsonLinesOption.syntax.longName) {
+        return TableFormat::JsonLines;
+    }
+    return std::nullopt;
+}
+
 // Takes one option of the commands' own into `options`; returns the usage
 // message when its value is wrong.
 std::string takeOption(const ParsedOption& option, Options& options) {
     const std::string_view name = option.name;
     if (name == kQuietOption.syntax.longName || name == kVerboseOption.syntax.longName) {
         options.verbose = name == kVerboseOption.syntax.longName;
-    } else if (name == kCsvOption.syntax.longName || name == kJsonOption.syntax.longName) {
-        const TableFormat table = name == kCsvOption.syntax.longName ? TableFormat::Csv : TableFormat::Json;
-        if (options.table && *options.table != table) {
-            return "--csv and --json exclude each other";
+        options.quiet = !options.verbose;
+    } else if (const auto table = tableNamed(name)) {
+        if (options.table && *options.table != *table) {
+            return "--csv, --json and --jsonl exclude each other";
         }
         options.table = table;
     } else if (name == kNotANumberOption.syntax.longName) {
@@ -99,6 +116,11 @@ std::string takeOption(const ParsedOption& option, Options& options) {
         (name == kIncludeOption.syntax.longName ? options.include : options.exclude).emplace_back(*option.value);
     } else if (name == kFollowLinksOption.syntax.longName) {
         options.followLinks = true;
+    } else if (name == kSkippedOption.syntax.longName) {
+        if (!option.value || option.value->empty()) {
+            return option.spelled + " needs a file name";
+        }
+        options.skippedList = std::string(*option.value);
     }
     return "";
 }
@@ -133,8 +155,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
         }
     }
     if (options.shared.help) {
-        std::fputs(helpText(options.doc).c_str(), stdout);
-        return kExitOk;
+        return writeToStandardOutput(helpText(options.doc));
     }
     options.files.assign(parsed.operands.begin(), parsed.operands.end());
     if (const std::string error = checkCombination(options); !error.empty()) {
@@ -143,27 +164,25 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     return std::nullopt;
 }
 
-void reportProblems(const FileReading& reading) {
-    for (const std::string& problem : reading.problems) {
-        std::fprintf(stderr, "vivezeru5: %s: %s\n", reading.path.c_str(), problem.c_str());
-    }
-}
-
-void printTable(std::FILE* out, const FileReading& reading, TableFormat table, std::string_view notANumber) {
+void printTable(OutputStream& out, const FileReading& reading, TableFormat table, std::string_view notANumber) {
     if (table == TableFormat::Json) {
-        std::fputs(jsonDocument(reading).c_str(), out);
+        out.write(jsonDocument(reading));
+        return;
+    }
+    if (table == TableFormat::JsonLines) {
+        out.write(jsonLines(reading, true));
         return;
     }
     const RowColumns columns = columnsOf(reading.format);
-    std::fputs(csvHeader(columns).c_str(), out);
-    std::fputs(csvRows(reading, columns, notANumber).c_str(), out);
+    out.write(csvHeader(columns));
+    out.write(csvRows(reading, columns, notANumber));
 }
 
-int runOneFile(const Options& options, std::FILE* out) {
+int runOneFile(const Options& options, OutputStream& out) {
     FileReading reading = readFile(options.files.front(), options.shared.format, progressLinesOf(options));
     if (reading.block && options.shared.choice.any()) {
         if (const auto message = keepChosenStation(reading, options.shared.choice)) {
-            std::fprintf(stderr, "vivezeru5: %s: %s\n", reading.path.c_str(), message->c_str());
+            reportAbout(reading.path, *message);
             return kExitNoData;
         }
     }
@@ -175,16 +194,15 @@ int runOneFile(const Options& options, std::FILE* out) {
         } else {
             printTextReport(out, reading);
         }
-        std::fflush(out);
     }
     if (!reading.failure.empty()) {
-        std::fprintf(stderr, "vivezeru5: %s: %s\n", reading.path.c_str(), reading.failure.c_str());
+        reportAbout(reading.path, reading.failure);
     }
     reportProblems(reading);
     return exitStatusOf(reading.outcome());
 }
 
-int runBatchCommand(const Options& options, std::FILE* out) {
+int runBatchCommand(const Options& options, OutputStream& out) {
     BatchRequest request;
     request.inputs = options.files;
     request.format = options.shared.format;
@@ -195,59 +213,76 @@ int runBatchCommand(const Options& options, std::FILE* out) {
     request.jobs = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
     request.outputPath = options.shared.output;
     request.progress = progressLinesOf(options);
+    request.quiet = options.quiet;
+    request.namesSkipped = options.verbose;
+    request.skippedPath = options.skippedList;
     request.include = options.include;
     request.exclude = options.exclude;
-    if (!options.shared.output) {
-        return runBatch(request, out);
-    }
-    std::FILE* file = std::fopen(options.shared.output->c_str(), "wb");
-    if (file == nullptr) {
-        std::fprintf(stderr, "vivezeru5: %s: cannot write: %s\n", options.shared.output->c_str(), std::strerror(errno));
-        return kExitNoData;
-    }
-    const int status = runBatch(request, file);
-    if (std::fclose(file) != 0) {
-        std::fprintf(stderr, "vivezeru5: %s: cannot write: %s\n", options.shared.output->c_str(), std::strerror(errno));
-        return kExitNoData;
-    }
-    return status;
+    return runBatch(request, out);
 }
 
-int run(const Options& options) {
-    if (options.command == Command::Batch) {
-        return runBatchCommand(options, stdout);
+int runCommand(const Options& options, OutputStream& out) {
+    switch (options.command) {
+        case Command::Batch:
+            return runBatchCommand(options, out);
+        case Command::SkewT:
+            return skewt::drawSkewT(options.files.front(), options.shared, out);
+        case Command::Show:
+        case Command::Dump:
+            break;
     }
-    return runOneFile(options, stdout);
+    return runOneFile(options, out);
+}
+
+// Runs the command with its output on standard output or in the file -o
+// names; a write that fails makes the exit status 1.
+int run(const Options& options) {
+    std::optional<OutputStream> out;
+    if (options.shared.output) {
+        out.emplace(*options.shared.output);
+    } else {
+        out.emplace();
+    }
+    if (!out->opened()) {
+        out->finish();
+        return kExitNoData;
+    }
+    int status = runCommand(options, *out);
+    if (status == kExitNoData && options.command != Command::Batch) {
+        out->discard();  // a file that cannot be shown or drawn leaves no output file
+    }
+    if (!out->finish()) {
+        status = kExitNoData;
+    }
+    return status;
 }
 
 // The options before a command: --help, --version, and --man for the build.
 int runToolOption(int argc, char** argv) {
     const ParsedArguments parsed = parseArguments(std::span(argv + 1, argv + argc), syntaxesOf(toolOptions()));
     if (!parsed.error.empty()) {
-        return usageError(parsed.error);
+        return usageError(parsed.error, nullptr);
     }
     if (!parsed.operands.empty() || parsed.options.size() != 1) {
-        return usageError("give --help, --version or a command first");
+        return usageError("give --help, --version or a command first", nullptr);
     }
     const std::string_view name = parsed.options.front().name;
     if (name == kVersionOption.syntax.longName) {
-        std::printf("%s %s\n", std::string(kToolName).c_str(), vivezeru5_version_string());
-    } else if (name == kManualOption.syntax.longName) {
-        std::fputs(manualPage(vivezeru5_version_string()).c_str(), stdout);
-    } else {
-        std::fputs(helpText(nullptr).c_str(), stdout);
+        return writeToStandardOutput(std::string(kToolName) + " " + vivezeru5_version_string() + "\n");
     }
-    return kExitOk;
+    if (name == kManualOption.syntax.longName) {
+        return writeToStandardOutput(manualPage(vivezeru5_version_string()));
+    }
+    return writeToStandardOutput(helpText(nullptr));
 }
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        return usageError("no command given");
+        return usageError("no command given", nullptr);
     }
     const std::string_view command = argv[1];
     if (command == "help") {
-        std::fputs(helpText(nullptr).c_str(), stdout);
-        return kExitOk;
+        return writeToStandardOutput(helpText(nullptr));
     }
     if (command.starts_with("-")) {
         return runToolOption(argc, argv);
@@ -255,10 +290,7 @@ int main(int argc, char** argv) {
     Options options;
     options.doc = commandNamed(command);
     if (options.doc == nullptr) {
-        return usageError("unknown command '" + std::string(command) + "'");
-    }
-    if (options.doc->command == Command::SkewT) {
-        return skewt::runSkewTCommand(argc - 2, argv + 2);
+        return usageError("unknown command '" + std::string(command) + "'", nullptr);
     }
     options.command = options.doc->command;
     if (const auto status = parseOptions(argc, argv, options)) {

@@ -193,6 +193,12 @@ typedef struct vivezeru5_value_name vivezeru5_value_name;
 VIVEZERU5_READING_API int vivezeru5_value_count(int group);
 VIVEZERU5_READING_API int vivezeru5_get_value_name(int group, int index, struct vivezeru5_value_name *name);
 
+/* The index of the value of `group` whose key is `key` ("lat", "dewpoint_c",
+ * "cape_jkg"), or -1 when the group has no value of that key (or `key` is
+ * NULL): where a block holds a value, found by its name, so that a tool or
+ * binding reads no value by a position of its own. */
+VIVEZERU5_READING_API int vivezeru5_value_index(int group, const char *key);
+
 /* The calendar year of a date line's year as the file writes it: for two
  * digits (0 to 99), by the POSIX %y rule, 69 to 99 as 1969 to 1999 and 0 to
  * 68 as 2000 to 2068, into *year, and 1; 0 (nothing written) for any other
@@ -245,6 +251,28 @@ VIVEZERU5_READING_API int vivezeru5_recognise(const char *path, int *format, int
  * vivezeru5_read_buffer): VIVEZERU5_READ or VIVEZERU5_UNRECOGNISED, or
  * VIVEZERU5_CANNOT_OPEN for NULL with a size. */
 VIVEZERU5_READING_API int vivezeru5_recognise_buffer(const void *data, size_t size, int *format);
+
+/* What an input that holds no station data is, when the library can tell:
+ * text in another encoding, a compressed file, or text that only passes for
+ * the characteristic-level format. */
+enum vivezeru5_foreign {
+    VIVEZERU5_NOT_FOREIGN = 0,   /* recognised, or nothing more to say (another kind of text, empty, binary) */
+    VIVEZERU5_FOREIGN_UTF16 = 1, /* UTF-16 text: a byte-order mark FF FE or FE FF, or text whose
+                                  * every other byte is NUL */
+    VIVEZERU5_FOREIGN_GZIP = 2,  /* gzip-compressed (1F 8B): this library reads no compressed input */
+    VIVEZERU5_FOREIGN_BZIP2 = 3, /* bzip2-compressed ("BZh") */
+    VIVEZERU5_FOREIGN_XZ = 4,    /* xz-compressed (FD "7zXZ" 00) */
+    VIVEZERU5_FOREIGN_ZSTD = 5,  /* zstd-compressed (28 B5 2F FD) */
+    VIVEZERU5_FOREIGN_TEXT = 6   /* text that passes for the characteristic-level format (its first
+                                  * word is an integer) but, read as that format, gave no station
+                                  * and left text unread: a plain table such as "1000 hPa 20.2 C" */
+};
+
+/* The sentence that tells a person what to do with such an input, e.g.
+ * "UTF-16 text: save it as UTF-8", "compressed with an unsupported method
+ * (bzip2): decompress it first"; "" for VIVEZERU5_NOT_FOREIGN, NULL for a
+ * number that names none. */
+VIVEZERU5_READING_API const char *vivezeru5_foreign_text(int foreign);
 
 /* ---- Reading ---------------------------------------------------------- */
 
@@ -305,13 +333,17 @@ VIVEZERU5_READING_API int vivezeru5_reading_open_error(const vivezeru5_reading *
 VIVEZERU5_READING_API int vivezeru5_reading_format(const vivezeru5_reading *reading);
 
 /*
- * Whether the file read is foreign text rather than a station file (1 or
- * 0), for a host that walks an archive and skips what holds no station
- * data: no format was recognised in it (VIVEZERU5_UNRECOGNISED), or, read as
- * the characteristic-level format, it gave no station and left text unread
- * (a plain table such as "1000 hPa 20.2 C", whose first number passes for
- * that format's station counter). A format named to vivezeru5_read is read
- * as named, not recognised: a host that names one and wants the first rule
+ * What the input read is when it holds no station data (a
+ * vivezeru5_foreign), for a host that walks an archive and skips such files
+ * by name and reason:
+ * - for VIVEZERU5_UNRECOGNISED, what its first bytes tell (UTF-16, a
+ *   compressed file), VIVEZERU5_NOT_FOREIGN when they tell nothing more;
+ * - read as the characteristic-level format (recognised or named), giving no
+ *   station and leaving text unread: VIVEZERU5_FOREIGN_TEXT;
+ * - VIVEZERU5_NOT_FOREIGN otherwise.
+ * A host skips a file that is VIVEZERU5_UNRECOGNISED or whose kind is not
+ * VIVEZERU5_NOT_FOREIGN. A format named to vivezeru5_read is read as named,
+ * not recognised: a host that names one and wants to skip unrecognised files
  * asks vivezeru5_recognise as well.
  */
 VIVEZERU5_READING_API int vivezeru5_reading_foreign(const vivezeru5_reading *reading);

@@ -256,7 +256,9 @@ def _tool_documents(golden):
     """(file, format, problems or None, station rows) of each file in a golden JSON output."""
     import json
 
-    document = json.loads(golden.read_text())
+    text = golden.read_text()
+    # JSON Lines (--jsonl): one station row a line, as a --json array holds them.
+    document = [json.loads(line) for line in text.splitlines()] if "jsonl" in golden.stem else json.loads(text)
     if isinstance(document, dict):
         return [(document["file"], document["format"], document["problems"], document["stations"])]
     files = {}

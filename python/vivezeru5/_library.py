@@ -422,6 +422,6 @@ def read_file(source, format_name: Optional[str], progress: bool = False) -> Rea
         flags, parcel_indices = _outcomes(library, handle, stations)
         return Reading(status, library.vivezeru5_reading_open_error(handle), name.decode() if name else None, block,
                        problems, flags, year_as_written=written, parcel_indices=parcel_indices,
-                       foreign=library.vivezeru5_reading_foreign(handle) != 0)
+                       foreign=status == UNRECOGNISED or library.vivezeru5_reading_foreign(handle) != 0)
     finally:
         library.vivezeru5_reading_free(handle)

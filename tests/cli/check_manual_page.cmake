@@ -43,7 +43,7 @@ endfunction()
 
 # Section headings start a line; what they hold is indented by seven.
 foreach(section NAME SYNOPSIS DESCRIPTION COMMANDS OPTIONS "OPTION SYNTAX" "FORMAT RECOGNITION"
-                "UNITS AND MARKS" DIRECTORIES ENCODING PROBLEMS "EXIT STATUS")
+                "UNITS AND MARKS" DIRECTORIES ENCODING PROBLEMS "EXIT STATUS" EXAMPLES)
   expect("\n${section}\n       [^ ]" "section ${section}")
 endforeach()
 expect("^VIVEZERU5\\(1\\) +User Commands +VIVEZERU5\\(1\\)\n" "heading")

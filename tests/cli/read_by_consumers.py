@@ -1,10 +1,12 @@
-"""The tool's CSV and JSON read by the programs people feed them to.
+"""The tool's CSV, JSON and SVG read by the programs people feed them to.
 
 A folder of files whose names hold bytes that are not UTF-8 is made here (git
 holds no such names); `batch --json` and `batch --csv` over it must be read by
-a strict UTF-8 JSON decoder, jq, Python's csv module, csvkit's csvsql and
-sqlite3's .import, with no "nan" in a value cell. A consumer that is not
-installed is reported as skipped.
+a strict UTF-8 JSON decoder, jq, Python's csv module (`--jsonl` line by
+line by json.loads and jq -c, giving the objects of --json), csvkit's csvsql and
+sqlite3's .import, with no "nan" in a value cell, and the skew-T of each file
+by a strict XML parser. A consumer that is not installed is reported as
+skipped.
 
 usage: read_by_consumers.py TOOL SOURCE_DIR SCRATCH_DIR
 """
@@ -16,6 +18,7 @@ import os
 import shutil
 import subprocess
 import sys
+import xml.etree.ElementTree as ElementTree
 
 TOOL, SOURCE, SCRATCH = sys.argv[1:4]
 FOLDER = "named_in_any_encoding"
@@ -33,6 +36,7 @@ NAMES = [
     (b"surrogate\xed\xa0\x80.txt", "surrogate\ufffd\ufffd\ufffd.txt"),  # U+D800
     (b"beyond\xf4\x90\x80\x80.txt", "beyond\ufffd\ufffd\ufffd\ufffd.txt"),  # U+110000
     (b'quote",comma.txt', 'quote",comma.txt'),  # quoted in CSV, escaped in JSON
+    (b"nonchar\xef\xbf\xbf.txt", "nonchar\uffff.txt"),  # U+FFFF: well-formed UTF-8, no XML character
 ]
 # What each named file holds: NaN values (Showalter index without 850 hPa),
 # infinities and NaNs in a hostile file, NaN surface values.
@@ -40,7 +44,10 @@ CONTENTS = [
     "examples/sounding_type5.txt",
     "tests/cli/data/rozedu_hostile_values.txt",
     "tests/cli/data/surface_nan_values.txt",
+    "examples/surface_type1.txt",  # reports of 24 values: value_25 and value_26 are -9999
 ]
+# The columns whose CSV cell is empty exactly where JSON writes null.
+NULLABLE = ["lon", "lat", "elevation"] + [f"value_{number}" for number in range(5, 27)]
 
 failures = []
 skipped = []
@@ -95,6 +102,7 @@ def check_names(name, files, expected):
 
 expected_names = make_folder()
 json_output = tool("--json")
+jsonl_output = tool("--jsonl")
 csv_output = tool("--csv")
 stations = json.loads(strictly_decoded("batch --json", json_output))
 rows = list(csv.DictReader(io.StringIO(strictly_decoded("batch --csv", csv_output), newline="")))
@@ -112,6 +120,23 @@ def read_json_with_jq():
         check_names("jq", text.splitlines(), expected_names)
 
 
+def read_json_lines():
+    # Each line one object, the objects those of --json; show --jsonl gives
+    # the stations of show --json, levels included.
+    lines = [json.loads(line) for line in strictly_decoded("batch --jsonl", jsonl_output).splitlines()]
+    if lines != stations:
+        fail(f"batch --jsonl: {len(lines)} objects, not the {len(stations)} of --json")
+    text = consumer("jq -c", ["jq", "-c", "."], jsonl_output)
+    if text is not None and [json.loads(line) for line in text.splitlines()] != stations:
+        fail("jq -c over batch --jsonl does not give the objects of --json")
+    for example in ["examples/sounding_type5.txt", "examples/sounding_rozedu.txt", "examples/surface_type1.txt"]:
+        path = os.path.join(SOURCE, example)
+        document = json.loads(subprocess.run([TOOL, "show", "--json", path], capture_output=True).stdout)
+        shown = subprocess.run([TOOL, "show", "--jsonl", path], capture_output=True).stdout
+        if [json.loads(line) for line in shown.decode().splitlines()] != document["stations"]:
+            fail(f"show --jsonl {example}: not the stations of show --json")
+
+
 def read_csv_with_python():
     check_names("CSV", [row["file"] for row in rows], expected_names)
     if len(rows) != len(stations):
@@ -119,6 +144,12 @@ def read_csv_with_python():
     cells = sum(1 for row in rows if row["showalter_index_k"] != "")
     if cells != showalter_numbers:
         fail(f"{cells} Showalter cells in CSV, {showalter_numbers} numbers in JSON")
+    for row, station in zip(rows, stations):
+        for column in NULLABLE:
+            if (row[column] == "") != (station.get(column) is None):
+                fail(f"{row['file']} station {row['station_id']} {column}: CSV '{row[column]}', JSON {station.get(column)}")
+    if not any(row["value_25"] == "" and row["format"] == "surface" for row in rows):
+        fail("no surface report without value_25 among the files")
     for row in rows:
         for column, cell in row.items():
             if not column.endswith("_flag") and cell.lower() in ("nan", "-nan"):
@@ -140,7 +171,48 @@ def import_csv_into_sqlite():
         fail(f"sqlite3: {text!r}, expected {len(rows)} rows, {showalter_numbers} numbers, no 'nan'")
 
 
-CHECKS = [read_json_strictly, read_json_with_jq, read_csv_with_python, read_csv_with_csvsql, import_csv_into_sqlite]
+def parse_skewt_as_xml():
+    # The subtitle names the file as the tables do, but for the characters XML
+    # does not allow (U+FFFF), which it writes as "?".
+    for name, shown in NAMES:
+        path = os.path.join(FOLDER.encode(), name)
+        result = subprocess.run([TOOL, "skewt", path], cwd=SCRATCH, capture_output=True)
+        if result.returncode == 1 and b"surface reports have no sounding" in result.stderr:
+            continue
+        try:
+            root = ElementTree.fromstring(result.stdout)
+        except ElementTree.ParseError as error:
+            fail(f"skewt of {name!r}: not well-formed XML: {error}")
+            continue
+        subtitle = "".join(text.text or "" for text in root.iter("{http://www.w3.org/2000/svg}text")
+                           if text.get("class") == "subtitle")
+        if f"{FOLDER}/{shown.replace(chr(0xFFFF), '?')}" not in subtitle:
+            fail(f"skewt of {name!r}: subtitle {subtitle!r} does not name {shown!r}")
+
+
+def load_nulls_into_sqlite():
+    # The line docs/tool.md gives, run as it stands: the empty cells become NULL.
+    if shutil.which("sqlite3") is None or shutil.which("sh") is None:
+        skipped.append("sqlite3 NULL line")
+        return
+    page = open(os.path.join(SOURCE, "docs", "tool.md"), encoding="utf-8").read()
+    line = next(line.strip() for line in page.splitlines() if line.strip().startswith("sqlite3 stations.db"))
+    with open(os.path.join(SCRATCH, "stations.csv"), "wb") as file:
+        file.write(csv_output)
+    database = os.path.join(SCRATCH, "stations.db")
+    if os.path.exists(database):
+        os.remove(database)
+    subprocess.run(["sh", "-c", line], cwd=SCRATCH, check=True)
+    query = "select count(showalter_index_k), sum(value_25 is null), sum(showalter_index_k = '') from stations"
+    text = consumer("sqlite3", ["sqlite3", database, query], b"")
+    missing = sum(1 for row in rows if row["value_25"] == "")
+    if text is not None and text.strip() != f"{showalter_numbers}|{missing}|0":
+        fail(f"sqlite3 after the NULL line: {text!r}, expected {showalter_numbers}|{missing}|0")
+
+
+CHECKS = [read_json_strictly, read_json_with_jq, read_json_lines, read_csv_with_python, read_csv_with_csvsql, import_csv_into_sqlite,
+          load_nulls_into_sqlite,
+          parse_skewt_as_xml]
 
 for check in CHECKS:
     check()

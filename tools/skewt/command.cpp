@@ -1,21 +1,15 @@
 #include "skewt/command.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
-#include "command_table.h"
 #include "file_reading.h"
-#include "help_text.h"
-#include "option_parser.h"
-#include "shared_options.h"
+#include "messages.h"
 #include "station_choice.h"
 #include "skewt/diagram.h"
 #include "value_text.h"
@@ -27,51 +21,11 @@ namespace {
 using cli::FileFormat;
 using cli::kExitNoData;
 using cli::kExitOk;
-using cli::kExitUsage;
 using cli::SoundingStationView;
 
-
-// The command's entry in the tool's command table.
-const cli::CommandDoc& command() { return cli::entryOf(cli::Command::SkewT); }
-
-struct Arguments {
-    std::string path;
-    cli::SharedOptions shared;
-};
-
-int usageError(const std::string& message) {
-    std::fprintf(stderr, "vivezeru5: %s\n%s", message.c_str(), cli::usageText(&command()).c_str());
-    return kExitUsage;
-}
-
 int failure(const std::string& path, const std::string& message) {
-    std::fprintf(stderr, "vivezeru5: %s: %s\n", path.c_str(), message.c_str());
+    cli::reportAbout(path, message);
     return kExitNoData;
-}
-
-// Parses the arguments; returns an exit status when the command is not to
-// run (a usage error, or help).
-std::optional<int> parseArguments(int argc, char** argv, Arguments& arguments) {
-    const cli::ParsedArguments parsed = cli::parseArguments(std::span(argv, argv + argc), cli::syntaxesOf(command().options));
-    if (!parsed.error.empty()) {
-        return usageError(parsed.error);
-    }
-    for (const cli::ParsedOption& option : parsed.options) {
-        std::string error;
-        cli::takeSharedOption(option, arguments.shared, error);
-        if (!error.empty()) {
-            return usageError(error);
-        }
-    }
-    if (arguments.shared.help) {
-        std::fputs(cli::helpText(&command()).c_str(), stdout);
-        return kExitOk;
-    }
-    if (const std::string error = cli::operandCountError(command(), parsed.operands.size()); !error.empty()) {
-        return usageError(error);
-    }
-    arguments.path = parsed.operands.front();
-    return std::nullopt;
 }
 
 std::string formatted(const char* format, double value) {
@@ -113,33 +67,21 @@ void describeFlags(const cli::StationFlags& flags, StationDiagram& diagram) {
     }
 }
 
-bool writeText(const std::string& text, const std::optional<std::string>& output, std::FILE* standardOutput) {
-    if (!output) {
-        return std::fwrite(text.data(), 1, text.size(), standardOutput) == text.size() &&
-               std::fflush(standardOutput) == 0;
-    }
-    std::FILE* file = std::fopen(output->c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
-}
-
-int draw(const Arguments& arguments, cli::FileReading& reading, std::FILE* standardOutput) {
+int draw(const std::string& path, const cli::SharedOptions& shared, cli::FileReading& reading,
+         cli::OutputStream& out) {
     const std::size_t stations = reading.view.soundings.size();
-    if (arguments.shared.choice.any()) {
-        if (const auto message = cli::keepChosenStation(reading, arguments.shared.choice)) {
-            return failure(arguments.path, *message);
+    if (shared.choice.any()) {
+        if (const auto message = cli::keepChosenStation(reading, shared.choice)) {
+            return failure(path, *message);
         }
     }
     if (reading.view.soundings.empty()) {
-        return failure(arguments.path, "no station in the file");
+        return failure(path, "no station in the file");
     }
     const SoundingStationView& station = reading.view.soundings.front();
     StationDiagram diagram;
     diagram.title = title(station, reading.view.time);
-    diagram.subtitle = subtitle(station, reading.format, arguments.path);
+    diagram.subtitle = subtitle(station, reading.format, path);
     diagram.levels = station.levels;
     diagram.levelCount = station.levelCount;
     diagram.derived = station.derived;
@@ -147,35 +89,26 @@ int draw(const Arguments& arguments, cli::FileReading& reading, std::FILE* stand
     if (!reading.flags.empty()) {
         describeFlags(reading.flags.front(), diagram);
     }
-    if (!writeText(drawStationDiagram(diagram), arguments.shared.output, standardOutput)) {
-        return failure(arguments.shared.output.value_or("standard output"),
-                       std::string("cannot write the diagram: ") + std::strerror(errno));
-    }
-    if (!arguments.shared.choice.any() && stations > 1) {
+    out.write(drawStationDiagram(diagram));
+    if (!shared.choice.any() && stations > 1) {
         std::fprintf(stderr, "vivezeru5: %s: %zu stations; drew the first (%s), choose another with --station\n",
-                     arguments.path.c_str(), stations, cli::identifierText(station.id).c_str());
+                     path.c_str(), stations, cli::identifierText(station.id).c_str());
     }
     return kExitOk;
 }
 
 }  // namespace
 
-int runSkewTCommand(int argc, char** argv) {
-    Arguments arguments;
-    if (const auto status = parseArguments(argc, argv, arguments)) {
-        return *status;
-    }
-    cli::FileReading reading = cli::readFile(arguments.path, arguments.shared.format);
+int drawSkewT(const std::string& path, const cli::SharedOptions& shared, cli::OutputStream& out) {
+    cli::FileReading reading = cli::readFile(path, shared.format);
     if (!reading.failure.empty()) {
-        return failure(arguments.path, reading.failure);
+        return failure(path, reading.failure);
     }
     if (cli::traitsOf(reading.format).shape.soundings == 0) {
-        return failure(arguments.path, "surface reports have no sounding to draw");
+        return failure(path, "surface reports have no sounding to draw");
     }
-    const int status = draw(arguments, reading, stdout);
-    for (const std::string& problem : reading.problems) {
-        std::fprintf(stderr, "vivezeru5: %s: %s\n", arguments.path.c_str(), problem.c_str());
-    }
+    const int status = draw(path, shared, reading, out);
+    cli::reportProblems(reading);
     return status == kExitOk ? cli::exitStatusOf(reading.outcome()) : status;
 }
 

@@ -2,11 +2,16 @@
 // skew-T log-p diagram in SVG (its options: the command table).
 #pragma once
 
+#include <string>
+
+#include "output_stream.h"
+#include "shared_options.h"
+
 namespace vivezeru5::skewt {
 
-// Runs the command on the arguments that follow "skewt"; returns the exit
-// status: 0 drawn, 3 drawn from a file read with problems, 1 the file or
-// station cannot be drawn, 2 usage.
-int runSkewTCommand(int argc, char** argv);
+// Draws the station `shared` chooses of the file at `path` into `out`;
+// returns the exit status: 0 drawn, 3 drawn from a file read with problems,
+// 1 the file or station cannot be drawn (nothing written).
+int drawSkewT(const std::string& path, const cli::SharedOptions& shared, cli::OutputStream& out);
 
 }  // namespace vivezeru5::skewt

@@ -8,6 +8,7 @@
 #include "skewt/parcel_areas.h"
 #include "skewt/profile.h"
 #include "skewt/wind_barbs.h"
+#include "value_names.h"
 
 namespace vivezeru5::skewt {
 namespace {
@@ -147,10 +148,15 @@ struct LiftedView {
 
 std::optional<LiftedView> liftParcel(const StationDiagram& station, const Profile& profile) {
     const float* derived = station.derived;
-    const float* surface = station.levels;
     const float lcl = derived[kLclPressure];
-    if (station.levelCount == 0 || !isUsable(surface[0]) || surface[0] <= 0 || !isUsable(surface[2]) ||
-        !isUsable(lcl) || lcl <= 0 || !isUsable(derived[kLclTemperature])) {
+    if (station.levelCount == 0) {
+        return std::nullopt;
+    }
+    const cli::LevelIndexes& at = cli::levelIndexes();
+    const float surfacePressure = station.levels[at.pressure];
+    const float surfaceCelsius = station.levels[at.temperature];
+    if (!isUsable(surfacePressure) || surfacePressure <= 0 || !isUsable(surfaceCelsius) || !isUsable(lcl) ||
+        lcl <= 0 || !isUsable(derived[kLclTemperature])) {
         return std::nullopt;
     }
     std::optional<float> lfc;
@@ -167,7 +173,7 @@ std::optional<LiftedView> liftParcel(const StationDiagram& station, const Profil
             marks.push_back(*mark);
         }
     }
-    LiftedParcel parcel(surface[0], surface[2], lcl, derived[kLclTemperature]);
+    LiftedParcel parcel(surfacePressure, surfaceCelsius, lcl, derived[kLclTemperature]);
     std::vector<ParcelSample> samples = sampleParcel(parcel, profile, marks);
     if (samples.empty()) {
         return std::nullopt;

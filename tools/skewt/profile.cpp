@@ -1,4 +1,6 @@
 #include "skewt/profile.h"
+
+#include "value_names.h"
 #include "vivezeru5/vivezeru5.h"
 
 #include <algorithm>
@@ -9,9 +11,6 @@ namespace {
 
 constexpr float kMissing = VIVEZERU5_MISSING;
 
-// Columns of a level in the block.
-enum LevelColumn { kPressure, kHeight, kTemperature, kDewpoint, kDirection, kSpeed, kLevelValues };
-
 }  // namespace
 
 bool isUsable(float value) { return std::isfinite(value) && value != kMissing; }
@@ -19,22 +18,24 @@ bool isUsable(float value) { return std::isfinite(value) && value != kMissing; }
 Profile::Profile(const float* levels, std::size_t count) {
     // The pressures a series may use: each below all earlier usable ones, so a
     // level repeated or out of order in the file does not fold the lines back.
+    const cli::LevelIndexes& at = cli::levelIndexes();
+    const auto levelValues = static_cast<std::size_t>(cli::valueCount(VIVEZERU5_LEVEL_VALUES));
     double lowest = INFINITY;
     for (std::size_t i = 0; i < count; ++i) {
-        const float* level = levels + i * kLevelValues;
-        const float pressure = level[kPressure];
+        const float* level = levels + i * levelValues;
+        const float pressure = level[at.pressure];
         if (!isUsable(pressure) || pressure <= 0 || pressure >= lowest) {
             continue;
         }
         lowest = pressure;
-        if (isUsable(level[kTemperature])) {
-            temperature_.push_back({pressure, level[kTemperature]});
+        if (isUsable(level[at.temperature])) {
+            temperature_.push_back({pressure, level[at.temperature]});
         }
-        if (isUsable(level[kDewpoint])) {
-            dewpoint_.push_back({pressure, level[kDewpoint]});
+        if (isUsable(level[at.dewpoint])) {
+            dewpoint_.push_back({pressure, level[at.dewpoint]});
         }
-        const float direction = level[kDirection];
-        const float speed = level[kSpeed];
+        const float direction = level[at.direction];
+        const float speed = level[at.speed];
         if (isUsable(direction) && isUsable(speed) && direction >= 0 && direction <= 360 && speed >= 0) {
             winds_.push_back({pressure, direction, speed});
         }

@@ -21,7 +21,7 @@ struct WindPoint {
 
 class Profile {
 public:
-    // `levels`: `count` rows of six floats as the block holds them.
+    // `levels`: `count` rows of the level values as the block holds them.
     Profile(const float* levels, std::size_t count);
 
     // The levels whose pressure and the quantity are usable: finite, not the

@@ -3,38 +3,28 @@
 #include <cmath>
 #include <cstdio>
 
+#include "utf8_text.h"
+
 namespace vivezeru5::skewt {
 namespace {
 
-// Length of the well-formed UTF-8 sequence that starts `text`, or 0.
-std::size_t utf8SequenceLength(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || (lead >= 0xF5) || text.size() < length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return length;
+// Whether the UTF-8 text at `at` is U+FFFE or U+FFFF, which XML does not allow.
+bool isNonCharacter(std::string_view text, std::size_t at) {
+    return text.substr(at, 2) == "\xEF\xBF" && at + 2 < text.size() &&
+           (text[at + 2] == '\xBE' || text[at + 2] == '\xBF');
 }
 
-// Text as XML character data: markup characters escaped, and every byte that
-// XML does not allow (control characters, broken UTF-8, as a file name may
-// hold) replaced by '?', so that the document stays well-formed.
+// Text as XML character data: markup characters escaped, a byte that is not
+// part of well-formed UTF-8 (as a file name may hold) written as U+FFFD as the
+// tables write it, and the characters XML does not allow (control characters,
+// U+FFFE, U+FFFF) as '?', so that the document stays well-formed.
 void appendEscaped(std::string& out, std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            const std::size_t length = utf8SequenceLength(text.substr(i));
-            if (length == 0) {
-                out += '?';
-            } else {
-                out.append(text.substr(i, length));
-                i += length - 1;
-            }
+    const std::string valid = cli::validUtf8(text);
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        const auto c = static_cast<unsigned char>(valid[i]);
+        if (isNonCharacter(valid, i)) {
+            out += '?';
+            i += 2;
             continue;
         }
         switch (c) {
@@ -43,7 +33,7 @@ void appendEscaped(std::string& out, std::string_view text) {
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             case '\t': case '\n': out += ' '; break;
-            default: out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+            default: out += c < 0x20 || c == 0x7F ? '?' : valid[i];
         }
     }
 }

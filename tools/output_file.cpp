@@ -1,0 +1,185 @@
+#include "output_file.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#if defined(_WIN32)
+#include <io.h>
+#include <process.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace vivezeru5::cli {
+namespace {
+
+// The temporary file a signal removes: set before the handler can run,
+// cleared before the file is renamed or removed. Read only by the handler,
+// which does nothing but remove it and die of the signal.
+constexpr std::size_t kPathRoom = 4096;
+char gSignalledPath[kPathRoom];
+volatile std::sig_atomic_t gSignalledPathSet = 0;
+
+extern "C" void removeTemporaryAndDie(int signal) {
+    if (gSignalledPathSet != 0) {
+#if defined(_WIN32)
+        _unlink(gSignalledPath);
+#else
+        ::unlink(gSignalledPath);
+#endif
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+constexpr int kCleanedSignals[] = {
+    SIGINT, SIGTERM,
+#if !defined(_WIN32)
+    SIGHUP,
+#endif
+};
+
+void removeOnSignal(const std::string& temporary) {
+    if (temporary.size() >= kPathRoom) {
+        return;
+    }
+    gSignalledPathSet = 0;
+    std::memcpy(gSignalledPath, temporary.c_str(), temporary.size() + 1);
+    gSignalledPathSet = 1;
+    for (const int signal : kCleanedSignals) {
+        std::signal(signal, removeTemporaryAndDie);
+    }
+}
+
+void forgetOnSignal() {
+    gSignalledPathSet = 0;
+    for (const int signal : kCleanedSignals) {
+        std::signal(signal, SIG_DFL);
+    }
+}
+
+// Whether `path` names something other than a regular file (or nothing).
+bool isSpecialFile(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+int processId() {
+#if defined(_WIN32)
+    return _getpid();
+#else
+    return static_cast<int>(::getpid());
+#endif
+}
+
+// ".NAME.PID.tmp" (".NAME.PID-N.tmp" after a clash) in the folder of `path`.
+std::string temporaryName(const std::string& path, int attempt) {
+#if defined(_WIN32)
+    const std::size_t slash = path.find_last_of("/\\");
+#else
+    const std::size_t slash = path.find_last_of('/');
+#endif
+    const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    std::string name(path, 0, nameAt);
+    name.append(".").append(path, nameAt).append(".").append(std::to_string(processId()));
+    if (attempt > 0) {
+        name.append("-").append(std::to_string(attempt));
+    }
+    return name + ".tmp";
+}
+
+// Replaces `path` by `temporary`.
+bool replaceFile(const std::string& temporary, const std::string& path) {
+#if defined(_WIN32)
+    if (MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
+        errno = EACCES;
+        return false;
+    }
+    return true;
+#else
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
+#endif
+}
+
+}  // namespace
+
+std::FILE* openOutputFile(const std::string& path, bool exclusive) {
+#if defined(_WIN32)
+    const int flags = _O_WRONLY | _O_CREAT | _O_BINARY | (exclusive ? _O_EXCL : _O_TRUNC);
+    const int descriptor = _open(path.c_str(), flags, _S_IREAD | _S_IWRITE);
+    std::FILE* file = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
+    if (descriptor >= 0 && file == nullptr) {
+        _close(descriptor);
+    }
+#else
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
+    const int descriptor = ::open(path.c_str(), flags, 0666);
+    std::FILE* file = descriptor < 0 ? nullptr : ::fdopen(descriptor, "wb");
+    if (descriptor >= 0 && file == nullptr) {
+        ::close(descriptor);
+    }
+#endif
+    return file;
+}
+
+std::unique_ptr<OutputFile> OutputFile::create(const std::string& path) {
+    if (isSpecialFile(path)) {
+        std::FILE* stream = openOutputFile(path, false);
+        return stream == nullptr ? nullptr : std::unique_ptr<OutputFile>(new OutputFile(stream, path, ""));
+    }
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::string temporary = temporaryName(path, attempt);
+        // Registered first: a signal that comes while it opens still removes it.
+        removeOnSignal(temporary);
+        if (std::FILE* stream = openOutputFile(temporary, true)) {
+            return std::unique_ptr<OutputFile>(new OutputFile(stream, path, std::move(temporary)));
+        }
+        const int error = errno;
+        forgetOnSignal();
+        if (error != EEXIST) {
+            errno = error;
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+OutputFile::OutputFile(std::FILE* stream, std::string path, std::string temporary)
+    : stream_(stream), path_(std::move(path)), temporary_(std::move(temporary)) {}
+
+OutputFile::~OutputFile() { discard(); }
+
+void OutputFile::discard() {
+    if (stream_ != nullptr) {
+        std::fclose(stream_);
+        stream_ = nullptr;
+    }
+    if (!temporary_.empty()) {
+        std::remove(temporary_.c_str());
+        forgetOnSignal();
+        temporary_.clear();
+    }
+}
+
+bool OutputFile::commit() {
+    std::FILE* stream = stream_;
+    stream_ = nullptr;
+    if (std::fclose(stream) != 0 || (!temporary_.empty() && !replaceFile(temporary_, path_))) {
+        const int error = errno;
+        discard();
+        errno = error;
+        return false;
+    }
+    if (!temporary_.empty()) {
+        forgetOnSignal();
+        temporary_.clear();
+    }
+    return true;
+}
+
+}  // namespace vivezeru5::cli
