@@ -25,7 +25,10 @@
  *                              written in the "C" locale
  *     --cycles N               instead: N times load the library, call
  *                              readVelmor5Only on the first file, free the
- *                              block and unload the library
+ *                              block and unload the library; on Windows the
+ *                              private memory the process has committed
+ *                              must not grow by 1 MiB or more from the end
+ *                              of the tenth cycle to the end of the last
  *     --companion LIBRARY      instead: read every file with every reader and
  *                              with the companion library in the same format,
  *                              from its path, from its bytes in memory and
@@ -493,7 +496,31 @@ static int compare_settings(const char *library_path, char **paths, int path_cou
     return differences != 0 || fp_state_changed;
 }
 
+/* The private memory the process has committed, summed over the regions of
+   its address space; 0 where it is not measured. */
+static unsigned long long committed_memory(void) {
+    unsigned long long total = 0;
+#if defined(_WIN32)
+    MEMORY_BASIC_INFORMATION region;
+    ULONG_PTR address = 0;
+    while (VirtualQuery((LPCVOID)address, &region, sizeof region) == sizeof region) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) {
+            total += region.RegionSize;
+        }
+        const ULONG_PTR next = (ULONG_PTR)region.BaseAddress + region.RegionSize;
+        if (next <= address) {
+            break; /* the end of the address space */
+        }
+        address = next;
+    }
+#endif
+    return total;
+}
+
 static int load_and_unload(const char *library_path, const char *path, long cycles) {
+    enum { SETTLED_CYCLES = 10 };
+    const unsigned long long allowed_growth = 1ull << 20;
+    unsigned long long settled = 0;
     for (long cycle = 0; cycle < cycles; ++cycle) {
         library_handle library = load_library(library_path);
         if (library == NULL || !find_readers(library)) {
@@ -507,6 +534,15 @@ static int load_and_unload(const char *library_path, const char *path, long cycl
         }
         free(block);
         unload_library(library);
+        if (cycle + 1 == SETTLED_CYCLES) {
+            settled = committed_memory();
+        }
+    }
+    const unsigned long long last = committed_memory();
+    if (cycles > SETTLED_CYCLES && last >= settled + allowed_growth) {
+        fprintf(stderr, "host: committed memory grew from %llu to %llu bytes over cycles %d to %ld\n", settled, last,
+                SETTLED_CYCLES + 1, cycles);
+        return 1;
     }
     printf("%ld cycles of load, %s, free, unload\n", cycles, readers[2].name);
     return 0;
