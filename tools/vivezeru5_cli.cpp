@@ -19,6 +19,7 @@
 #include "help_text.h"
 #include "man_page.h"
 #include "option_parser.h"
+#include "program_start.h"
 #include "shared_options.h"
 #include "file_formats.h"
 #include "file_reading.h"
@@ -26,6 +27,7 @@
 #include "station_choice.h"
 #include "station_rows.h"
 #include "text_report.h"
+#include "utf8_paths.h"
 #include "vivezeru5/vivezeru5_reading.h"
 
 namespace vivezeru5::cli {
@@ -200,7 +202,7 @@ int runBatchCommand(const Options& options, std::FILE* out) {
     if (!options.shared.output) {
         return runBatch(request, out);
     }
-    std::FILE* file = std::fopen(options.shared.output->c_str(), "wb");
+    std::FILE* file = openFileUtf8(*options.shared.output, "wb");
     if (file == nullptr) {
         std::fprintf(stderr, "vivezeru5: %s: cannot write: %s\n", options.shared.output->c_str(), std::strerror(errno));
         return kExitNoData;
@@ -245,7 +247,7 @@ int main(int argc, char** argv) {
         return usageError("no command given");
     }
     const std::string_view command = argv[1];
-    if (command == "help") {
+    if (command == "help" || command == "/?") {
         std::fputs(helpText(nullptr).c_str(), stdout);
         return kExitOk;
     }
@@ -270,4 +272,13 @@ int main(int argc, char** argv) {
 }  // namespace
 }  // namespace vivezeru5::cli
 
-int main(int argc, char** argv) { return vivezeru5::cli::main(argc, argv); }
+// On Windows the UTF-16 command line (wmain), so that a name outside the
+// code page arrives as it is.
+#if defined(_WIN32)
+int wmain(int argc, wchar_t** argv) {
+#else
+int main(int argc, char** argv) {
+#endif
+    vivezeru5::cli::ProgramStart start(argc, argv);
+    return vivezeru5::cli::main(start.argc(), start.argv());
+}

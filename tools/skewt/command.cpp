@@ -17,6 +17,7 @@
 #include "option_parser.h"
 #include "shared_options.h"
 #include "station_choice.h"
+#include "utf8_paths.h"
 #include "skewt/diagram.h"
 #include "value_text.h"
 #include "vivezeru5/vivezeru5.h"
@@ -118,7 +119,7 @@ bool writeText(const std::string& text, const std::optional<std::string>& output
         return std::fwrite(text.data(), 1, text.size(), standardOutput) == text.size() &&
                std::fflush(standardOutput) == 0;
     }
-    std::FILE* file = std::fopen(output->c_str(), "wb");
+    std::FILE* file = cli::openFileUtf8(*output, "wb");
     if (file == nullptr) {
         return false;
     }
