@@ -150,3 +150,10 @@ foreach(row IN LISTS code_pages)
   endif()
   message(STATUS "${where}: show, batch --csv, batch --json and -o with ${walked}, walked and named")
 endforeach()
+
+# On Windows a '\' in --include is a separator, as '/' is.
+list(GET named 1 included)
+tool(C.UTF-8 batch --csv --include "${included}" .)
+string(REPLACE "reference\\sounding.txt" ".\\${included}" rows "${reference_rows}")
+expect("batch --csv --include ${included}" "${status}: ${out}" "0: ${csv_header}${rows}")
+message(STATUS "batch --include ${included} chose that file alone")
