@@ -59,12 +59,13 @@ function(tool locale)
   set(err "${err}" PARENT_SCOPE)
   set(status "${status}" PARENT_SCOPE)
 endfunction()
-# expect(WHAT ACTUAL EXPECTED)
+# expect(WHAT ACTUAL EXPECTED): also says the last run's status and standard error.
 function(expect what actual expected)
   if(NOT actual STREQUAL expected)
     file(WRITE "${WORK_DIR}/actual.txt" "${actual}")
     file(WRITE "${WORK_DIR}/expected.txt" "${expected}")
-    message(FATAL_ERROR "${what}: differs from what the ASCII copy gives (see ${WORK_DIR}/actual.txt, expected.txt)")
+    message(FATAL_ERROR "${what}: differs from what the ASCII copy gives (see ${WORK_DIR}/actual.txt, "
+                        "expected.txt); exit status ${status}, standard error:\n${err}")
   endif()
 endfunction()
 
