@@ -212,6 +212,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
   DESTINATION ${VIVEZERU5_INSTALL_DOCDIR} COMPONENT documentation)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs
   DESTINATION ${VIVEZERU5_INSTALL_DOCDIR} COMPONENT documentation)
+# A Windows ZIP also holds the example files the recipes of docs/hosts.md
+# read, and its Markdown links lead only to files it holds.
+if(WIN32)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples DESTINATION . COMPONENT documentation)
+  install(CODE "set(VIVEZERU5_DOCUMENTS_ROOT \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+include(\"${CMAKE_CURRENT_LIST_DIR}/ZipDocumentLinks.cmake\")" COMPONENT documentation)
+endif()
 
 # Installs an executable that links the library, finding it from its own place.
 function(vivezeru5_install_tool target)

@@ -296,6 +296,7 @@ vivezeru5_cli_case(version                 0 --version
 vivezeru5_cli_case(help_tool               0 --help)
 vivezeru5_cli_case(help_word               0 help SAME_AS help_tool)
 vivezeru5_cli_case(help_short              0 -h SAME_AS help_tool)
+vivezeru5_cli_case(help_windows            0 /? SAME_AS help_tool)
 foreach(command show dump batch skewt)
   vivezeru5_cli_case(help_${command}         0 ${command} --help)
 endforeach()

@@ -13,6 +13,7 @@
 #include "file_reading.h"
 #include "station_choice.h"
 #include "station_rows.h"
+#include "utf8_paths.h"
 #include "wildcard_pattern.h"
 
 #if defined(_WIN32)
@@ -45,9 +46,20 @@ struct Input {
 
 constexpr const char* kLinkedDirectoryReason = "a directory reached through a symbolic link (--follow-links walks it)";
 
+// The pattern as it is matched against a path written with '/': on Windows a
+// backslash is a separator there too, as in the paths the user types.
+std::string patternWithSlashes(std::string pattern) {
+#if defined(_WIN32)
+    std::replace(pattern.begin(), pattern.end(), '\\', '/');
+#endif
+    return pattern;
+}
+
 // Whether `pattern` matches the file's name or its path below the walked directory.
 bool matchesPattern(const std::string& pattern, const std::filesystem::path& file, const std::filesystem::path& below) {
-    return matchesWildcard(pattern, file.filename().string()) || matchesWildcard(pattern, below.generic_string());
+    const std::string slashed = patternWithSlashes(pattern);
+    return matchesWildcard(slashed, utf8FromPath(file.filename())) ||
+           matchesWildcard(slashed, genericUtf8FromPath(below));
 }
 
 // A walked file is read when it matches an --include pattern (or none is
@@ -68,14 +80,14 @@ std::vector<Input> collectInputs(const BatchRequest& request) {
     rules.followLinks = request.followLinks;
     rules.selected = [&](const fs::path& file, const fs::path& below) {
         std::error_code error;
-        const bool isOutput = (output && fs::equivalent(file, *output, error)) ||
-                              (request.skippedPath && fs::equivalent(file, *request.skippedPath, error));
+        const bool isOutput = (output && fs::equivalent(file, pathFromUtf8(*output), error)) ||
+                              (request.skippedPath && fs::equivalent(file, pathFromUtf8(*request.skippedPath), error));
         return !isOutput && isSelected(request, file, below);
     };
     std::vector<Input> inputs;
     for (const std::string& argument : request.inputs) {
         std::error_code error;
-        if (!fs::is_directory(argument, error)) {
+        if (!fs::is_directory(pathFromUtf8(argument), error)) {
             inputs.push_back({argument, false, WalkedEntry::Kind::File, ""});
             continue;
         }

@@ -74,12 +74,15 @@ constexpr Note kNotes[] = {
      false},
     {"DIRECTORIES",
      "In batch, a file found in a directory that holds no station data (empty, binary, another kind of file) is "
-     "skipped and counted; a .gz file is read as the file it holds.",
+     "skipped and counted; a .gz file is read as the file it holds, by every command, in every build with zlib "
+     "(every package, the Windows ZIPs included).",
      false},
     {"ENCODING",
      "CSV, JSON and the skew-T's SVG are UTF-8: a byte of a file name, or of text quoted from a file, that is not "
      "part of a valid UTF-8 sequence is written as U+FFFD, the replacement character, one for each such byte. Messages on "
-     "standard error keep the bytes as they are.",
+     "standard error keep the bytes as they are. Every line ends in LF alone, whatever the destination. On "
+     "Windows the tool takes its arguments as UTF-16 and writes every name as UTF-8 (on a console, switched to "
+     "UTF-8 while it runs); /? is --help, and a \\ in --include and --exclude is a path separator.",
      false},
     {"PROBLEMS",
      "Each difference between what a file declares and what was read (stations, level values, text after the "

@@ -4,6 +4,8 @@
 #include <utility>
 #include <system_error>
 
+#include "utf8_paths.h"
+
 namespace vivezeru5::cli {
 namespace {
 
@@ -36,8 +38,8 @@ private:
         std::error_code error;
         const fs::path identity = fs::canonical(directory, error);
         if (const fs::path* enclosing = error ? nullptr : enclosingWalk(identity)) {
-            entries_.push_back({directory.string(), WalkedEntry::Kind::Skipped,
-                                "a link back to " + enclosing->string() + ", which holds it; not walked again"});
+            entries_.push_back({utf8FromPath(directory), WalkedEntry::Kind::Skipped,
+                                "a link back to " + utf8FromPath(*enclosing) + ", which holds it; not walked again"});
             return;
         }
         enclosing_.emplace_back(error ? directory : identity, directory);
@@ -47,26 +49,26 @@ private:
         }
         if (error) {
             entries_.push_back(
-                {directory.string(), WalkedEntry::Kind::Failure, "cannot walk the directory: " + error.message()});
+                {utf8FromPath(directory), WalkedEntry::Kind::Failure, "cannot walk the directory: " + error.message()});
         }
         enclosing_.pop_back();
     }
 
     void visit(const fs::directory_entry& entry) {
         const fs::path& path = entry.path();
-        if (path.filename().string().starts_with(".")) {
+        if (path.filename().u8string().starts_with(u8".")) {
             return;
         }
         std::error_code error;
         const bool link = entry.is_symlink(error);
         if (entry.is_directory(error)) {
             if (link && !rules_.followLinks) {
-                entries_.push_back({path.string(), WalkedEntry::Kind::Skipped, ""});
+                entries_.push_back({utf8FromPath(path), WalkedEntry::Kind::Skipped, ""});
             } else {
                 walk(path);
             }
         } else if (entry.is_regular_file(error) && rules_.selected(path, path.lexically_relative(root_))) {
-            entries_.push_back({path.string(), WalkedEntry::Kind::File, ""});
+            entries_.push_back({utf8FromPath(path), WalkedEntry::Kind::File, ""});
         }
     }
 
@@ -79,7 +81,7 @@ private:
 }  // namespace
 
 std::vector<WalkedEntry> walkDirectory(const std::string& directory, const WalkRules& rules) {
-    return DirectoryWalk(directory, rules).run();
+    return DirectoryWalk(pathFromUtf8(directory), rules).run();
 }
 
 }  // namespace vivezeru5::cli

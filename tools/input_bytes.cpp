@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "utf8_paths.h"
+
 #if defined(VIVEZERU5_WITH_ZLIB)
 #include <zlib.h>
 #endif
@@ -25,7 +27,7 @@ constexpr unsigned long long kLargestInput = 2ull << 30;
 constexpr const char* kTooLarge = "more than 2 GiB";
 
 bool startsWithGzipMagic(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = openFileUtf8(path, "rb");
     if (file == nullptr) {
         return false;
     }
@@ -40,7 +42,7 @@ bool startsWithGzipMagic(const std::string& path) {
 // once. A device (/dev/zero) opens anew each time and is read by its path.
 bool isStream(const std::string& path) {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    const std::filesystem::file_status status = std::filesystem::status(pathFromUtf8(path), error);
     return !error && (std::filesystem::is_fifo(status) || std::filesystem::is_socket(status));
 }
 
@@ -65,6 +67,14 @@ InputEnd appendAll(std::string& bytes, Read read) {
 }
 
 #if defined(VIVEZERU5_WITH_ZLIB)
+gzFile openGzipUtf8(const std::string& path) {
+#if defined(_WIN32)
+    return gzopen_w(pathFromUtf8(path).c_str(), "rb");
+#else
+    return gzopen(path.c_str(), "rb");
+#endif
+}
+
 // Reads a gzip stream, or plain bytes as they stand (zlib passes them
 // through), from `in`, which it closes.
 std::optional<std::string> readThroughZlib(gzFile in, std::string& bytes) {
@@ -114,12 +124,12 @@ std::optional<std::string> readFileWhole(const std::string& path, bool compresse
 #if defined(VIVEZERU5_WITH_ZLIB)
     (void)compressed;  // zlib reads plain bytes as they stand
     errno = 0;
-    return readThroughZlib(gzopen(path.c_str(), "rb"), bytes);
+    return readThroughZlib(openGzipUtf8(path), bytes);
 #else
     if (compressed) {
         return std::string("gzip-compressed, and this build of the tool cannot decompress");
     }
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* in = openFileUtf8(path, "rb");
     if (in == nullptr) {
         return std::string("cannot open: ") + std::strerror(errno);
     }

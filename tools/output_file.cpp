@@ -1,5 +1,7 @@
 #include "output_file.h"
 
+#include "utf8_paths.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -20,14 +22,15 @@ namespace {
 // The temporary file a signal removes: set before the handler can run,
 // cleared before the file is renamed or removed. Read only by the handler,
 // which does nothing but remove it and die of the signal.
+// On Windows the path is kept in UTF-16, as it is opened.
 constexpr std::size_t kPathRoom = 4096;
-char gSignalledPath[kPathRoom];
+std::filesystem::path::value_type gSignalledPath[kPathRoom];
 volatile std::sig_atomic_t gSignalledPathSet = 0;
 
 extern "C" void removeTemporaryAndDie(int signal) {
     if (gSignalledPathSet != 0) {
 #if defined(_WIN32)
-        _unlink(gSignalledPath);
+        _wunlink(gSignalledPath);
 #else
         ::unlink(gSignalledPath);
 #endif
@@ -44,11 +47,12 @@ constexpr int kCleanedSignals[] = {
 };
 
 void removeOnSignal(const std::string& temporary) {
-    if (temporary.size() >= kPathRoom) {
+    const std::filesystem::path::string_type native = pathFromUtf8(temporary).native();
+    if (native.size() >= kPathRoom) {
         return;
     }
     gSignalledPathSet = 0;
-    std::memcpy(gSignalledPath, temporary.c_str(), temporary.size() + 1);
+    std::memcpy(gSignalledPath, native.c_str(), (native.size() + 1) * sizeof(gSignalledPath[0]));
     gSignalledPathSet = 1;
     for (const int signal : kCleanedSignals) {
         std::signal(signal, removeTemporaryAndDie);
@@ -64,8 +68,13 @@ void forgetOnSignal() {
 
 // Whether `path` names something other than a regular file (or nothing).
 bool isSpecialFile(const std::string& path) {
+#if defined(_WIN32)
+    struct _stat64 status {};
+    return _wstat64(pathFromUtf8(path).c_str(), &status) == 0 && (status.st_mode & _S_IFMT) != _S_IFREG;
+#else
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+#endif
 }
 
 int processId() {
@@ -95,7 +104,7 @@ std::string temporaryName(const std::string& path, int attempt) {
 // Replaces `path` by `temporary`.
 bool replaceFile(const std::string& temporary, const std::string& path) {
 #if defined(_WIN32)
-    if (MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
+    if (MoveFileExW(pathFromUtf8(temporary).c_str(), pathFromUtf8(path).c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
         errno = EACCES;
         return false;
     }
@@ -110,7 +119,7 @@ bool replaceFile(const std::string& temporary, const std::string& path) {
 std::FILE* openOutputFile(const std::string& path, bool exclusive) {
 #if defined(_WIN32)
     const int flags = _O_WRONLY | _O_CREAT | _O_BINARY | (exclusive ? _O_EXCL : _O_TRUNC);
-    const int descriptor = _open(path.c_str(), flags, _S_IREAD | _S_IWRITE);
+    const int descriptor = _wopen(pathFromUtf8(path).c_str(), flags, _S_IREAD | _S_IWRITE);
     std::FILE* file = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
     if (descriptor >= 0 && file == nullptr) {
         _close(descriptor);
@@ -160,7 +169,8 @@ void OutputFile::discard() {
         stream_ = nullptr;
     }
     if (!temporary_.empty()) {
-        std::remove(temporary_.c_str());
+        std::error_code ignored;
+        std::filesystem::remove(pathFromUtf8(temporary_), ignored);
         forgetOnSignal();
         temporary_.clear();
     }

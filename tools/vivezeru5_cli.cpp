@@ -19,6 +19,7 @@
 #include "messages.h"
 #include "option_parser.h"
 #include "output_stream.h"
+#include "program_start.h"
 #include "shared_options.h"
 #include "file_formats.h"
 #include "file_reading.h"
@@ -26,6 +27,7 @@
 #include "station_choice.h"
 #include "station_rows.h"
 #include "text_report.h"
+#include "utf8_paths.h"
 #include "vivezeru5/vivezeru5_reading.h"
 
 namespace vivezeru5::cli {
@@ -281,7 +283,7 @@ int main(int argc, char** argv) {
         return usageError("no command given", nullptr);
     }
     const std::string_view command = argv[1];
-    if (command == "help") {
+    if (command == "help" || command == "/?") {
         return writeToStandardOutput(helpText(nullptr));
     }
     if (command.starts_with("-")) {
@@ -302,4 +304,13 @@ int main(int argc, char** argv) {
 }  // namespace
 }  // namespace vivezeru5::cli
 
-int main(int argc, char** argv) { return vivezeru5::cli::main(argc, argv); }
+// On Windows the UTF-16 command line (wmain), so that a name outside the
+// code page arrives as it is.
+#if defined(_WIN32)
+int wmain(int argc, wchar_t** argv) {
+#else
+int main(int argc, char** argv) {
+#endif
+    vivezeru5::cli::ProgramStart start(argc, argv);
+    return vivezeru5::cli::main(start.argc(), start.argv());
+}

@@ -15,7 +15,11 @@
 #     their debug files. The 64-bit ones run under wine64, the 32-bit ones
 #     under wine32 (where wine32 is installed: .ci/run installs it), and must
 #     give the Linux host's blocks bit for bit; the ZIP's vivezeru5.exe must
-#     print what the Linux tool prints;
+#     print what the Linux tool prints, carry a version resource and a
+#     manifest, and read, walk and name files (.gz among them) in folders
+#     named outside the code page under code pages 1252, 1251 and 936; the
+#     ZIP's Markdown links lead to files it holds; in the 64-bit msvcrt ZIP
+#     the C recipe builds and runs as docs/hosts.md writes it;
 #   - the Windows wheel carries the 64-bit Universal CRT DLL of build/windows-x64.
 #
 # The Windows packages are made in the build directories of the windows-*

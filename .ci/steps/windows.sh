@@ -6,7 +6,9 @@
 # blocks, standard output and standard error must equal the Linux golden
 # files, also with the x87 control word at 0x27f and a German locale and in
 # every floating-point setting of the host test, and 2,000 load/unload cycles
-# must end cleanly. windows-x86 also compares the 32-bit Universal CRT DLL
+# must end cleanly without growing the host's committed memory; the tool must
+# read, walk and name folders and files named outside the code page under
+# code pages 1252, 1251 and 936. windows-x86 also compares the 32-bit Universal CRT DLL
 # with the straightforward implementation on 20,000 generated stations of
 # each format. Without wine32 the 32-bit DLLs are built and checked, not run.
 # The 64-bit presets share one wine prefix, build/wineprefix, the 32-bit ones

@@ -25,7 +25,10 @@
  *                              written in the "C" locale
  *     --cycles N               instead: N times load the library, call
  *                              readVelmor5Only on the first file, free the
- *                              block and unload the library
+ *                              block and unload the library; on Windows the
+ *                              private memory the process has committed
+ *                              must not grow by 1 MiB or more from the end
+ *                              of the tenth cycle to the end of the last
  *     --companion LIBRARY      instead: read every file with every reader and
  *                              with the companion library in the same format,
  *                              from its path, from its bytes in memory and
@@ -36,8 +39,10 @@
  *                              this companion library, as a host whose C
  *                              runtime is not the DLL's must
  *     --unicode-folder DIR     with --companion: also copy the first file to
- *                              DIR/данные/зонд.txt and read it through the
- *                              companion's UTF-8 and UTF-16 paths
+ *                              DIR/данные/зонд.txt, DIR/探空数据/探空.txt and
+ *                              DIR/données été/sondage_été.txt and read each
+ *                              copy through the companion's UTF-8 and UTF-16
+ *                              paths
  *     --compare-settings       instead: call every reader on every file in
  *                              the host's own floating-point settings and in
  *                              each of the settings above, and compare the
@@ -493,7 +498,31 @@ static int compare_settings(const char *library_path, char **paths, int path_cou
     return differences != 0 || fp_state_changed;
 }
 
+/* The private memory the process has committed, summed over the regions of
+   its address space; 0 where it is not measured. */
+static unsigned long long committed_memory(void) {
+    unsigned long long total = 0;
+#if defined(_WIN32)
+    MEMORY_BASIC_INFORMATION region;
+    ULONG_PTR address = 0;
+    while (VirtualQuery((LPCVOID)address, &region, sizeof region) == sizeof region) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) {
+            total += region.RegionSize;
+        }
+        const ULONG_PTR next = (ULONG_PTR)region.BaseAddress + region.RegionSize;
+        if (next <= address) {
+            break; /* the end of the address space */
+        }
+        address = next;
+    }
+#endif
+    return total;
+}
+
 static int load_and_unload(const char *library_path, const char *path, long cycles) {
+    enum { SETTLED_CYCLES = 10 };
+    const unsigned long long allowed_growth = 1ull << 20;
+    unsigned long long settled = 0;
     for (long cycle = 0; cycle < cycles; ++cycle) {
         library_handle library = load_library(library_path);
         if (library == NULL || !find_readers(library)) {
@@ -507,6 +536,15 @@ static int load_and_unload(const char *library_path, const char *path, long cycl
         }
         free(block);
         unload_library(library);
+        if (cycle + 1 == SETTLED_CYCLES) {
+            settled = committed_memory();
+        }
+    }
+    const unsigned long long last = committed_memory();
+    if (cycles > SETTLED_CYCLES && last >= settled + allowed_growth) {
+        fprintf(stderr, "host: committed memory grew from %llu to %llu bytes over cycles %d to %ld\n", settled, last,
+                SETTLED_CYCLES + 1, cycles);
+        return 1;
     }
     printf("%ld cycles of load, %s, free, unload\n", cycles, readers[2].name);
     return 0;
@@ -611,44 +649,66 @@ static int same_as_companion(const struct companion *companion, const struct rea
     return same;
 }
 
-/* Copies the file at `path` to DIR/данные/зонд.txt, a name outside any
- * Western code page, and reads the copy through the companion's UTF-8 and
- * UTF-16 paths: each must give the reader's block of the original. */
-static int read_through_unicode_paths(const struct companion *companion, const char *folder, const char *path) {
+/* Folders and files named outside one code page or another: Cyrillic, Chinese,
+ * and Latin letters with accents (which code page 1251 turns into others). */
+static const struct unicode_name {
+    const char *folder, *file;
+    const char16_t *wide_folder, *wide_file;
+} unicode_names[] = {
+    {"данные", "зонд.txt", u"данные", u"зонд.txt"},
+    {"探空数据", "探空.txt", u"探空数据", u"探空.txt"},
+    {"données été", "sondage_été.txt", u"données été", u"sondage_été.txt"},
+};
+
+/* Appends the NUL-terminated `text` to `wide` at `*length`, if it fits. */
+static void append_wide(char16_t *wide, size_t capacity, size_t *length, const char16_t *text) {
+    for (; *text != 0 && *length + 1 < capacity; ++text) {
+        wide[(*length)++] = *text;
+    }
+    wide[*length] = 0;
+}
+
+/* Copies the file at `path` to DIR/FOLDER/FILE for a name of unicode_names,
+ * and reads the copy through the companion's UTF-8 and UTF-16 paths: each
+ * must give the reader's block of the original. */
+static int read_through_unicode_path(const struct companion *companion, const char *folder, const char *path,
+                                     const struct unicode_name *name) {
     size_t size = 0;
     unsigned char *bytes = file_bytes(path, "", &size);
     char utf8[4096];
     char16_t utf16[4096];
-    snprintf(utf8, sizeof utf8, "%s/\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5", folder);
     size_t n = 0;
-    for (; folder[n] != 0 && n + 16 < sizeof utf16 / sizeof utf16[0]; ++n) {
+    for (; folder[n] != 0 && n + 1 < sizeof utf16 / sizeof utf16[0]; ++n) {
         utf16[n] = (unsigned char)folder[n]; /* the scratch folder's path is ASCII */
     }
-    static const char16_t folder_name[] = u"/данные";
-    static const char16_t file_name[] = u"/зонд.txt";
-    memcpy(utf16 + n, folder_name, sizeof folder_name);
+    utf16[n] = 0;
+    append_wide(utf16, sizeof utf16 / sizeof utf16[0], &n, u"/");
+    append_wide(utf16, sizeof utf16 / sizeof utf16[0], &n, name->wide_folder);
+    snprintf(utf8, sizeof utf8, "%s/%s", folder, name->folder);
     FILE *copy = NULL;
 #if defined(_WIN32)
     _wmkdir((const wchar_t *)utf16);
-    memcpy(utf16 + n + 7, file_name, sizeof file_name);
-    copy = _wfopen((const wchar_t *)utf16, L"wb");
 #else
     mkdir(utf8, 0777);
-    memcpy(utf16 + n + 7, file_name, sizeof file_name);
-    strcat(utf8, "/\xD0\xB7\xD0\xBE\xD0\xBD\xD0\xB4.txt");
+#endif
+    append_wide(utf16, sizeof utf16 / sizeof utf16[0], &n, u"/");
+    append_wide(utf16, sizeof utf16 / sizeof utf16[0], &n, name->wide_file);
+    snprintf(utf8, sizeof utf8, "%s/%s/%s", folder, name->folder, name->file);
+#if defined(_WIN32)
+    copy = _wfopen((const wchar_t *)utf16, L"wb");
+#else
     copy = fopen(utf8, "wb");
 #endif
     if (bytes == NULL || copy == NULL || fwrite(bytes, 1, size, copy) != size) {
-        fprintf(stderr, "host: cannot copy %s into the folder данные\n", path);
+        fprintf(stderr, "host: cannot copy %s into the folder %s\n", path, name->folder);
         free(bytes);
+        if (copy != NULL) {
+            fclose(copy);
+        }
         return 0;
     }
     fclose(copy);
     free(bytes);
-#if defined(_WIN32)
-    snprintf(utf8, sizeof utf8, "%s/\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5/"
-             "\xD0\xB7\xD0\xBE\xD0\xBD\xD0\xB4.txt", folder);
-#endif
     int same = 1;
     for (int r = 0; r < READER_COUNT; ++r) {
         float *block = readers[r].function(path);
@@ -658,8 +718,16 @@ static int read_through_unicode_paths(const struct companion *companion, const c
                            "of the UTF-16 path", block);
         free(block);
     }
+    return same;
+}
+
+static int read_through_unicode_paths(const struct companion *companion, const char *folder, const char *path) {
+    int same = 1;
+    for (size_t i = 0; i < sizeof unicode_names / sizeof unicode_names[0]; ++i) {
+        same &= read_through_unicode_path(companion, folder, path, &unicode_names[i]);
+    }
     if (same) {
-        printf("a folder named outside the code page: the UTF-8 and UTF-16 paths read the file\n");
+        printf("folders named outside the code page: the UTF-8 and UTF-16 paths read the file\n");
     }
     return same;
 }

@@ -1,9 +1,11 @@
 cmake_minimum_required(VERSION 3.25)
-# Reads the VERSIONINFO resource back from a built Windows DLL and fails
-# unless it holds the expected version and description.
+# Reads the VERSIONINFO resource back from a built Windows DLL or .exe and
+# fails unless it holds the expected version and description, and for an
+# .exe a manifest with the texts expected.
 #
-#   -DOBJDUMP=the target's objdump   -DIMAGE=path of the .dll
+#   -DOBJDUMP=the target's objdump   -DIMAGE=path of the .dll or .exe
 #   -DVERSION=major.minor.patch      -DDESCRIPTION=the expected FileDescription
+#   [-DMANIFEST=texts, separated by |, the manifest resource must hold]
 #
 # The resource section's bytes come from `objdump -s -j .rsrc`. The strings of
 # a version resource are UTF-16LE, each key followed by its value; the fixed
@@ -109,6 +111,16 @@ value_of(ProductName product)
 if(NOT product STREQUAL "vivezeru5")
   string(APPEND failures "ProductName '${product}', expected 'vivezeru5'\n")
 endif()
+
+# The manifest is UTF-8 text in the same section: each text, as bytes.
+string(REPLACE "|" ";" manifest_texts "${MANIFEST}")
+foreach(text IN LISTS manifest_texts)
+  string(HEX "${text}" text_hex)
+  string(FIND "${hex}" "${text_hex}" at)
+  if(at LESS 0)
+    string(APPEND failures "no '${text}' in a manifest\n")
+  endif()
+endforeach()
 
 if(NOT failures STREQUAL "")
   message(FATAL_ERROR "${IMAGE}: version resource\n${failures}")

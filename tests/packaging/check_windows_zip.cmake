@@ -13,9 +13,14 @@ cmake_minimum_required(VERSION 3.25)
 # names its debug file in a .gnu_debuglink section; the -debug ZIP, unpacked
 # over the ZIP, puts that file beside each image. The tool imports system
 # DLLs, its C runtime and the library's DLLs only (no libstdc++, libgcc,
-# threads or zlib DLL) and, run, prints what the Linux tool prints. In the
-# 64-bit msvcrt.dll ZIP, the MinGW-w64 command line of docs/hosts.md builds
-# the C recipe exactly as written, which must print what it prints on Linux.
+# threads or zlib DLL), carries a version resource and a manifest and, run,
+# prints what the Linux tool prints, and reads, walks and names files in
+# folders named outside the code page, .gz among them
+# (tests/cli/check_unicode_paths.cmake). Every relative link of the ZIP's
+# Markdown files leads to a file the ZIP holds. In the 64-bit msvcrt.dll ZIP,
+# the MinGW-w64 command line of docs/hosts.md builds the C recipe, and its
+# Windows lines run it in the ZIP's top folder, exactly as written; it must
+# print what it prints on Linux.
 #
 #   -DZIP=path  -DDEBUG_ZIP=path of the -debug ZIP  -DWORK_DIR=scratch directory
 #   -DSOURCE_DIR=the repository  -DVERSION=the project version
@@ -57,6 +62,42 @@ list(TRANSFORM imported_dlls REPLACE "^DLL Name: " "")
 list(FILTER imported_dlls EXCLUDE REGEX "^(KERNEL32|msvcrt|api-ms-win-crt-[a-z0-9-]+|vivezeru5|vivezeru5_reading)\\.dll$")
 if(imported_dlls)
   message(FATAL_ERROR "${top}: bin/vivezeru5.exe needs DLLs that do not come with it: ${imported_dlls}")
+endif()
+if(TRIPLE MATCHES "^i686")
+  set(bits 32)
+else()
+  set(bits 64)
+endif()
+if(CRT STREQUAL "msvcrt")
+  set(crt_name "msvcrt.dll")
+else()
+  set(crt_name "Universal CRT")
+endif()
+run(${CMAKE_COMMAND} -DOBJDUMP=${TRIPLE}-objdump -DIMAGE=${tool} -DVERSION=${VERSION}
+    "-DDESCRIPTION=vivezeru5 command-line tool, ${bits}-bit, ${crt_name}"
+    "-DMANIFEST=<requestedExecutionLevel level=|asInvoker|>true</longPathAware>"
+    -P ${CMAKE_CURRENT_LIST_DIR}/check_version_resource.cmake)
+message(STATUS "${top}: bin/vivezeru5.exe has its version resource and manifest")
+
+# Relative links of README.md and docs/ (anchors aside) lead into the ZIP.
+file(GLOB_RECURSE documents "${unpacked}/*.md")
+set(dead_links "")
+foreach(document IN LISTS documents)
+  get_filename_component(folder "${document}" DIRECTORY)
+  file(READ "${document}" text)
+  # "](" marked first: a list element with an unmatched ']' would not split.
+  string(REPLACE "](" "<link>" text "${text}")
+  string(REGEX MATCHALL "<link>[^)#\n:]+" targets "${text}")
+  foreach(target IN LISTS targets)
+    string(REPLACE "<link>" "" target "${target}")
+    if(NOT EXISTS "${folder}/${target}")
+      file(RELATIVE_PATH name "${unpacked}" "${document}")
+      string(APPEND dead_links "  ${name}: ${target}\n")
+    endif()
+  endforeach()
+endforeach()
+if(dead_links)
+  message(FATAL_ERROR "${top}: links to files the ZIP does not hold:\n${dead_links}")
 endif()
 
 # The compiler flags of the DLL's flavour: the host frees the blocks, so it
@@ -102,15 +143,21 @@ run(${CMAKE_COMMAND} --build ${consumer_build})
 message(STATUS "${top}: tests/consumer built through the ZIP's CMake package")
 
 # docs/hosts.md's MinGW-w64 line, which names this ZIP, run in its top folder.
-set(recipe "")
+set(recipe_lines "")
 if(CRT STREQUAL "msvcrt" AND TRIPLE MATCHES "^x86_64")
   file(STRINGS "${unpacked}/docs/hosts.md" mingw_line REGEX "^x86_64-w64-mingw32-gcc .*# MinGW-w64")
   if(NOT mingw_line)
     message(FATAL_ERROR "${top}: docs/hosts.md has no MinGW-w64 command line")
   endif()
   run(${CMAKE_COMMAND} -E chdir "${unpacked}" sh -c "${mingw_line}")
-  set(recipe "${unpacked}/read_soundings.exe")
   message(STATUS "${top}: the C recipe built with docs/hosts.md's MinGW-w64 line")
+  # The Windows lines that follow it: the DLL put beside the program, the run.
+  file(STRINGS "${unpacked}/docs/hosts.md" recipe_lines REGEX "^[^#]*[^ ] +# Windows(:.*)?$")
+  list(FILTER recipe_lines INCLUDE REGEX "^(copy|read_soundings)")
+  list(LENGTH recipe_lines recipe_line_count)
+  if(NOT recipe_line_count EQUAL 2)
+    message(FATAL_ERROR "${top}: docs/hosts.md has not the two Windows lines of the C recipe: ${recipe_lines}")
+  endif()
 endif()
 
 if(NOT DEFINED EMULATOR OR EMULATOR STREQUAL "")
@@ -166,13 +213,26 @@ if(NOT status EQUAL 0)
 endif()
 message(STATUS "${top}: bin/vivezeru5.exe printed what the Linux tool prints")
 
-if(recipe)
-  run(${run_emulator} ${recipe} ${SOURCE_DIR}/examples/sounding_type5.txt)
+# The tool with names outside the code page, .gz among them.
+get_filename_component(checks "${WORK_DIR}" DIRECTORY)
+run(${CMAKE_COMMAND} -DTOOL=${tool} -DEMULATOR=${emulator} -DSOURCE_DIR=${SOURCE_DIR}
+    -DWORK_DIR=${WORK_DIR}/unicode_paths -DLOCALE_DIR=${checks}/locales
+    -P ${SOURCE_DIR}/tests/cli/check_unicode_paths.cmake)
+message(STATUS "${top}: bin/vivezeru5.exe read, walked and named 探空数据, данные and données été under code pages 1252, 1251 and 936")
+
+# The C recipe's Windows lines, in the ZIP's top folder through cmd, with
+# nothing on the search path that they do not put there.
+if(recipe_lines)
+  string(REPLACE "|" ";" plain_emulator "${EMULATOR}")
+  foreach(line IN LISTS recipe_lines)
+    string(REGEX REPLACE " +# Windows.*$" "" line "${line}")
+    run(${CMAKE_COMMAND} -E chdir "${unpacked}" ${plain_emulator} cmd /c "${line}")
+  endforeach()
   string(REPLACE "\r\n" "\n" output "${output}")
   string(REGEX REPLACE "New Method \\.\\.\\. [A-Za-z]+ end\n" "" printed "${output}")
   file(READ ${SOURCE_DIR}/tests/packaging/host_recipes.stdout expected)
   if(NOT printed STREQUAL expected)
-    message(FATAL_ERROR "${top}: the MinGW-w64 recipe printed:\n${output}\nexpected (besides the progress lines):\n${expected}")
+    message(FATAL_ERROR "${top}: the C recipe, run as docs/hosts.md writes it, printed:\n${output}\nexpected (besides the progress lines):\n${expected}")
   endif()
-  message(STATUS "${top}: the MinGW-w64 recipe printed what it prints on Linux")
+  message(STATUS "${top}: the C recipe, built and run as docs/hosts.md writes it, printed what it prints on Linux")
 endif()

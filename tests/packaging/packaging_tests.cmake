@@ -14,14 +14,35 @@ if(WIN32)
     "vivezeru5_reading|64|ucrt|vivezeru5 reading library, 64-bit, Universal CRT"
     "vivezeru5_reading|32|ucrt|vivezeru5 reading library, 32-bit, Universal CRT"
     "vivezeru5_reading|64|msvcrt|vivezeru5 reading library, 64-bit, msvcrt.dll"
-    "vivezeru5_reading|32|msvcrt|vivezeru5 reading library, 32-bit, msvcrt.dll")
+    "vivezeru5_reading|32|msvcrt|vivezeru5 reading library, 32-bit, msvcrt.dll"
+    "vivezeru5_cli|64|ucrt|vivezeru5 command-line tool, 64-bit, Universal CRT"
+    "vivezeru5_cli|32|ucrt|vivezeru5 command-line tool, 32-bit, Universal CRT"
+    "vivezeru5_cli|64|msvcrt|vivezeru5 command-line tool, 64-bit, msvcrt.dll"
+    "vivezeru5_cli|32|msvcrt|vivezeru5 command-line tool, 32-bit, msvcrt.dll")
+  # The tool's manifest: run as invoked, long paths, Windows 10 and 11 among
+  # the systems it names.
+  string(CONCAT tool_manifest "<requestedExecutionLevel level=|asInvoker|<longPathAware|>true</longPathAware>"
+                       "|<supportedOS Id=|{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}")
   foreach(row IN LISTS descriptions)
     string(REPLACE "|" ";" row "${row}")
     list(GET row 0 library)
     list(GET row 1 bits)
     list(GET row 2 crt)
     list(GET row 3 description)
-    if(NOT library IN_LIST libraries OR NOT bits EQUAL VIVEZERU5_WINDOWS_BITS OR NOT crt STREQUAL VIVEZERU5_WINDOWS_CRT)
+    if(NOT bits EQUAL VIVEZERU5_WINDOWS_BITS OR NOT crt STREQUAL VIVEZERU5_WINDOWS_CRT)
+      continue()
+    endif()
+    if(library STREQUAL "vivezeru5_cli")
+      if(TARGET vivezeru5_cli)
+        add_test(NAME windows.version_resource.vivezeru5_cli
+          COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DIMAGE=$<TARGET_FILE:vivezeru5_cli>
+                  -DVERSION=${PROJECT_VERSION} "-DDESCRIPTION=${description}" "-DMANIFEST=${tool_manifest}"
+                  -P ${CMAKE_CURRENT_LIST_DIR}/check_version_resource.cmake)
+        set_tests_properties(windows.version_resource.vivezeru5_cli PROPERTIES LABELS "windows;packaging")
+      endif()
+      continue()
+    endif()
+    if(NOT library IN_LIST libraries)
       continue()
     endif()
     add_test(NAME windows.version_resource.${library}

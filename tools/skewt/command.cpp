@@ -11,6 +11,7 @@
 #include "file_reading.h"
 #include "messages.h"
 #include "station_choice.h"
+#include "utf8_paths.h"
 #include "skewt/diagram.h"
 #include "value_text.h"
 #include "vivezeru5/vivezeru5.h"
