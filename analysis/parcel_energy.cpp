@@ -160,8 +160,8 @@ Progress integrateBelowLcl(SoundingStation& station, ParcelState& state, ParcelE
         const float theta = potentialTemperature(levels[i].temperature, levels[i].pressure);
         const float environmentMean = layerMean(theta, state.environmentTheta);
         state.negativeSumMissing = state.negativeSumMissing || isMissing(levels[i].temperature);
-        state.lastHeight = levels[i].height;
         state.lastHeightMissing = isMissingHeight(levels[i].height);
+        state.lastHeight = levels[i].height;
         if (state.surfaceTheta < theta) {
             const bool lowerMissing = isMissingHeightBelowLcl(levels[i - 1].height);
             const double lowerHeight = lowerMissing ? 0.0 : levels[i - 1].height;
@@ -215,9 +215,9 @@ int findWarmerLevel(SoundingStation& station, ParcelState& state, float thetaE, 
         }
         const auto [environmentTheta, parcelTheta] =
             potentialTemperatures(level.temperature, parcel, level.pressure);
+        state.negativeSumMissing = state.negativeSumMissing || isMissing(level.temperature);
         const float parcelMean = layerMean(parcelTheta, state.parcelTheta);
         const float environmentMean = layerMean(environmentTheta, state.environmentTheta);
-        state.negativeSumMissing = state.negativeSumMissing || isMissing(level.temperature);
         if (environmentMean > parcelMean) {
             double lowerHeight = level.height;  // the surface level has no layer below it
             if (j > 0) {
@@ -235,8 +235,8 @@ int findWarmerLevel(SoundingStation& station, ParcelState& state, float thetaE, 
         outcome.missing.cin = state.negativeSumMissing;
         state.environmentTheta = environmentTheta;
         state.parcelTheta = parcelTheta;
-        state.lastHeight = level.height;
         state.lastHeightMissing = isMissingHeight(level.height);
+        state.lastHeight = level.height;
     }
     return -1;
 }
@@ -280,17 +280,17 @@ void refineLfc(SoundingStation& station, int j, float thetaE) {
 
 // The layer from the last level examined up to the LFC closes the negative area.
 void closeLayerAtLfc(SoundingStation& station, ParcelState& state, float lfcTheta, ParcelEnergyOutcome& outcome) {
+    state.negativeSumMissing = state.negativeSumMissing || outcome.missing.lfc;
     const float parcelMean = layerMean(lfcTheta, state.parcelTheta);
     const float environmentMean = layerMean(lfcTheta, state.environmentTheta);
-    state.negativeSumMissing = state.negativeSumMissing || outcome.missing.lfc;
     if (environmentMean > parcelMean) {
         state.negativeSum = addLayer(state.negativeSum, parcelMean, environmentMean,
                                      static_cast<double>(station.lfcHeight) - state.lastHeight);
         state.negativeSumMissing =
             state.negativeSumMissing || outcome.missing.lfcHeight || state.lastHeightMissing;
     }
-    station.cin = state.negativeSum;
     outcome.missing.cin = state.negativeSumMissing;
+    station.cin = state.negativeSum;
 }
 
 // The first whole hPa below level m − 1 where the parcel is colder: the EL,
@@ -347,7 +347,7 @@ Progress integratePositiveArea(SoundingStation& station, float thetaE, float lfc
                                          ? static_cast<double>(level.height) - station.lfcHeight
                                          : static_cast<double>(level.height) - levels[m - 1].height;
             missing.cape = missing.cape || isMissingHeight(level.height) ||
-                           (count == 1 ? missing.lfcHeight : isMissingHeight(levels[m - 1].height));
+                           (count > 1 ? isMissingHeight(levels[m - 1].height) : missing.lfcHeight);
             positiveSum = addLayer(positiveSum, parcelMean, environmentMean, thickness);
             station.cape = positiveSum;
             state.parcelTheta = parcelTheta;
@@ -400,11 +400,16 @@ ParcelEnergyOutcome computeParcelEnergy(SoundingStation& station, const Progress
     } else {
         refineLfc(station, warmer, thetaE);
     }
+    // The layer below level `warmer`, where the LFC was sought.
+    const bool lfcLayerMissing = warmer > 0 && temperaturesMissing(station.levels[warmer - 1], station.levels[warmer]);
     if (station.lfcPressure < 1) {
+        // Without an LFC, CAPE is 0 and CIN the whole sounding's: formed from
+        // the missing value when the layer sought held one.
+        outcome.missing.cape = lfcLayerMissing;
+        outcome.missing.cin = outcome.missing.cin || lfcLayerMissing;
         return outcome;
     }
-    // The LFC was found inside the layer below level `warmer`.
-    outcome.missing.lfc = temperaturesMissing(station.levels[warmer - 1], station.levels[warmer]);
+    outcome.missing.lfc = lfcLayerMissing;
     outcome.missing.lfcHeight =
         outcome.missing.lfc || heightsMissing(station.levels[warmer - 1], station.levels[warmer]);
     const float lfcTheta = potentialTemperature(station.lfcTemperature, station.lfcPressure);
