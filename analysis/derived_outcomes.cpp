@@ -25,7 +25,7 @@ std::array<bool, kDerivedValues> missingInputs(const StepOutcomes& steps) {
     std::array<bool, kDerivedValues> missing{};
     const StandardLevelValues& s = steps.standard;
     if (s.freezing.upperLevel >= 0) {
-        missing[VIVEZERU5_FREEZING_PRESSURE] = s.freezing.temperatureMissing;
+        missing[VIVEZERU5_FREEZING_PRESSURE] = s.freezing.temperatureMissing || s.freezing.pressureMissing;
         missing[VIVEZERU5_FREEZING_HEIGHT] = s.freezing.temperatureMissing || s.freezing.heightMissing;
     }
     const bool totals = anyMissing({s.T850, s.Td850, s.T500});
@@ -41,6 +41,14 @@ std::array<bool, kDerivedValues> missingInputs(const StepOutcomes& steps) {
                            VIVEZERU5_EL_PRESSURE, VIVEZERU5_CAPE, VIVEZERU5_CIN, VIVEZERU5_BULK_RICHARDSON}) {
         missing[slot] = parcel;
     }
+    const ParcelMissingInputs& levels = steps.parcel.missing;
+    missing[VIVEZERU5_LCL_HEIGHT] = missing[VIVEZERU5_LCL_HEIGHT] || levels.lclHeight;
+    missing[VIVEZERU5_LFC_PRESSURE] = missing[VIVEZERU5_LFC_PRESSURE] || levels.lfc;
+    missing[VIVEZERU5_LFC_TEMPERATURE] = missing[VIVEZERU5_LFC_TEMPERATURE] || levels.lfc;
+    missing[VIVEZERU5_LFC_HEIGHT] = missing[VIVEZERU5_LFC_HEIGHT] || levels.lfcHeight;
+    missing[VIVEZERU5_EL_PRESSURE] = missing[VIVEZERU5_EL_PRESSURE] || levels.elPressure;
+    missing[VIVEZERU5_CAPE] = missing[VIVEZERU5_CAPE] || levels.cape;
+    missing[VIVEZERU5_CIN] = missing[VIVEZERU5_CIN] || levels.cin;
     return missing;
 }
 
@@ -145,11 +153,13 @@ void inheritFlags(StationOutcomes& outcomes) {
             }
         }
     }
-    if (outcomes[VIVEZERU5_BULK_RICHARDSON] == Outcome::Computed) {
+    // A ratio that was formed takes the first flag, in the order of
+    // precedence, of its own and its sources'.
+    Outcome& ratio = outcomes[VIVEZERU5_BULK_RICHARDSON];
+    if (ratio != Outcome::NotANumber && ratio != Outcome::NotReached) {
         for (const int source : {VIVEZERU5_CAPE, VIVEZERU5_MEAN_WIND_SPEED}) {
-            if (isFlagged(outcomes[source])) {
-                outcomes[VIVEZERU5_BULK_RICHARDSON] = outcomes[source];
-                break;
+            if (isFlagged(outcomes[source]) && (!isFlagged(ratio) || outcomes[source] < ratio)) {
+                ratio = outcomes[source];
             }
         }
     }

@@ -119,7 +119,22 @@ struct ParcelState {
     float parcelTheta;       // Pθ, parcel θ at the lower end of the next layer
     float environmentTheta;  // Eθ, environment θ at the lower end of the next layer
     float lastHeight;        // Hb
+    bool negativeSumMissing = false;  // N used a missing value, or walked a level of missing temperature
+    bool lastHeightMissing = false;   // Hb is a missing height
 };
+
+bool isMissing(float value) { return value == kMissingValue; }
+
+// Whether a layer's interpolation between two levels used a missing height.
+bool heightsMissing(const SoundingLevel& lower, const SoundingLevel& upper) {
+    return isMissingHeight(lower.height) || isMissingHeight(upper.height);
+}
+
+// Whether a layer's interpolation of temperature in ln p used a missing value.
+bool temperaturesMissing(const SoundingLevel& lower, const SoundingLevel& upper) {
+    return isMissing(lower.temperature) || isMissing(upper.temperature) || isMissing(lower.pressure) ||
+           isMissing(upper.pressure);
+}
 
 enum class Progress { Continue, End };
 
@@ -141,14 +156,20 @@ Progress integrateBelowLcl(SoundingStation& station, ParcelState& state, ParcelE
         station.lclHeight =
             roundToFloat(LogPressureLayer(levels[i], levels[i + 1]).at(lclLog, &SoundingLevel::height));
         outcome.lclHeightSet = true;
+        outcome.missing.lclHeight = heightsMissing(levels[i], levels[i + 1]);
         const float theta = potentialTemperature(levels[i].temperature, levels[i].pressure);
         const float environmentMean = layerMean(theta, state.environmentTheta);
+        state.negativeSumMissing = state.negativeSumMissing || isMissing(levels[i].temperature);
+        state.lastHeightMissing = isMissingHeight(levels[i].height);
         state.lastHeight = levels[i].height;
         if (state.surfaceTheta < theta) {
-            const double lowerHeight = isMissingHeightBelowLcl(levels[i - 1].height) ? 0.0 : levels[i - 1].height;
+            const bool lowerMissing = isMissingHeightBelowLcl(levels[i - 1].height);
+            const double lowerHeight = lowerMissing ? 0.0 : levels[i - 1].height;
             if (environmentMean > state.surfaceTheta) {
                 state.negativeSum = addLayer(state.negativeSum, state.surfaceTheta, environmentMean,
                                              levels[i].height - lowerHeight);
+                state.negativeSumMissing = state.negativeSumMissing || lowerMissing ||
+                                           heightsMissing(levels[i - 1], levels[i]);
             }
         }
         state.environmentTheta = theta;
@@ -160,18 +181,21 @@ Progress integrateBelowLcl(SoundingStation& station, ParcelState& state, ParcelE
         station.lclHeight =
             roundToFloat(LogPressureLayer(levels[0], levels[1]).at(lclLog, &SoundingLevel::height));
         outcome.lclHeightSet = true;
+        outcome.missing.lclHeight = heightsMissing(levels[0], levels[1]);
     }
     return Progress::Continue;
 }
 
 // The layer from the last level below the LCL up to the LCL.
-void closeLayerAtLcl(const SoundingStation& station, ParcelState& state) {
+void closeLayerAtLcl(const SoundingStation& station, ParcelState& state, const ParcelEnergyOutcome& outcome) {
     const float theta = potentialTemperature(station.lclTemperature, station.lclPressure);
     const float environmentMean = layerMean(theta, state.environmentTheta);
     if (environmentMean > state.surfaceTheta) {
         state.negativeSum =
             addLayer(state.negativeSum, state.surfaceTheta, environmentMean,
                      static_cast<double>(station.lclHeight) - state.lastHeight);
+        state.negativeSumMissing =
+            state.negativeSumMissing || outcome.missing.lclHeight || state.lastHeightMissing;
     }
     state.environmentTheta = theta;
 }
@@ -191,21 +215,27 @@ int findWarmerLevel(SoundingStation& station, ParcelState& state, float thetaE, 
         }
         const auto [environmentTheta, parcelTheta] =
             potentialTemperatures(level.temperature, parcel, level.pressure);
+        state.negativeSumMissing = state.negativeSumMissing || isMissing(level.temperature);
         const float parcelMean = layerMean(parcelTheta, state.parcelTheta);
         const float environmentMean = layerMean(environmentTheta, state.environmentTheta);
         if (environmentMean > parcelMean) {
             double lowerHeight = level.height;  // the surface level has no layer below it
             if (j > 0) {
                 const float below = levels[j - 1].height;
-                lowerHeight = isMissingHeightAboveLcl(below) ? 0.0 : below;
+                const bool belowMissing = isMissingHeightAboveLcl(below);
+                lowerHeight = belowMissing ? 0.0 : below;
+                state.negativeSumMissing = state.negativeSumMissing || belowMissing || isMissingHeight(below);
             }
+            state.negativeSumMissing = state.negativeSumMissing || isMissingHeight(level.height);
             state.negativeSum = addLayer(state.negativeSum, parcelMean, environmentMean,
                                          level.height - lowerHeight);
         }
         station.cin = state.negativeSum;
         outcome.cinBelowLfcSummed = true;
+        outcome.missing.cin = state.negativeSumMissing;
         state.environmentTheta = environmentTheta;
         state.parcelTheta = parcelTheta;
+        state.lastHeightMissing = isMissingHeight(level.height);
         state.lastHeight = level.height;
     }
     return -1;
@@ -249,13 +279,17 @@ void refineLfc(SoundingStation& station, int j, float thetaE) {
 }
 
 // The layer from the last level examined up to the LFC closes the negative area.
-void closeLayerAtLfc(SoundingStation& station, ParcelState& state, float lfcTheta) {
+void closeLayerAtLfc(SoundingStation& station, ParcelState& state, float lfcTheta, ParcelEnergyOutcome& outcome) {
+    state.negativeSumMissing = state.negativeSumMissing || outcome.missing.lfc;
     const float parcelMean = layerMean(lfcTheta, state.parcelTheta);
     const float environmentMean = layerMean(lfcTheta, state.environmentTheta);
     if (environmentMean > parcelMean) {
         state.negativeSum = addLayer(state.negativeSum, parcelMean, environmentMean,
                                      static_cast<double>(station.lfcHeight) - state.lastHeight);
+        state.negativeSumMissing =
+            state.negativeSumMissing || outcome.missing.lfcHeight || state.lastHeightMissing;
     }
+    outcome.missing.cin = state.negativeSumMissing;
     station.cin = state.negativeSum;
 }
 
@@ -280,19 +314,25 @@ void refineEquilibriumLevel(SoundingStation& station, int m, float thetaE, float
 }
 
 // The positive area from the LFC up to the EL (sought above 500 hPa only).
-Progress integratePositiveArea(SoundingStation& station, float thetaE, float lfcTheta) {
+// A walk that starts at an LFC formed from a missing value, or reads a
+// missing temperature or pressure, forms CAPE and the EL from it.
+Progress integratePositiveArea(SoundingStation& station, float thetaE, float lfcTheta, ParcelMissingInputs& missing) {
     const SoundingLevel* levels = station.levels;
     ParcelState state{};
     state.parcelTheta = lfcTheta;
     state.environmentTheta = lfcTheta;
     float positiveSum = 0;
     int count = 0;
+    bool walkMissing = missing.lfc;
+    missing.cape = walkMissing;
     for (int m = 0; m < station.levelCount; ++m) {
         const SoundingLevel& level = levels[m];
         if (!(level.pressure < station.lfcPressure)) {
             continue;
         }
         ++count;
+        walkMissing = walkMissing || isMissing(level.pressure) || isMissing(level.temperature);
+        missing.cape = missing.cape || walkMissing;
         const std::optional<float> parcelK = moistParcelTemperature(level.pressure, thetaE, true);
         if (!parcelK) {
             return Progress::End;
@@ -306,6 +346,8 @@ Progress integratePositiveArea(SoundingStation& station, float thetaE, float lfc
             const double thickness = count == 1
                                          ? static_cast<double>(level.height) - station.lfcHeight
                                          : static_cast<double>(level.height) - levels[m - 1].height;
+            missing.cape = missing.cape || isMissingHeight(level.height) ||
+                           (count > 1 ? isMissingHeight(levels[m - 1].height) : missing.lfcHeight);
             positiveSum = addLayer(positiveSum, parcelMean, environmentMean, thickness);
             station.cape = positiveSum;
             state.parcelTheta = parcelTheta;
@@ -316,6 +358,10 @@ Progress integratePositiveArea(SoundingStation& station, float thetaE, float lfc
                 station.elPressure = 0;
             } else {
                 refineEquilibriumLevel(station, m, thetaE, positiveSum, state);
+                if (station.elPressure != 0) {
+                    missing.elPressure = walkMissing || temperaturesMissing(levels[m - 1], level);
+                    missing.cape = missing.cape || missing.elPressure || heightsMissing(levels[m - 1], level);
+                }
             }
             return Progress::Continue;
         }
@@ -344,7 +390,7 @@ ParcelEnergyOutcome computeParcelEnergy(SoundingStation& station, const Progress
     if (integrateBelowLcl(station, state, outcome) == Progress::End) {
         return outcome;
     }
-    closeLayerAtLcl(station, state);
+    closeLayerAtLcl(station, state, outcome);
     const float thetaE = parcelThetaE(station.lclTemperature, station.lclPressure);
 
     outcome.end = ParcelEnergyEnd::NoLfc;
@@ -354,16 +400,25 @@ ParcelEnergyOutcome computeParcelEnergy(SoundingStation& station, const Progress
     } else {
         refineLfc(station, warmer, thetaE);
     }
+    // The layer below level `warmer`, where the LFC was sought.
+    const bool lfcLayerMissing = warmer > 0 && temperaturesMissing(station.levels[warmer - 1], station.levels[warmer]);
     if (station.lfcPressure < 1) {
+        // Without an LFC, CAPE is 0 and CIN the whole sounding's: formed from
+        // the missing value when the layer sought held one.
+        outcome.missing.cape = lfcLayerMissing;
+        outcome.missing.cin = outcome.missing.cin || lfcLayerMissing;
         return outcome;
     }
+    outcome.missing.lfc = lfcLayerMissing;
+    outcome.missing.lfcHeight =
+        outcome.missing.lfc || heightsMissing(station.levels[warmer - 1], station.levels[warmer]);
     const float lfcTheta = potentialTemperature(station.lfcTemperature, station.lfcPressure);
-    closeLayerAtLfc(station, state, lfcTheta);
+    closeLayerAtLfc(station, state, lfcTheta, outcome);
     writeProgress(progress, "New Method ... NegEngBLFC end\n");
 
     outcome.end = ParcelEnergyEnd::TooWarm;
     if (station.lfcPressure > 1) {
-        if (integratePositiveArea(station, thetaE, lfcTheta) == Progress::End) {
+        if (integratePositiveArea(station, thetaE, lfcTheta, outcome.missing) == Progress::End) {
             return outcome;
         }
     }

@@ -19,9 +19,23 @@ enum class ParcelEnergyEnd {
     EquilibriumLevel,    // the EL was found
 };
 
+// The values the parcel analysis formed from a level value the sounding does
+// not have: a temperature or pressure of -9999 that a walk through the levels
+// read, or a missing height (9999, or -9999) that an interpolation or a
+// layer's thickness used. Each is set where the value is written.
+struct ParcelMissingInputs {
+    bool lclHeight = false;  // interpolated from a missing height
+    bool lfc = false;        // the LFC's pressure and temperature: its layer has a missing temperature
+    bool lfcHeight = false;  // as lfc, or interpolated from a missing height
+    bool elPressure = false; // the walk up to the EL, or the EL's layer, read a missing value
+    bool cape = false;       // a layer of the positive area, or the walk through it, used a missing value
+    bool cin = false;        // a layer of the negative area, or a level it walked, used a missing value
+};
+
 struct ParcelEnergyOutcome {
     bool surfaceMissing = false;      // the surface pressure, temperature or dew point the parcel
                                       // starts from is missing (and was lifted as the number -9999)
+    ParcelMissingInputs missing;      // values formed from a missing value above the surface
     ParcelEnergyEnd end = ParcelEnergyEnd::NoLcl;
     bool lclHeightSet = false;        // the LCL height was interpolated
     bool cinBelowLfcSummed = false;   // the LFC search examined a level and stored CIN

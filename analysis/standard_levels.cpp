@@ -41,6 +41,8 @@ FreezingLevelSearch searchEndedAt(const SoundingStation& station, int upper) {
     search.temperatureMissing = level.temperature == kMissingValue;
     search.heightMissing =
         isMissingHeight(level.height) || (upper > 0 && isMissingHeight(station.levels[upper - 1].height));
+    search.pressureMissing = level.pressure == kMissingValue ||
+                             (upper > 0 && station.levels[upper - 1].pressure == kMissingValue);
     return search;
 }
 

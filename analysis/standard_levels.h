@@ -15,6 +15,7 @@ struct FreezingLevelSearch {
     int upperLevel = -1;
     bool temperatureMissing = false;  // the temperature at upperLevel is missing
     bool heightMissing = false;       // the height at upperLevel, or at the level below it, is missing
+    bool pressureMissing = false;     // the pressure at upperLevel, or at the level below it, is -9999
 };
 
 // What the standard-levels step found: the values picked at the standard

@@ -14,7 +14,7 @@ constexpr OutcomeText kTexts[] = {
     {DerivedOutcome::Computed, "", "", false},
     {DerivedOutcome::MissingLevel, "missing_level",
      "computed from a level value the sounding does not have (an 850, 700 or 500 hPa level absent or below "
-     "the surface, or a value of -9999)",
+     "the surface, or a value of -9999 or a height of 9999 at a level it used)",
      true},
     {DerivedOutcome::NotANumber, "nan", "not a number", true},
     {DerivedOutcome::NotReached, "not_reached", "0 because the analysis ended before this value", true},

@@ -12,7 +12,7 @@ namespace vivezeru5 {
 // companion library's vivezeru5_outcome).
 enum class DerivedOutcome : int {
     Computed = VIVEZERU5_COMPUTED,
-    MissingLevel = VIVEZERU5_MISSING_LEVEL,        // computed from a standard-level or surface value the sounding lacks
+    MissingLevel = VIVEZERU5_MISSING_LEVEL,        // computed from a level value the sounding lacks (-9999, a 9999 height)
     NotANumber = VIVEZERU5_NOT_A_NUMBER,           // NaN
     NotReached = VIVEZERU5_NOT_REACHED,            // 0: the analysis ended before it, or it does not apply
     WholeSoundingCin = VIVEZERU5_NO_LFC,           // CIN summed over every level above the LCL: no LFC

@@ -415,8 +415,10 @@ VIVEZERU5_READING_API float vivezeru5_missing_height(void);
 /* What the analysis reached for one derived value; the first that applies. */
 enum vivezeru5_outcome {
     VIVEZERU5_COMPUTED = 0,         /* a value, no flag */
-    VIVEZERU5_MISSING_LEVEL = 1,    /* "missing_level": computed from an 850, 700 or 500 hPa value the
-                                     * sounding does not have, or from a surface value of -9999 */
+    VIVEZERU5_MISSING_LEVEL = 1,    /* "missing_level": computed from a level value the sounding does
+                                     * not have: an 850, 700 or 500 hPa level it lacks, or, at any
+                                     * level, a pressure, temperature, dew point or wind of -9999 or a
+                                     * height of 9999 that the analysis used */
     VIVEZERU5_NOT_A_NUMBER = 2,     /* "nan" */
     VIVEZERU5_NOT_REACHED = 3,      /* "not_reached": 0 because the analysis ended before it or it does
                                      * not apply (no freezing level, surface at or above 900 hPa for K,

@@ -43,12 +43,15 @@ FLAG_CASES = [
     # surface dew point -9999
     (5, {"showalter_index_k": PD, "lcl_pressure_hpa": ML, "lcl_temperature_c": ML, "lcl_height_dam": ML,
          "surface_lifted_index_k": ML, "parcel_lifted_index_k": ML, **{name: ML for name in PARCEL}}),
-    # 850 hPa wind speed -9999: SWEAT and the mean wind
+    # 850 hPa wind speed -9999: SWEAT and the mean wind, and the bulk Richardson
+    # number formed from that mean wind (missing_level comes before el_not_found)
     (6, {"sweat_index": ML, "mean_wind_direction_deg": ML, "mean_wind_speed_ms": ML, "el_pressure_hpa": NR,
-         "cape_jkg": NO_EL, "bulk_richardson_number": NO_EL, **ONE_STEP}),
-    # 700 hPa temperature -9999 ends the freezing-level search; negative CAPE leaves no Richardson number
+         "cape_jkg": NO_EL, "bulk_richardson_number": ML, **ONE_STEP}),
+    # 700 hPa temperature -9999 ends the freezing-level search, and the positive
+    # area, summed from the LFC at 873 hPa, walks through it; negative CAPE
+    # leaves no Richardson number
     (7, {"freezing_height_dam": ML, "freezing_pressure_hpa": ML, "k_index_c": ML, "mean_wind_direction_deg": ML,
-         "mean_wind_speed_ms": ML, "el_pressure_hpa": NR, "cape_jkg": NO_EL, "bulk_richardson_number": NR,
+         "mean_wind_speed_ms": ML, "el_pressure_hpa": NR, "cape_jkg": ML, "bulk_richardson_number": NR,
          **ONE_STEP}),
 ]
 
@@ -64,7 +67,9 @@ def test_flags_of_made_up_stations(station_id, flagged):
     assert station.flags == expected_flags(flagged)
 
 
-# real soundings of the issue: file -> flagged values of its one station (a subset)
+# real soundings of the issue: file -> flagged values of its first station (a
+# subset), and the levels edited in a copy: pressure -> {value: written}
+HEIGHTS_9999 = {"height": 9999}
 REAL_CASES = [
     ("type5_int/JAN_2000072700.txt", {"k_index_c": ML, "total_totals_c": ML, "sweat_index": ML,
                                       "showalter_index_k": ML}),
@@ -82,13 +87,47 @@ REAL_CASES = [
     # 850 hPa below ground: the 850 hPa parcel's index is formed from missing values
     ("type5_int/DNR_2001060800.txt", {"showalter_index_k": ML, "parcel_showalter_index_k": ML,
                                       "parcel_lifted_index_k": None}),
+    # the temperature of 779 hPa missing: colder than any parcel, so the LFC
+    # scan from 790 hPa stops at 789 hPa (732 before) at -888.68 °C, and CAPE,
+    # summed from there, is -1,738.02 J/kg
+    ("type5_int/OUN_1999050400.txt", {"lfc_pressure_hpa": ML, "lfc_temperature_c": ML, "lfc_height_dam": ML,
+                                      "cape_jkg": ML, "cin_jkg": ML}, {779: {"temperature": -9999}}),
+    # four significant heights missing around the LFC: its height 3,192.79 dam, CIN -24,808.59 J/kg
+    ("type5_int/OUN_1999050400.txt", {"lcl_height_dam": None, "lfc_height_dam": ML, "cin_jkg": ML},
+     {868: HEIGHTS_9999, 790: HEIGHTS_9999, 779: HEIGHTS_9999, 751: HEIGHTS_9999}),
+    # the temperature of 158 hPa missing, in the positive area: CAPE -9,547.3 J/kg
+    ("type5_int/LCH_2006051100.txt", {"cape_jkg": ML, "lfc_pressure_hpa": None}, {158: {"temperature": -9999}}),
+    # four heights missing: LCL height 6,386.85 dam, LFC height 4,054.39 dam
+    ("type5_int/DNR_2001060800.txt", {"lcl_height_dam": ML, "lfc_height_dam": ML, "lfc_pressure_hpa": None},
+     {820: HEIGHTS_9999, 763: HEIGHTS_9999, 736: HEIGHTS_9999, 666: HEIGHTS_9999}),
+    # no heights at all (9999): the LCL and LFC heights 9999, CIN -10,802.85 and -8,566.89 J/kg
+    ("peer/type5_int.txt", {"lcl_height_dam": ML, "lfc_height_dam": ML, "cin_jkg": ML, "lfc_pressure_hpa": None}),
+    ("peer/rozedu.txt", {"lcl_height_dam": ML, "lfc_height_dam": ML, "cin_jkg": ML, "lfc_pressure_hpa": None}),
 ]
 
 
-@pytest.mark.parametrize("name, flagged", REAL_CASES)
-def test_flags_of_real_soundings(name, flagged):
-    station = vivezeru5.read(real_file(name)).stations[0]
+def edited_copy(path, edits, folder):
+    """A copy of a type-5 integer file with the values of the levels at the pressures given replaced."""
+    columns = {"height": 1, "temperature": 2}
+    lines = path.read_text().splitlines()
+    for number, line in enumerate(lines[2:], start=2):
+        words = line.split()
+        if len(words) == 6 and int(words[0]) in edits:
+            for value, written in edits[int(words[0])].items():
+                words[columns[value]] = str(written)
+            lines[number] = " ".join(words)
+    copy = folder / f"edited_{path.name}"
+    copy.write_text("\n".join(lines) + "\n")
+    return copy
+
+
+@pytest.mark.parametrize("name, flagged, edits", [(*row, {})[:3] for row in REAL_CASES])
+def test_flags_of_real_soundings(name, flagged, edits, tmp_path):
+    path = edited_copy(real_file(name), edits, tmp_path) if edits else real_file(name)
+    station = vivezeru5.read(path).stations[0]
     assert {key: station.flags[key] for key in flagged} == flagged
+    for key, flag in flagged.items():
+        assert math.isnan(station.derived[key]) == (flag in MEANS_NOTHING), key
 
 
 def test_honest_blanks_values_that_mean_nothing_only():

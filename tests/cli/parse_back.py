@@ -95,6 +95,18 @@ EXPECTED = [
     ("real/type5_int/OAX_2014061619.txt", "72558", "bulk_richardson_number", "el_not_found"),
     ("real/type5_int/OAX_2014061619.txt", "72558", "cin_jkg", ""),
     ("real/type5_int/OAX_2014061619.txt", "72558", "lfc_pressure_hpa", ""),
+    # No heights at all (9999): the LCL and LFC heights are 9999 and CIN's
+    # layers have no thickness to stand on; the LFC pressure does not use them.
+    ("real/peer/type5_int.txt", "90001", "lcl_height_dam", "missing_level"),
+    ("real/peer/type5_int.txt", "90001", "lfc_height_dam", "missing_level"),
+    ("real/peer/type5_int.txt", "90001", "cin_jkg", "missing_level"),
+    ("real/peer/type5_int.txt", "90001", "lfc_pressure_hpa", ""),
+    ("real/peer/rozedu.txt", "90001", "lcl_height_dam", "missing_level"),
+    ("real/peer/rozedu.txt", "90001", "cin_jkg", "missing_level"),
+    # Santarem's surface height is missing (9999); in the integer file the first
+    # layer of CIN, below the LCL, starts from it, taken as 0.
+    ("real/type5_int/SBSN_2012010100.txt", "82244", "cin_jkg", "missing_level"),
+    ("real/type5_int/SBSN_2012010100.txt", "82244", "lcl_height_dam", ""),
     # A complete convective sounding: nothing flagged.
     ("real/type5_int/BNA_2014072800.txt", "72327", "cape_jkg", ""),
     ("real/type5_int/BNA_2014072800.txt", "72327", "k_index_c", ""),

@@ -20,7 +20,8 @@ namespace {
 // standard fixes, so that every platform writes the same files.
 class Random {
 public:
-    explicit Random(std::uint32_t seed) : engine_(seed) {}
+    explicit Random(std::uint32_t seed) : engine_(seed), seed_(seed) {}
+    std::uint32_t seedForRemovals() const { return seed_ ^ 0x9e3779b9u; }
     double uniform() { return engine_() / 4294967296.0; }
     double between(double low, double high) { return low + (high - low) * uniform(); }
     int below(int bound) { return static_cast<int>(uniform() * bound); }
@@ -28,6 +29,7 @@ public:
 
 private:
     std::mt19937 engine_;
+    std::uint32_t seed_;
 };
 
 struct Level {
@@ -175,86 +177,143 @@ std::string formatted(const char* format, auto... values) {
     return std::string(line, static_cast<std::size_t>(std::max(length, 0)));
 }
 
-// A missing height at a few significant levels, and with a share of missing
-// values at any level.
-double writtenHeight(Random& random, const Level& level, bool surface, double missingShare) {
-    return (!surface && !level.mandatory && random.chance(0.04)) || (missingShare > 0 && random.chance(missingShare))
-               ? 9999
-               : level.height;
+// Which of a level's values are written missing.
+struct MissingValues {
+    bool pressure = false, height = false, temperature = false, dewPoint = false, direction = false, speed = false;
+};
+
+// What a ragged sounding loses: one kind of value, at random levels or at
+// every level from `fromLevel` up.
+struct RaggedPlan {
+    enum class Kind { None, Temperature, DewPoint, Wind, Height, Pressure } kind = Kind::None;
+    int fromLevel = 0;    // every level from this one up; past the top for random levels
+    double share = 0;     // the chance of each level below fromLevel
+
+    MissingValues at(Random& random, std::size_t level) const {
+        MissingValues missing;
+        if (kind == Kind::None || !(static_cast<int>(level) >= fromLevel || random.chance(share))) {
+            return missing;
+        }
+        missing.temperature = kind == Kind::Temperature;
+        missing.dewPoint = kind == Kind::DewPoint;
+        missing.direction = missing.speed = kind == Kind::Wind;
+        missing.height = kind == Kind::Height;
+        missing.pressure = kind == Kind::Pressure;
+        return missing;
+    }
+};
+
+RaggedPlan drawRaggedPlan(Random& random, std::size_t levelCount) {
+    RaggedPlan plan;
+    plan.kind = static_cast<RaggedPlan::Kind>(1 + random.below(5));
+    const int levels = static_cast<int>(levelCount);
+    if (random.chance(0.5)) {
+        plan.fromLevel = random.below(levels);
+    } else {
+        plan.fromLevel = levels;
+        plan.share = random.between(0.01, 0.2);
+    }
+    return plan;
+}
+
+// The markers a file writes for missing values.
+struct Markers {
+    long value = -9999;
+    long height = 9999;
+};
+
+// A missing height at a few significant levels, with a share of missing
+// values at any level, and where a ragged sounding loses its heights.
+double writtenHeight(Random& random, const Level& level, bool surface, double missingShare, bool ragged,
+                     const Markers& markers) {
+    const bool missing =
+        (!surface && !level.mandatory && random.chance(0.04)) || (missingShare > 0 && random.chance(missingShare));
+    return missing || ragged ? static_cast<double>(markers.height) : level.height;
 }
 
 // Which of a level's temperature, dew point, wind direction and speed are
-// written missing; no random number is drawn without a share.
-struct MissingValues {
-    bool temperature = false, dewPoint = false, direction = false, speed = false;
-};
-
-MissingValues drawMissing(Random& random, double share) {
-    MissingValues missing;
+// written missing, with the values a ragged sounding loses there; no random
+// number is drawn without a share.
+MissingValues drawMissing(Random& random, double share, const MissingValues& ragged) {
+    MissingValues missing = ragged;
     if (share > 0) {
-        missing.temperature = random.chance(share);
-        missing.dewPoint = random.chance(share);
-        missing.direction = random.chance(share);
-        missing.speed = random.chance(share);
+        missing.temperature = random.chance(share) || ragged.temperature;
+        missing.dewPoint = random.chance(share) || ragged.dewPoint;
+        missing.direction = random.chance(share) || ragged.direction;
+        missing.speed = random.chance(share) || ragged.speed;
     }
     return missing;
 }
 
 template <typename Number>
-Number orMissing(bool missing, Number value) {
-    return missing ? Number{-9999} : value;
+Number orMissing(bool missing, Number value, const Markers& markers) {
+    return missing ? static_cast<Number>(markers.value) : value;
 }
 
-std::string type5IntegerLevel(Random& random, const Level& level, bool surface, double missingShare) {
+std::string type5IntegerLevel(Random& random, const Level& level, bool surface, double missingShare,
+                              const MissingValues& ragged, const Markers& markers) {
     const long temperature = std::lround(level.temperature);
     const long dewPoint = std::min(std::lround(level.dewPoint), temperature - 1);
-    const long height = std::lround(writtenHeight(random, level, surface, missingShare));
-    const MissingValues missing = drawMissing(random, missingShare);
-    return formatted("%ld %ld %ld %ld %ld %ld\n", std::lround(level.pressure), height,
-                     orMissing(missing.temperature, temperature), orMissing(missing.dewPoint, dewPoint),
-                     orMissing(missing.direction, std::lround(level.direction) % 360),
-                     orMissing(missing.speed, std::lround(level.speed)));
+    const long height = std::lround(writtenHeight(random, level, surface, missingShare, ragged.height, markers));
+    const MissingValues missing = drawMissing(random, missingShare, ragged);
+    return formatted("%ld %ld %ld %ld %ld %ld\n", orMissing(missing.pressure, std::lround(level.pressure), markers),
+                     height, orMissing(missing.temperature, temperature, markers),
+                     orMissing(missing.dewPoint, dewPoint, markers),
+                     orMissing(missing.direction, std::lround(level.direction) % 360, markers),
+                     orMissing(missing.speed, std::lround(level.speed), markers));
 }
 
 // Decimal files: pressures with a tenth at significant levels, heights in
 // whole dam or tenths, temperatures, dew points and speeds in tenths.
-std::string type5DecimalLevel(Random& random, const Level& level, bool surface, double missingShare) {
+std::string type5DecimalLevel(Random& random, const Level& level, bool surface, double missingShare,
+                              const MissingValues& ragged, const Markers& markers) {
     const double pressure = level.mandatory ? level.pressure : level.pressure + random.below(10) / 10.0;
     const double temperature = std::round(level.temperature * 10) / 10;
     const double dewPoint = std::min(std::round(level.dewPoint * 10) / 10, temperature - 0.1);
-    const double height = writtenHeight(random, level, surface, missingShare);
-    const MissingValues missing = drawMissing(random, missingShare);
+    const double height = writtenHeight(random, level, surface, missingShare, ragged.height, markers);
+    const MissingValues missing = drawMissing(random, missingShare, ragged);
     return formatted(level.mandatory ? "%.0f %.1f %.1f %.1f %.0f %.1f\n" : "%.1f %.1f %.1f %.1f %.0f %.1f\n",
-                     pressure, height, orMissing(missing.temperature, temperature),
-                     orMissing(missing.dewPoint, dewPoint),
-                     orMissing(missing.direction, std::fmod(std::round(level.direction), 360)),
-                     orMissing(missing.speed, level.speed));
+                     orMissing(missing.pressure, pressure, markers), height,
+                     orMissing(missing.temperature, temperature, markers),
+                     orMissing(missing.dewPoint, dewPoint, markers),
+                     orMissing(missing.direction, std::fmod(std::round(level.direction), 360), markers),
+                     orMissing(missing.speed, level.speed, markers));
 }
 
-std::string soundingStation(Random& random, GeneratedFormat format, std::size_t index, double missingShare) {
+// `removals` draws what a ragged sounding loses, apart from the draws of the
+// soundings, so that a file and its ragged copy hold the same soundings.
+std::string soundingStation(Random& random, Random& removals, GeneratedFormat format, std::size_t index,
+                            const GenerationOptions& options) {
     const std::vector<Level> levels = makeSounding(random);
     const double longitude = random.between(70, 135);
     const double latitude = random.between(15, 55);
     const std::size_t id = 50000 + index % 50000;
+    const RaggedPlan plan = options.ragged ? drawRaggedPlan(removals, levels.size()) : RaggedPlan{};
+    const Markers markers{options.missingValue, options.missingHeight};
+    const double share = options.missingShare;
     std::string text;
     if (format == GeneratedFormat::Rozedu) {
         text = formatted("%zu %zu %.2f %.2f %zu\n", index + 1, id, latitude, longitude, levels.size());
         for (std::size_t i = 0; i < levels.size(); ++i) {
             const Level& l = levels[i];
-            const double height = writtenHeight(random, l, i == 0, missingShare);
-            const MissingValues missing = drawMissing(random, missingShare);
-            text += formatted("%.1f %zu %.1f %.1f %.1f %.1f %.1f\n", l.pressure, i, height,
-                              orMissing(missing.temperature, l.temperature),
-                              orMissing(missing.dewPoint, std::min(l.dewPoint, l.temperature - 0.1)),
-                              orMissing(missing.direction, l.direction), orMissing(missing.speed, l.speed));
+            const MissingValues ragged = plan.at(removals, i);
+            const double height = writtenHeight(random, l, i == 0, share, ragged.height, markers);
+            const MissingValues missing = drawMissing(random, share, ragged);
+            text += formatted("%.1f %zu %.1f %.1f %.1f %.1f %.1f\n", orMissing(missing.pressure, l.pressure, markers),
+                              i, height, orMissing(missing.temperature, l.temperature, markers),
+                              orMissing(missing.dewPoint, std::min(l.dewPoint, l.temperature - 0.1), markers),
+                              orMissing(missing.direction, l.direction, markers),
+                              orMissing(missing.speed, l.speed, markers));
         }
         return text;
     }
     text = formatted("%zu %.2f %.2f %.0f %zu\n", id, longitude, latitude, levels.front().height * 10,
                      6 * levels.size());
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        text += format == GeneratedFormat::Type5 ? type5IntegerLevel(random, levels[i], i == 0, missingShare)
-                                                        : type5DecimalLevel(random, levels[i], i == 0, missingShare);
+        const MissingValues ragged = plan.at(removals, i);
+        text += format == GeneratedFormat::Type5
+                    ? type5IntegerLevel(random, levels[i], i == 0, share, ragged, markers)
+                    : type5DecimalLevel(random, levels[i], i == 0, share, ragged, markers);
     }
     return text;
 }
@@ -293,12 +352,13 @@ std::string withMissingValues(Random& random, const std::string& report, double 
     return text;
 }
 
-std::string stationText(Random& random, GeneratedFormat format, std::size_t index, double missingShare) {
+std::string stationText(Random& random, Random& removals, GeneratedFormat format, std::size_t index,
+                        const GenerationOptions& options) {
     if (format != GeneratedFormat::Surface) {
-        return soundingStation(random, format, index, missingShare);
+        return soundingStation(random, removals, format, index, options);
     }
     const std::string report = surfaceStation(random, index);
-    return missingShare > 0 ? withMissingValues(random, report, missingShare) : report;
+    return options.missingShare > 0 ? withMissingValues(random, report, options.missingShare) : report;
 }
 
 std::string fileHeader(GeneratedFormat format, std::size_t stations) {
@@ -332,12 +392,13 @@ GeneratedFile generateFileOfSize(GeneratedFormat format, std::size_t bytes, cons
     // first and are appended once their number is known.
     const std::string bodyPath = path + ".stations";
     Random random(options.seed.value_or(seedOf(format)));
+    Random removals(random.seedForRemovals());
     std::size_t stations = 0;
     std::size_t written = fileHeader(format, kMaxGeneratedStations).size();
     {
         std::ofstream body = openOutput(bodyPath);
         while (stations < std::min(maxStations, kMaxGeneratedStations)) {
-            const std::string text = stationText(random, format, stations, options.missingShare);
+            const std::string text = stationText(random, removals, format, stations, options);
             if (stations > 0 && written + text.size() > bytes) {
                 break;
             }

@@ -12,6 +12,14 @@
 // at any level (the surface and the 850, 700 and 500 hPa levels included),
 // and -9999 for a surface report's values 2 to 22. Without them the files are
 // those the benchmarks have always read.
+//
+// Ragged soundings lose values as real archives do: each sounding loses its
+// temperatures, dew points, winds, heights (written 9999) or pressures at
+// random levels, or at every level from a random one up, drawn apart from
+// the soundings: a ragged file holds the soundings of the file without
+// `ragged` of the same seed. The missing markers can be written otherwise
+// (-9998 and 9998, say) with the same draws, so that two files differ only
+// in them.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +43,9 @@ enum class GeneratedFormat { Type5, Type5Plain, Rozedu, Surface };
 struct GenerationOptions {
     std::optional<std::uint32_t> seed;  // the format's own fixed seed when absent
     double missingShare = 0;            // the chance of each value to be written missing
+    bool ragged = false;                // each sounding loses one kind of value (above)
+    long missingValue = -9999;          // written for a missing temperature, dew point, wind or pressure
+    long missingHeight = 9999;          // written for a missing height
 };
 
 // A path for `name` in the scratch directory, which is removed at exit.
