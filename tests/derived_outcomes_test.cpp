@@ -143,46 +143,46 @@ const OutcomeCase kCases[] = {
     // the indices, the freezing level it ends and the mean wind).
     {"temperature_missing_where_the_lfc_is_sought", {}, {{4, &SoundingLevel::temperature, kMissing}},
      {{1, kMl}, {2, kMl}, {3, kMl}, {4, kMl}, {5, kMl}, {6, kMl}, {10, kMl}, {11, kMl}, {12, "parcel_disagrees"},
-      {13, kMl}, {14, kMl}, {15, kMl}, {16, kMl}, {17, kMl}, {18, kMl}, {19, kNr}},
+      {13, kMl}, {14, kMl}, {15, kMl}, {16, kMl}, {17, kMl}, {18, kMl}, {19, kNr}, {21, kMl}},
      false},
     // The 300 hPa temperature missing, between the LFC and the EL: CAPE and
     // the EL, which the walk from the LFC reached through it (CAPE turns
     // negative: no bulk Richardson number).
     {"temperature_missing_in_the_positive_area", {}, {{10, &SoundingLevel::temperature, kMissing}},
-     {{10, kMl}, {11, kMl}, {12, "parcel_disagrees"}, {16, kMl}, {17, kMl}, {19, kNr}}, false},
+     {{10, kMl}, {11, kMl}, {6, "parcel_disagrees"}, {12, "parcel_disagrees"}, {16, kMl}, {17, kMl}, {19, kNr}}, false},
     // The 150 hPa temperature missing, above the EL: the walk ended below it;
     // the bulk Richardson number takes the mean wind's flag.
     {"temperature_missing_above_the_el", {}, {{13, &SoundingLevel::temperature, kMissing}},
-     {{10, kMl}, {11, kMl}, {12, "parcel_disagrees"}, {19, kMl}}, false},
+     {{10, kMl}, {11, kMl}, {6, "parcel_disagrees"}, {12, "parcel_disagrees"}, {19, kMl}}, false},
     // The 400 hPa height missing: the thickness of two layers of the positive
     // area; the EL is found in pressure, without it.
     {"height_missing_in_the_positive_area", {}, {{9, &SoundingLevel::height, 9999}},
-     {{12, "parcel_disagrees"}, {17, kMl}, {19, kMl}}, false},
+     {{6, "parcel_disagrees"}, {12, "parcel_disagrees"}, {17, kMl}, {19, kMl}}, false},
     // The 200 hPa height missing: the EL's height closes the positive area.
     {"height_missing_at_the_el", {}, {{12, &SoundingLevel::height, 9999}},
-     {{12, "parcel_disagrees"}, {17, kMl}, {19, kMl}}, false},
+     {{6, "parcel_disagrees"}, {12, "parcel_disagrees"}, {17, kMl}, {19, kMl}}, false},
     // The 850 hPa height missing: the LCL height is interpolated from it (979.74
     // dam), and CIN's layers end there (-2,945 J/kg).
     {"height_missing_at_the_lcl", {}, {{4, &SoundingLevel::height, 9999}},
-     {{9, kMl}, {12, "parcel_disagrees"}, {18, kMl}}, false},
+     {{9, kMl}, {6, "parcel_disagrees"}, {12, "parcel_disagrees"}, {18, kMl}}, false},
     // The 800 hPa height missing: the LFC height is interpolated from it (7,414
     // dam), CIN closes and CAPE starts there (negative: no bulk Richardson number).
     {"height_missing_at_the_lfc", {}, {{5, &SoundingLevel::height, 9999}},
-     {{12, "parcel_disagrees"}, {15, kMl}, {17, kMl}, {18, kMl}, {19, kNr}}, false},
+     {{6, "parcel_disagrees"}, {12, "parcel_disagrees"}, {15, kMl}, {17, kMl}, {18, kMl}, {19, kNr}}, false},
     // The 700 hPa pressure missing: the freezing level's pressure (700 hPa is
     // the lower end of its layer) but not its height, the K index without
     // T700 and Td700, the mean wind. The LFC scan of the layer from 700 hPa
     // starts from no pressure and finds none: CAPE 0 and CIN stand for an LFC
     // that the missing pressure hid.
     {"pressure_missing_where_the_lfc_is_sought", {}, {{6, &SoundingLevel::pressure, kMissing}},
-     {{2, kMl}, {3, kMl}, {10, kMl}, {11, kMl}, {12, "parcel_disagrees"}, {13, kNr}, {14, kNr}, {15, kNr},
+     {{2, kMl}, {3, kMl}, {10, kMl}, {11, kMl}, {6, "parcel_disagrees"}, {12, "parcel_disagrees"}, {13, kNr}, {14, kNr}, {15, kNr},
       {16, kNr}, {17, kMl}, {18, kMl}, {19, kNr}},
      false},
     // The 300 hPa pressure missing, between the LFC and the EL: the positive
     // area walks it, and the parcel at a pressure of -9999 passes the 320 K
     // limit, which ends the analysis with CAPE as summed so far.
     {"pressure_missing_in_the_positive_area", {}, {{10, &SoundingLevel::pressure, kMissing}},
-     {{10, kMl}, {11, kMl}, {12, "parcel_disagrees"}, {16, kNr}, {17, kMl}, {19, kNr}}, false},
+     {{10, kMl}, {11, kMl}, {6, "parcel_disagrees"}, {12, "parcel_disagrees"}, {16, kNr}, {17, kMl}, {19, kNr}}, false},
     // The 950 hPa temperature missing, below the LCL: CIN walked it (and the
     // freezing search ends there; the mean wind).
     {"temperature_missing_below_the_lcl", {}, {{1, &SoundingLevel::temperature, kMissing}},
