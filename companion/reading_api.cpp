@@ -123,6 +123,10 @@ void read(vivezeru5_reading& reading, const DataSource& source, int format, cons
     reading.block.reset(callReader(fileFormat, source, context));
     if (!reading.block) {
         noteNoBlock(reading, source);
+        reading.problems = refusalProblems(reading.report);
+        if (reading.report.unallocatedFloats) {
+            reading.status = VIVEZERU5_NO_MEMORY;
+        }
         return;
     }
     reading.status = VIVEZERU5_READ;

@@ -68,7 +68,32 @@ void addRefusedCount(const ReadingReport& report, FileFormat format, std::vector
                             : what + count + " claims more than " + std::to_string(kMaxStationLevels) + " levels"));
 }
 
+// "declares 18 stations, 3 read", and how large the input is when it cannot
+// hold the declared stations.
+std::string declaredAndRead(const ReadingReport& report) {
+    std::string sentence = "declares " + std::to_string(report.stationsDeclared) + " stations, ";
+    if (report.declaredBeyondInput) {
+        sentence += "more than " + std::to_string(*report.declaredBeyondInput) + " bytes can hold; ";
+    }
+    return sentence + std::to_string(report.stationsRead) + " read";
+}
+
 }  // namespace
+
+std::vector<std::string> refusalProblems(const ReadingReport& report) {
+    std::vector<std::string> problems;
+    if (report.refusedStationCount) {
+        const std::int64_t count = *report.refusedStationCount;
+        problems.push_back("declares " + std::to_string(count) + " stations: " +
+                           (count < 0 ? "a negative count" : "no station to read"));
+    }
+    if (report.unallocatedFloats) {
+        std::string sentence = report.stationsDeclared >= 0 ? declaredAndRead(report) + ": " : "";
+        problems.push_back(sentence + "a block of " + std::to_string(*report.unallocatedFloats) +
+                           " floats does not fit in memory");
+    }
+    return problems;
+}
 
 std::optional<UnreadText> unreadTextAt(const DataSource& source, long offset) {
     if (offset < 0) {
@@ -106,8 +131,7 @@ std::vector<std::string> readingProblems(const ReadingReport& report, FileFormat
     addStationProblems(report, format, problems);
     addRefusedCount(report, format, problems);
     if (report.stationsDeclared >= 0 && report.stationsDeclared != report.stationsRead) {
-        problems.push_back("declares " + std::to_string(report.stationsDeclared) + " stations, " +
-                           std::to_string(report.stationsRead) + " read");
+        problems.push_back(declaredAndRead(report));
     }
     if (unread) {
         std::string problem = "unread text";

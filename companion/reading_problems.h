@@ -33,4 +33,8 @@ std::optional<UnreadText> unreadTextAt(const DataSource& source, long offset);
 std::vector<std::string> readingProblems(const ReadingReport& report, FileFormat format,
                                          const std::optional<UnreadText>& unread);
 
+// Why a reader returned no block, when the report knows: a station count
+// that is no count, or a block larger than the memory; empty otherwise.
+std::vector<std::string> refusalProblems(const ReadingReport& report);
+
 }  // namespace vivezeru5

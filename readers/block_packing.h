@@ -48,6 +48,9 @@ public:
     // number of floats the block holds goes to `floats` when given.
     float* release(const BlockHeader& header, std::int64_t blockSize, std::int64_t* floats = nullptr);
 
+    // Floats packed so far, the header's included.
+    std::int64_t written() const { return written_; }
+
 private:
     bool reserve(std::int64_t floats);
 

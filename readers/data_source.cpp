@@ -6,6 +6,11 @@
 
 #include "readers/path_text.h"
 
+#include <sys/stat.h>
+#if defined(_WIN32)
+#include <io.h>
+#endif
+
 namespace vivezeru5 {
 namespace {
 
@@ -47,6 +52,23 @@ std::FILE* openUtf16(const char16_t* path, DataInput::Mode mode) {
 #endif
 }
 
+// The size of an open regular file; nothing for a pipe, a device or a
+// directory, whose size says nothing about what reading them gives.
+std::optional<std::int64_t> regularFileSize(std::FILE* file) {
+#if defined(_WIN32)
+    struct _stat64 status {};
+    if (_fstat64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG) {
+        return static_cast<std::int64_t>(status.st_size);
+    }
+#else
+    struct stat status {};
+    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode)) {
+        return static_cast<std::int64_t>(status.st_size);
+    }
+#endif
+    return std::nullopt;
+}
+
 }  // namespace
 
 DataInput::DataInput(const DataSource& source, Mode mode) {
@@ -70,6 +92,11 @@ DataInput::DataInput(const DataSource& source, Mode mode) {
                 errno = EINVAL;
             }
             break;
+    }
+    if (file_ != nullptr) {
+        knownSize_ = regularFileSize(file_);
+    } else if (bytes_ != nullptr) {
+        knownSize_ = static_cast<std::int64_t>(size_);
     }
     if (!isOpen() && errno == 0) {
         errno = ENOENT;  // a null path

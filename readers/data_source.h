@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
 namespace vivezeru5 {
 
@@ -47,6 +49,10 @@ public:
     const unsigned char* bytes() const { return bytes_; }  // null for a file
     std::size_t size() const { return size_; }
 
+    // The input's size in bytes when it is known before reading: bytes in
+    // memory, or a regular file (a pipe or a device has none).
+    std::optional<std::int64_t> knownSize() const { return knownSize_; }
+
     // The next byte, or EOF.
     int nextByte() {
         if (file_ != nullptr) {
@@ -71,6 +77,7 @@ private:
     const unsigned char* bytes_ = nullptr;
     std::size_t size_ = 0;
     std::size_t offset_ = 0;
+    std::optional<std::int64_t> knownSize_;
 };
 
 // Message of the sounding readers for a path that cannot be opened, to

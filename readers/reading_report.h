@@ -36,6 +36,9 @@ struct ReadingReport {
     bool stoppedEarly = false;                      // a station did not convert before the declared count
     bool endedOnLongToken = false;                  // a word or number past the longest token ended it
     std::optional<RefusedCount> refusedCount;
+    std::optional<std::int64_t> refusedStationCount;   // a declared station count that is no count (below 1, or below 0)
+    std::optional<std::int64_t> declaredBeyondInput;   // the input's bytes, when they cannot hold the declared stations
+    std::optional<std::int64_t> unallocatedFloats;     // a block the memory could not hold
     long stopOffset = -1;  // byte offset where the reading stopped; unread text, if any, starts after it
     std::int64_t blockFloats = 0;  // floats the returned block holds
     std::optional<std::int32_t> yearAsWritten;  // the date line's year before any century is added

@@ -34,6 +34,7 @@ TokenScanner::TokenScanner(const DataInput& input)
     : file_(input.file()),
       bytes_(input.bytes()),
       size_(input.size()),
+      knownSize_(input.knownSize()),
       buffer_(new (std::nothrow) unsigned char[kBufferSize + 1]) {}
 
 std::size_t TokenScanner::readAhead() {
@@ -63,6 +64,7 @@ int TokenScanner::refill() {
         return EOF;
     }
     filled_ = readAhead();
+    bytesTaken_ += static_cast<std::int64_t>(filled_);
     buffer_[filled_] = kShortTokenEndMark;
     position_ = byteOrderMarkLength();
     if (filled_ == 0) {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "readers/data_source.h"
@@ -75,6 +76,10 @@ public:
     // back. -1 when the handle cannot tell.
     long position() const;
 
+    // The input's size in bytes when it was known when it opened (a regular
+    // file, bytes in memory); otherwise the bytes taken from it so far.
+    std::int64_t inputBytes() const { return knownSize_.value_or(bytesTaken_); }
+
     // True once a run longer than the longest token has ended the reading.
     bool endedOnLongToken() const { return ended_; }
 
@@ -127,6 +132,8 @@ private:
     const unsigned char* bytes_ = nullptr;  // bytes in memory, when no file
     std::size_t size_ = 0;
     std::size_t taken_ = 0;                 // bytes of memory copied into the buffer
+    std::optional<std::int64_t> knownSize_;  // see DataInput::knownSize
+    std::int64_t bytesTaken_ = 0;           // bytes read ahead from the input, all told
     bool atStart_ = true;                   // nothing read yet
     std::unique_ptr<unsigned char[]> buffer_;
     std::size_t position_ = 0;

@@ -89,6 +89,9 @@ vivezeru5_cli_case(dump_type5_broken_station  3 dump -q ${data}/type5_broken_sta
 vivezeru5_cli_case(show_rozedu_no_levels      0 show -q ${data}/rozedu_no_levels.txt)
 vivezeru5_cli_case(show_surface_short         3 show ${data}/surface_short.txt)
 vivezeru5_cli_case(dump_surface_short         3 dump ${data}/surface_short.txt)
+vivezeru5_cli_case(dump_surface_count_beyond_the_file 3 dump ${data}/surface_declares_more_than_the_file_holds.txt)
+vivezeru5_cli_case(show_type5_count_beyond_the_file 3 show --csv ${data}/type5_declares_more_than_the_file_holds.txt)
+vivezeru5_cli_case(rejected_surface_negative_count 1 show ${data}/surface_negative_count.txt)
 vivezeru5_cli_case(show_type5_missing_values  0 show --format type5-plain ${data}/type5_missing_values.txt)
 
 # Quality flags: a station without 500 hPa, a high station whose surface lies

@@ -16,10 +16,19 @@ using OwnedReading = std::unique_ptr<vivezeru5_reading, ReadingRelease>;
 
 void toStandardError(const char* line, void*) { std::fputs(line, stderr); }
 
+// The companion's sentences of why no block came, after ": ".
+std::string refusalReasons(const vivezeru5_reading* library) {
+    std::string reasons;
+    for (std::size_t i = 0; i < vivezeru5_reading_problem_count(library); ++i) {
+        reasons += std::string(": ") + vivezeru5_reading_problem(library, i);
+    }
+    return reasons;
+}
+
 std::string failureOf(const vivezeru5_reading* library, std::optional<FileFormat> named, const FormatTraits& traits) {
     const int status = vivezeru5_reading_status(library);
     if (status == VIVEZERU5_NO_MEMORY) {
-        return "out of memory";
+        return "out of memory" + refusalReasons(library);
     }
     if (!named && status == VIVEZERU5_CANNOT_OPEN) {
         return std::string("cannot open: ") + std::strerror(vivezeru5_reading_open_error(library));
@@ -27,7 +36,8 @@ std::string failureOf(const vivezeru5_reading* library, std::optional<FileFormat
     if (!named && status == VIVEZERU5_UNRECOGNISED) {
         return "format not recognised; name it with --format (" + formatNames() + ")";
     }
-    return std::string("not readable as ") + traits.optionName + " (" + traits.readerName + " returned NULL)";
+    return std::string("not readable as ") + traits.optionName + " (" + traits.readerName + " returned NULL)" +
+           refusalReasons(library);
 }
 
 void flagStations(const vivezeru5_reading* library, FileReading& reading) {

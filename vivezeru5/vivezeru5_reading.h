@@ -288,7 +288,7 @@ enum vivezeru5_end {
     VIVEZERU5_END_OF_INPUT = 1,     /* the input ended before what the file declares */
     VIVEZERU5_END_NOT_CONVERTED = 2,/* a value did not convert */
     VIVEZERU5_END_LONG_TOKEN = 3,   /* a word or number longer than 1 MiB */
-    VIVEZERU5_END_LIMIT = 4         /* a station count or level count outside the working limits */
+    VIVEZERU5_END_LIMIT = 4         /* a level count outside the working limits */
 };
 
 /* Stations the file declares (-1 for rozedu files, which declare none) and
@@ -317,8 +317,12 @@ VIVEZERU5_READING_API int vivezeru5_reading_station_values(const vivezeru5_readi
 
 /* The problems of the reading, one sentence each without a file name, in
  * file order, e.g. "station 72558: 402 level values declared, 65 converted",
- * "declares 18 stations, 3 read", "unread text after station 72357, from
- * line 171: \"72327x\"". Empty when the file was read whole. */
+ * "declares 18 stations, 3 read", "declares 2000000000 stations, more than
+ * 580 bytes can hold; 18 read", "unread text after station 72357, from line
+ * 171: \"72327x\"". Empty when the file was read whole. When no block was
+ * read (VIVEZERU5_REJECTED, VIVEZERU5_NO_MEMORY) they say why where the
+ * reader knows: "declares -5 stations: a negative count", "... a block of N
+ * floats does not fit in memory". */
 VIVEZERU5_READING_API size_t vivezeru5_reading_problem_count(const vivezeru5_reading *reading);
 VIVEZERU5_READING_API const char *vivezeru5_reading_problem(const vivezeru5_reading *reading, size_t index);
 

@@ -5,8 +5,18 @@
 
 namespace vivezeru5::straightforward {
 
-// Declared station counts and level counts above this end the reading.
+// Level counts above this end the reading.
 inline constexpr int kMaxCount = 1000000;
+
+// How many declared stations of at least `tokensPerStation` tokens a file of
+// `size` bytes is believed to hold: a million, or more when it can hold
+// more. A token is a character or more, and tokens stand a blank apart, so
+// there are at most (size + 1) / 2 of them. A declared station count above
+// this is not believed: the block counts the stations read.
+inline long long stationsTheFileHolds(long long size, long long tokensPerStation) {
+    const long long canHold = (size + 1) / 2 / tokensPerStation;
+    return canHold > 1000000 ? canHold : 1000000;
+}
 
 // The message of a sounding file that cannot be opened.
 inline void reportUnopenableFile() { std::fputs("Cannot open map data file.\n", stderr); }
