@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "readers/method_floating_point.h"
 #include "readers/reader_calls.h"
 #include "companion/reading_problems.h"
+#include "companion/stream_input.h"
 #include "companion/reading_record.h"
 #include "companion/outcome_texts.h"
 #include "companion/value_names.h"
@@ -96,6 +98,9 @@ bool chooseFormat(vivezeru5_reading& reading, const DataSource& source, int form
     }
     if (!recognition.format) {
         reading.status = VIVEZERU5_UNRECOGNISED;
+        if (recognition.endedOnLongToken) {
+            reading.problems.push_back(longTokenProblem());
+        }
         return false;
     }
     reading.format = static_cast<int>(*recognition.format);
@@ -114,8 +119,11 @@ void noteNoBlock(vivezeru5_reading& reading, const DataSource& source) {
     reading.status = VIVEZERU5_REJECTED;
 }
 
-void read(vivezeru5_reading& reading, const DataSource& source, int format, const ProgressSink& progress) {
-    if (!chooseFormat(reading, source, format)) {
+// Reads `source`, or, when `stream` is given, the stream it reads: its head
+// for recognition, then the whole of it.
+void read(vivezeru5_reading& reading, const DataSource& source, int format, const ProgressSink& progress,
+          StreamInput* stream = nullptr) {
+    if (!chooseFormat(reading, stream != nullptr ? stream->head() : source, format)) {
         return;
     }
     const auto fileFormat = static_cast<FileFormat>(reading.format);
@@ -132,13 +140,17 @@ void read(vivezeru5_reading& reading, const DataSource& source, int format, cons
     reading.status = VIVEZERU5_READ;
     reading.length = static_cast<std::size_t>(reading.report.blockFloats);
     reading.stationOffsets = stationOffsets(reading.block.get(), reading.length, reading.format);
-    const std::optional<UnreadText> unread = unreadTextAt(source, reading.report.stopOffset);
+    const std::optional<UnreadText> unread = stream != nullptr ? stream->unreadTextAt(reading.report.stopOffset)
+                                                               : unreadTextAt(source, reading.report.stopOffset);
     if (unread) {
         reading.unreadLine = unread->line;
         reading.unreadWord = unread->word;
     }
     reading.end = readingEnd(reading.report, unread.has_value());
     reading.problems = readingProblems(reading.report, fileFormat, unread);
+    if (stream != nullptr && stream->failed()) {
+        reading.problems.push_back(std::string("reading the input failed: ") + std::strerror(stream->error()));
+    }
 }
 
 int recognise(const DataSource& source, int* format, int* open_error) {
@@ -159,13 +171,14 @@ int recognise(const DataSource& source, int* format, int* open_error) {
         static_cast<int>(VIVEZERU5_NO_MEMORY));
 }
 
-// A new reading of `source`; null only when memory runs out.
-vivezeru5_reading* newReading(const DataSource& source, int format, const ProgressSink& progress) {
+// A new reading of `source` (or of `stream`, see read); null only when memory runs out.
+vivezeru5_reading* newReading(const DataSource& source, int format, const ProgressSink& progress,
+                              StreamInput* stream = nullptr) {
     return withinBoundary(
         [&]() -> vivezeru5_reading* {
             auto* reading = new vivezeru5_reading;
             try {
-                read(*reading, source, format, progress);
+                read(*reading, source, format, progress, stream);
             } catch (...) {
                 *reading = vivezeru5_reading{};  // memory ran out part of the way
             }
@@ -327,6 +340,25 @@ vivezeru5_reading* vivezeru5_read_buffer(const void* data, size_t size, int form
 vivezeru5_reading* vivezeru5_read_buffer_with_progress(const void* data, size_t size, int format,
                                                        vivezeru5_progress_sink sink, void* context) {
     return newReading(DataSource::memory(data, size), format, ProgressSink{sink, context});
+}
+
+vivezeru5_reading* vivezeru5_read_stream(vivezeru5_chunk_reader read, void* context, int format,
+                                         vivezeru5_progress_sink sink, void* sink_context) {
+    return withinBoundary(
+        [&]() -> vivezeru5_reading* {
+            StreamInput stream(read, context);
+            return newReading(stream.whole(), format, ProgressSink{sink, sink_context}, &stream);
+        },
+        static_cast<vivezeru5_reading*>(nullptr));
+}
+
+int vivezeru5_recognise_stream(vivezeru5_chunk_reader read, void* context, int* format) {
+    return withinBoundary(
+        [&] {
+            StreamInput stream(read, context);
+            return recognise(stream.head(), format, nullptr);
+        },
+        static_cast<int>(VIVEZERU5_NO_MEMORY));
 }
 
 void vivezeru5_reading_free(vivezeru5_reading* reading) { delete reading; }

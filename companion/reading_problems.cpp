@@ -1,9 +1,11 @@
 #include "companion/reading_problems.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "readers/data_source.h"
 #include "readers/sounding_records.h"
+#include "readers/token_scanner.h"
 
 namespace vivezeru5 {
 namespace {
@@ -80,6 +82,10 @@ std::string declaredAndRead(const ReadingReport& report) {
 
 }  // namespace
 
+std::string longTokenProblem() {
+    return "a word or number longer than 1 MiB (" + std::to_string(kMaxTokenLength) + " characters) ends the reading";
+}
+
 std::vector<std::string> refusalProblems(const ReadingReport& report) {
     std::vector<std::string> problems;
     if (report.refusedStationCount) {
@@ -95,6 +101,27 @@ std::vector<std::string> refusalProblems(const ReadingReport& report) {
     return problems;
 }
 
+std::optional<UnreadText> unreadTextFrom(const std::function<int()>& nextByte, std::int64_t linesBefore) {
+    UnreadText unread;
+    unread.line = linesBefore + 1;
+    int c = 0;
+    // The blanks after the offset, then the word.
+    while ((c = nextByte()) != EOF && isBlank(c)) {
+        if (c == '\n') {
+            ++unread.line;
+        }
+    }
+    while (c != EOF && !isBlank(c) && unread.word.size() <= kShownCharacters) {
+        unread.word += static_cast<char>(c);
+        c = nextByte();
+    }
+    if (unread.word.empty()) {
+        return std::nullopt;
+    }
+    unread.word = quoted(unread.word);
+    return unread;
+}
+
 std::optional<UnreadText> unreadTextAt(const DataSource& source, long offset) {
     if (offset < 0) {
         return std::nullopt;
@@ -103,26 +130,12 @@ std::optional<UnreadText> unreadTextAt(const DataSource& source, long offset) {
     if (!file.isOpen()) {
         return std::nullopt;
     }
-    UnreadText unread;
-    unread.line = 1;
-    long position = 0;
+    std::int64_t lines = 0;
     int c = 0;
-    // Lines up to the offset, then the blanks after it.
-    while ((c = file.nextByte()) != EOF && (position < offset || isBlank(c))) {
-        ++position;
-        if (c == '\n') {
-            ++unread.line;
-        }
+    for (long position = 0; position < offset && (c = file.nextByte()) != EOF; ++position) {
+        lines += c == '\n' ? 1 : 0;
     }
-    while (c != EOF && !isBlank(c) && unread.word.size() <= kShownCharacters) {
-        unread.word += static_cast<char>(c);
-        c = file.nextByte();
-    }
-    if (unread.word.empty()) {
-        return std::nullopt;
-    }
-    unread.word = quoted(unread.word);
-    return unread;
+    return unreadTextFrom([&file] { return file.nextByte(); }, lines);
 }
 
 std::vector<std::string> readingProblems(const ReadingReport& report, FileFormat format,
@@ -132,6 +145,9 @@ std::vector<std::string> readingProblems(const ReadingReport& report, FileFormat
     addRefusedCount(report, format, problems);
     if (report.stationsDeclared >= 0 && report.stationsDeclared != report.stationsRead) {
         problems.push_back(declaredAndRead(report));
+    }
+    if (report.endedOnLongToken) {
+        problems.push_back(longTokenProblem());
     }
     if (unread) {
         std::string problem = "unread text";

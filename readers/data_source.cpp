@@ -92,6 +92,13 @@ DataInput::DataInput(const DataSource& source, Mode mode) {
                 errno = EINVAL;
             }
             break;
+        case DataSource::Kind::Stream:
+            stream_ = source.readChunk;
+            streamContext_ = source.streamContext;
+            if (stream_ == nullptr) {
+                errno = EINVAL;
+            }
+            break;
     }
     if (file_ != nullptr) {
         knownSize_ = regularFileSize(file_);

@@ -34,7 +34,7 @@ std::string failureOf(const vivezeru5_reading* library, std::optional<FileFormat
         return std::string("cannot open: ") + std::strerror(vivezeru5_reading_open_error(library));
     }
     if (!named && status == VIVEZERU5_UNRECOGNISED) {
-        return "format not recognised; name it with --format (" + formatNames() + ")";
+        return "format not recognised; name it with --format (" + formatNames() + ")" + refusalReasons(library);
     }
     return std::string("not readable as ") + traits.optionName + " (" + traits.readerName + " returned NULL)" +
            refusalReasons(library);
@@ -58,19 +58,22 @@ void flagStations(const vivezeru5_reading* library, FileReading& reading) {
 FileReading readFile(const std::string& path, std::optional<FileFormat> format, ProgressLines progress) {
     FileReading reading;
     reading.path = path;
-    InputBytes input;
-    if (const auto failure = loadInput(path, input)) {
+    InputStream input;
+    if (const auto failure = input.open(path)) {
         reading.failure = *failure;
         return reading;
     }
     const int named = format ? static_cast<int>(*format) : 0;
     const vivezeru5_progress_sink sink = progress == ProgressLines::ToStandardError ? toStandardError : nullptr;
     const OwnedReading library(
-        input.inMemory
-            ? vivezeru5_read_buffer_with_progress(input.bytes.data(), input.bytes.size(), named, sink, nullptr)
-            : vivezeru5_read_with_progress(path.c_str(), named, sink, nullptr));
+        input.isOpen() ? vivezeru5_read_stream(&InputStream::readChunk, &input, named, sink, nullptr)
+                       : vivezeru5_read_with_progress(path.c_str(), named, sink, nullptr));
     if (!library) {
         reading.failure = "out of memory";
+        return reading;
+    }
+    if (input.failure()) {
+        reading.failure = *input.failure();
         return reading;
     }
     if (vivezeru5_reading_format(library.get()) != 0) {
@@ -78,9 +81,17 @@ FileReading readFile(const std::string& path, std::optional<FileFormat> format, 
     }
     const FormatTraits& traits = traitsOf(format.value_or(reading.format));
     const int status = vivezeru5_reading_status(library.get());
+    // Whether the file holds a recognised format though another was named; a
+    // stream read once is taken to hold the format it was read as.
     const auto recognised = [&] {
-        return input.inMemory ? vivezeru5_recognise_buffer(input.bytes.data(), input.bytes.size(), nullptr)
-                              : vivezeru5_recognise(path.c_str(), nullptr, nullptr);
+        if (!input.isOpen()) {
+            return vivezeru5_recognise(path.c_str(), nullptr, nullptr);
+        }
+        InputStream again;
+        if (!input.canReopen() || again.open(path)) {
+            return static_cast<int>(VIVEZERU5_READ);
+        }
+        return vivezeru5_recognise_stream(&InputStream::readChunk, &again, nullptr);
     };
     reading.notStationFile = format ? recognised() == VIVEZERU5_UNRECOGNISED : status == VIVEZERU5_UNRECOGNISED;
     if (status != VIVEZERU5_READ) {

@@ -256,6 +256,33 @@ VIVEZERU5_READING_API vivezeru5_reading *vivezeru5_read_buffer_with_progress(con
                                                                             vivezeru5_progress_sink sink,
                                                                             void *context);
 
+/*
+ * Streams: standard input, a pipe, a decompressor. The library reads a
+ * stream once, front to back, through the caller's function, which puts up
+ * to `capacity` bytes of it into `buffer` and returns how many; 0 at the end
+ * of the stream; -1 when reading failed (the errno it leaves is reported as
+ * a problem, "reading the input failed: ..."). The function is called only
+ * from the thread that called vivezeru5_read_stream, only during that call,
+ * never after it returns; the reading may stop before the end of the stream
+ * (where the reader stops), and what is left stays unread.
+ */
+typedef long long (*vivezeru5_chunk_reader)(void *context, void *buffer, size_t capacity);
+/*
+ * Reads the stream as the file holding its bytes would be read: the same
+ * block, report, problems and outcomes. Memory grows with what is read, not
+ * with the stream's length: the library keeps the block, the first bytes
+ * that recognition read (no more than 8 MiB, only when `format` is 0, and
+ * only until the reader has them again) and a window of the latest 256 KiB
+ * or more, from which the unread text is reported when the reading stops
+ * inside it. Recognition reads no further than those 8 MiB. The progress
+ * lines go to `sink` (nowhere when NULL). NULL only when memory runs out.
+ */
+VIVEZERU5_READING_API vivezeru5_reading *vivezeru5_read_stream(vivezeru5_chunk_reader read, void *context,
+                                                              int format, vivezeru5_progress_sink sink,
+                                                              void *sink_context);
+/* Recognises the format of a stream from its first bytes (no more than 8 MiB),
+ * as vivezeru5_recognise_buffer; the stream is left read that far. */
+VIVEZERU5_READING_API int vivezeru5_recognise_stream(vivezeru5_chunk_reader read, void *context, int *format);
 VIVEZERU5_READING_API void vivezeru5_reading_free(vivezeru5_reading *reading);
 
 /* A vivezeru5_status; the errno of VIVEZERU5_CANNOT_OPEN; the format read (0
