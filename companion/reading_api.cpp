@@ -1,6 +1,7 @@
 // The companion library's C API: thin calls into the core, each inside the
 // boundary that keeps exceptions and the caller's floating-point settings
 // out of the method.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -122,12 +123,12 @@ void noteNoBlock(vivezeru5_reading& reading, const DataSource& source) {
 // Reads `source`, or, when `stream` is given, the stream it reads: its head
 // for recognition, then the whole of it.
 void read(vivezeru5_reading& reading, const DataSource& source, int format, const ProgressSink& progress,
-          StreamInput* stream = nullptr) {
+          StreamInput* stream = nullptr, const StationListener& listener = {}) {
     if (!chooseFormat(reading, stream != nullptr ? stream->head() : source, format)) {
         return;
     }
     const auto fileFormat = static_cast<FileFormat>(reading.format);
-    const ReadingContext context{progress, nullptr, &reading.report};
+    const ReadingContext context{progress, nullptr, &reading.report, listener};
     reading.block.reset(callReader(fileFormat, source, context));
     if (!reading.block) {
         noteNoBlock(reading, source);
@@ -139,6 +140,11 @@ void read(vivezeru5_reading& reading, const DataSource& source, int format, cons
     }
     reading.status = VIVEZERU5_READ;
     reading.length = static_cast<std::size_t>(reading.report.blockFloats);
+    if (!reading.report.keepsEveryStation) {
+        reading.block.reset();
+        reading.length = 0;
+        reading.report.outcomes.clear();
+    }
     reading.stationOffsets = stationOffsets(reading.block.get(), reading.length, reading.format);
     const std::optional<UnreadText> unread = stream != nullptr ? stream->unreadTextAt(reading.report.stopOffset)
                                                                : unreadTextAt(source, reading.report.stopOffset);
@@ -173,12 +179,12 @@ int recognise(const DataSource& source, int* format, int* open_error) {
 
 // A new reading of `source` (or of `stream`, see read); null only when memory runs out.
 vivezeru5_reading* newReading(const DataSource& source, int format, const ProgressSink& progress,
-                              StreamInput* stream = nullptr) {
+                              StreamInput* stream = nullptr, const StationListener& listener = {}) {
     return withinBoundary(
         [&]() -> vivezeru5_reading* {
             auto* reading = new vivezeru5_reading;
             try {
-                read(*reading, source, format, progress, stream);
+                read(*reading, source, format, progress, stream, listener);
             } catch (...) {
                 *reading = vivezeru5_reading{};  // memory ran out part of the way
             }
@@ -197,6 +203,44 @@ vivezeru5_reading* newReadingWithFlags(const DataSource& source, int format, uns
     vivezeru5_reading* const reading = newReading(source, format, standardOutputSink(&written));
     flushProgressLines(written);
     return reading;
+}
+
+// A host's station sink and the format being read, as the readers' listener.
+struct StationSinkCall {
+    vivezeru5_station_sink sink;
+    void* context;
+    const vivezeru5_reading* reading;  // its format and year as written, known before any station
+};
+
+// Where a station's values stand, for the shape of its format.
+vivezeru5_station_view stationView(const vivezeru5_format_shape& shape, const FinishedStation& station) {
+    vivezeru5_station_view view{0, station.count, 0, 0, station.count};
+    if (shape.soundings != 0 && station.count > static_cast<std::size_t>(shape.station_header_values)) {
+        view.levels = static_cast<std::size_t>(shape.station_header_values);
+        view.level_count = static_cast<std::size_t>(station.values[shape.position_values]);
+        view.derived = shape.analysed != 0 ? station.count - static_cast<std::size_t>(shape.derived_values) : 0;
+    }
+    return view;
+}
+
+void tellSink(void* context, const FinishedStation& station) {
+    const auto& call = *static_cast<const StationSinkCall*>(context);
+    vivezeru5_format_shape shape{};
+    formatShape(call.reading->format, shape);
+    vivezeru5_station_news news{};
+    news.format = call.reading->format;
+    news.index = static_cast<std::size_t>(station.index);
+    std::copy(station.time, station.time + 4, news.time);
+    news.year_as_written = call.reading->report.yearAsWritten.value_or(0);
+    news.values = station.values;
+    news.view = stationView(shape, station);
+    news.analysed = station.outcomes != nullptr ? 1 : 0;
+    for (int slot = 0; station.outcomes != nullptr && slot < kDerivedValues; ++slot) {
+        news.outcomes[slot] = static_cast<int>((*station.outcomes)[static_cast<std::size_t>(slot)]);
+    }
+    news.bytes_read = station.bytesRead;
+    news.input_size = station.inputSize;
+    call.sink(&news, call.context);
 }
 
 const float* stationAt(const vivezeru5_reading* reading, std::size_t station) {
@@ -359,6 +403,33 @@ int vivezeru5_recognise_stream(vivezeru5_chunk_reader read, void* context, int* 
             return recognise(stream.head(), format, nullptr);
         },
         static_cast<int>(VIVEZERU5_NO_MEMORY));
+}
+
+vivezeru5_reading* vivezeru5_read_station_by_station(const char* path, vivezeru5_chunk_reader read,
+                                                     void* stream_context, const vivezeru5_read_options* options) {
+    const vivezeru5_read_options none{};
+    const vivezeru5_read_options& chosen = options != nullptr ? *options : none;
+    const ProgressSink progress{chosen.progress, chosen.progress_context};
+    return withinBoundary(
+        [&]() -> vivezeru5_reading* {
+            auto* reading = new vivezeru5_reading;
+            reading->report.keepsEveryStation = (chosen.flags & VIVEZERU5_KEEP_NO_STATIONS) == 0;
+            StationSinkCall call{chosen.stations, chosen.stations_context, reading};
+            const StationListener listener =
+                chosen.stations != nullptr ? StationListener{tellSink, &call} : StationListener{};
+            try {
+                if (path != nullptr) {
+                    vivezeru5::read(*reading, DataSource::utf8Path(path), chosen.format, progress, nullptr, listener);
+                } else {
+                    StreamInput stream(read, stream_context);
+                    vivezeru5::read(*reading, stream.whole(), chosen.format, progress, &stream, listener);
+                }
+            } catch (...) {
+                *reading = vivezeru5_reading{};  // memory ran out part of the way
+            }
+            return reading;
+        },
+        static_cast<vivezeru5_reading*>(nullptr));
 }
 
 void vivezeru5_reading_free(vivezeru5_reading* reading) { delete reading; }

@@ -100,7 +100,8 @@ private:
     OwnedBlock block_;
 };
 
-float* readSurfaceFile(const DataSource& source, ReadingReport* report) {
+float* readSurfaceFile(const DataSource& source, const ReadingContext& context) {
+    ReadingReport* const report = context.report;
     DataInput file(source);
     if (!file.isOpen()) {
         return nullptr;
@@ -142,6 +143,12 @@ float* readSurfaceFile(const DataSource& source, ReadingReport* report) {
         if (carriesOptionalPair(station)) {
             readFloats(scanner, station + kRequiredValues, kOptionalValues);
         }
+        if (context.listener.finished != nullptr) {
+            canonicaliseNans(station, station + kSurfaceStride);  // as the block will hold it
+            const float time[4] = {static_cast<float>(date[0]), static_cast<float>(date[1]),
+                                   static_cast<float>(date[2]), static_cast<float>(date[3])};
+            noteFinished(context, scanner, k, time, station, kSurfaceStride, nullptr);
+        }
     }
     noteEnd(report, scanner, declared, stationsRead);
     const std::int64_t counted = countedStations(declared, stationsRead, scanner, kSurfaceStationTokens, report);
@@ -168,7 +175,7 @@ float* readSurfaceFile(const DataSource& source, ReadingReport* report) {
 }  // namespace
 
 float* readSurfaceReports(const DataSource& source, const ReadingContext& context) {
-    return readSurfaceFile(source, context.report);
+    return readSurfaceFile(source, context);
 }
 
 }  // namespace vivezeru5

@@ -79,6 +79,8 @@ public:
     // The input's size in bytes when it was known when it opened (a regular
     // file, bytes in memory); otherwise the bytes taken from it so far.
     std::int64_t inputBytes() const { return knownSize_.value_or(bytesTaken_); }
+    std::optional<std::int64_t> knownSize() const { return knownSize_; }
+    std::int64_t bytesTaken() const { return bytesTaken_; }  // read ahead from the input so far
 
     // True once a run longer than the longest token has ended the reading.
     bool endedOnLongToken() const { return ended_; }

@@ -146,6 +146,8 @@ std::optional<PackingPlan> readType5Stations(TokenScanner& scanner, Type5Flavour
         context.report->yearAsWritten = date[0];
     }
     const std::int64_t declared = date[4];
+    const float time[4] = {static_cast<float>(year), static_cast<float>(date[1]), static_cast<float>(date[2]),
+                           static_cast<float>(date[3])};
     ReadingReport* const report = context.report;
     if (declared < 1) {
         if (report != nullptr) {
@@ -179,6 +181,8 @@ std::optional<PackingPlan> readType5Stations(TokenScanner& scanner, Type5Flavour
         if (!packed.append(*station, derivedIndicesOf(flavour))) {
             return std::nullopt;  // out of memory
         }
+        noteFinished(context, scanner, k, time, packed.lastStation(), packed.lastStationFloats(),
+                     flavour == Type5Flavour::Analysed ? outcomes : nullptr);
         releaseStationList(list);
     }
     noteEnd(report, scanner, declared, stationsRead);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -24,9 +25,8 @@
 namespace vivezeru5::cli {
 namespace {
 
-// What one file gives the table and the summary.
+// What one file gives the summary, once read (its rows go to the table as they come).
 struct FileResult {
-    std::vector<std::string> rows;      // CSV lines or JSON objects
     std::vector<std::string> messages;  // for standard error, without the program name
     ReadOutcome outcome = ReadOutcome::Whole;
     std::size_t stations = 0;
@@ -81,7 +81,10 @@ std::vector<Input> collectInputs(const BatchRequest& request) {
     return inputs;
 }
 
-FileResult readRows(const Input& input, const BatchRequest& request, RowColumns columns) {
+// Where a file's rows go as its stations are read: to the writer, in order.
+using RowSink = std::function<void(std::string row)>;
+
+FileResult readRows(const Input& input, const BatchRequest& request, RowColumns columns, const RowSink& rowOut) {
     FileResult result;
     if (input.kind == WalkedEntry::Kind::Failure) {
         result.outcome = ReadOutcome::Unreadable;
@@ -95,7 +98,19 @@ FileResult readRows(const Input& input, const BatchRequest& request, RowColumns 
         }
         return result;
     }
-    FileReading reading = readFile(input.path, request.format, request.progress);
+    const StationHandler onStation = [&](FileReading& station) {
+        if (request.station) {
+            keepStationsOf(station, *request.station);
+        }
+        const std::size_t kept = station.view.soundings.size() + station.view.surfaces.size();
+        if (kept == 0) {
+            return;
+        }
+        result.stations += kept;
+        rowOut(request.table == TableFormat::Csv ? csvRows(station, columns, request.notANumber)
+                                                 : jsonRows(station).front());
+    };
+    const FileReading reading = readStationByStation(input.path, request.format, request.progress, onStation);
     if (input.walked && reading.notStationFile) {
         result.skipped = true;
         return result;
@@ -109,26 +124,14 @@ FileResult readRows(const Input& input, const BatchRequest& request, RowColumns 
         result.messages.push_back(input.path + ": " + problem);
     }
     result.problems = reading.problems.size();
-    if (request.station) {
-        keepStationsOf(reading, *request.station);
-    }
-    result.stations = reading.view.soundings.size() + reading.view.surfaces.size();
-    if (request.table == TableFormat::Csv) {
-        const std::string rows = csvRows(reading, columns, request.notANumber);
-        if (!rows.empty()) {
-            result.rows.push_back(rows);
-        }
-    } else {
-        result.rows = jsonRows(reading);
-    }
     return result;
 }
 
 // A file that fails in any way, even for want of memory, is one failure of
 // the batch and not the end of it.
-FileResult processFile(const Input& input, const BatchRequest& request, RowColumns columns) {
+FileResult processFile(const Input& input, const BatchRequest& request, RowColumns columns, const RowSink& rowOut) {
     try {
-        return readRows(input, request, columns);
+        return readRows(input, request, columns, rowOut);
     } catch (const std::exception& error) {
         FileResult result;
         result.outcome = ReadOutcome::Unreadable;
@@ -137,32 +140,52 @@ FileResult processFile(const Input& input, const BatchRequest& request, RowColum
     }
 }
 
-// The results of the files, handed from the reading threads to the writer in
-// input order.
+// The rows and results of the files, handed from the reading threads to the
+// writer in input order: a file's rows as they come, then its result.
 class OrderedResults {
 public:
-    explicit OrderedResults(std::size_t count) : results_(count) {}
+    explicit OrderedResults(std::size_t count) : slots_(count) {}
 
-    void put(std::size_t index, FileResult result) {
+    void addRow(std::size_t index, std::string row) {
         {
             const std::lock_guard lock(mutex_);
-            results_[index] = std::move(result);
+            slots_[index].rows.push_back(std::move(row));
         }
         ready_.notify_all();
     }
 
-    FileResult take(std::size_t index) {
+    void put(std::size_t index, FileResult result) {
+        {
+            const std::lock_guard lock(mutex_);
+            slots_[index].result = std::move(result);
+        }
+        ready_.notify_all();
+    }
+
+    // The rows of file `index` that came since the last take, into `rows`;
+    // its result once it is read whole (then no more rows come).
+    std::optional<FileResult> take(std::size_t index, std::vector<std::string>& rows) {
         std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return results_[index].has_value(); });
-        FileResult result = std::move(*results_[index]);
-        results_[index].reset();
+        Slot& slot = slots_[index];
+        ready_.wait(lock, [&] { return !slot.rows.empty() || slot.result.has_value(); });
+        rows.clear();
+        rows.swap(slot.rows);
+        std::optional<FileResult> result;
+        if (rows.empty()) {
+            result = std::move(slot.result);
+            slot.result.reset();
+        }
         return result;
     }
 
 private:
+    struct Slot {
+        std::vector<std::string> rows;
+        std::optional<FileResult> result;
+    };
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::vector<std::optional<FileResult>> results_;
+    std::vector<Slot> slots_;
 };
 
 bool stderrIsTerminal() {
@@ -206,15 +229,19 @@ Summary writeInOrder(OrderedResults& results, std::size_t count, TableFormat tab
     Summary summary;
     bool firstRow = true;
     std::fputs(table == TableFormat::Csv ? csvHeader(columns).c_str() : "[", out);
+    std::vector<std::string> rows;
     for (std::size_t index = 0; index < count; ++index) {
-        const FileResult result = results.take(index);
-        for (const std::string& row : result.rows) {
-            if (table == TableFormat::Json) {
-                std::fputs(firstRow ? "\n" : ",\n", out);
+        std::optional<FileResult> taken;
+        while (!(taken = results.take(index, rows))) {
+            for (const std::string& row : rows) {
+                if (table == TableFormat::Json) {
+                    std::fputs(firstRow ? "\n" : ",\n", out);
+                }
+                std::fputs(row.c_str(), out);
+                firstRow = false;
             }
-            std::fputs(row.c_str(), out);
-            firstRow = false;
         }
+        const FileResult& result = *taken;
         if (progress && index > 0 && !result.messages.empty()) {
             clearProgress();
         }
@@ -249,7 +276,8 @@ int runBatch(const BatchRequest& request, std::FILE* out) {
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t index = next++; index < inputs.size(); index = next++) {
-            results.put(index, processFile(inputs[index], request, columns));
+            const RowSink rowOut = [&results, index](std::string row) { results.addRow(index, std::move(row)); };
+            results.put(index, processFile(inputs[index], request, columns, rowOut));
         }
     };
     const std::size_t threads = std::clamp<std::size_t>(request.jobs, 1, std::max<std::size_t>(inputs.size(), 1));

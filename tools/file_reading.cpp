@@ -1,5 +1,6 @@
 #include "file_reading.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -40,6 +41,12 @@ std::string failureOf(const vivezeru5_reading* library, std::optional<FileFormat
            refusalReasons(library);
 }
 
+void addProblems(const vivezeru5_reading* library, FileReading& reading) {
+    for (std::size_t i = 0; i < vivezeru5_reading_problem_count(library); ++i) {
+        reading.problems.emplace_back(vivezeru5_reading_problem(library, i));
+    }
+}
+
 void flagStations(const vivezeru5_reading* library, FileReading& reading) {
     if (traitsOf(reading.format).shape.analysed == 0) {
         return;
@@ -53,9 +60,50 @@ void flagStations(const vivezeru5_reading* library, FileReading& reading) {
     }
 }
 
-}  // namespace
+// The year a view shows: a year written with two digits as the library's
+// calendar year; the block keeps its value.
+void showCalendarYear(int yearAsWritten, BlockView& view) {
+    int calendar = 0;
+    if (vivezeru5_calendar_year(yearAsWritten, &calendar) != 0) {
+        view.time.year = static_cast<float>(calendar);
+    }
+}
 
-FileReading readFile(const std::string& path, std::optional<FileFormat> format, ProgressLines progress) {
+// A finished station as a reading of its own, for a StationHandler.
+struct StationCall {
+    const std::string& path;
+    const StationHandler& onStation;
+};
+
+void handStation(const vivezeru5_station_news* news, void* context) {
+    const auto& call = *static_cast<const StationCall*>(context);
+    FileReading station;
+    station.path = call.path;
+    station.format = static_cast<FileFormat>(news->format);
+    station.view.time = {news->time[0], news->time[1], news->time[2], news->time[3]};
+    if (station.format != FileFormat::Rozedu) {  // the one format without a date
+        showCalendarYear(news->year_as_written, station.view);
+    }
+    station.view.stationCount = 1;
+    const float* values = news->values;
+    if (traitsOf(station.format).shape.soundings == 0) {
+        station.view.surfaces.push_back({values, news->index});
+    } else {
+        station.view.soundings.push_back({news->index, values[0], values[1], values[2], values[3],
+                                          news->view.level_count, values + news->view.levels,
+                                          news->view.derived != 0 ? values + news->view.derived : nullptr});
+    }
+    if (news->analysed != 0) {
+        StationFlags flags{};
+        std::copy(news->outcomes, news->outcomes + kFlaggedValueCount, flags.begin());
+        station.flags.push_back(flags);
+    }
+    call.onStation(station);
+}
+
+// Reads `path`, handing each station to `onStation` when given.
+FileReading readAny(const std::string& path, std::optional<FileFormat> format, ProgressLines progress,
+                    const StationHandler* onStation) {
     FileReading reading;
     reading.path = path;
     InputStream input;
@@ -65,9 +113,12 @@ FileReading readFile(const std::string& path, std::optional<FileFormat> format, 
     }
     const int named = format ? static_cast<int>(*format) : 0;
     const vivezeru5_progress_sink sink = progress == ProgressLines::ToStandardError ? toStandardError : nullptr;
-    const OwnedReading library(
-        input.isOpen() ? vivezeru5_read_stream(&InputStream::readChunk, &input, named, sink, nullptr)
-                       : vivezeru5_read_with_progress(path.c_str(), named, sink, nullptr));
+    StationCall call{path, onStation != nullptr ? *onStation : StationHandler{}};
+    const vivezeru5_read_options options{named, sink, nullptr, onStation != nullptr ? handStation : nullptr, &call,
+                                         onStation != nullptr ? VIVEZERU5_KEEP_NO_STATIONS : 0u};
+    const OwnedReading library(input.isOpen() ? vivezeru5_read_station_by_station(
+                                                    nullptr, &InputStream::readChunk, &input, &options)
+                                              : vivezeru5_read_station_by_station(path.c_str(), nullptr, nullptr, &options));
     if (!library) {
         reading.failure = "out of memory";
         return reading;
@@ -98,6 +149,10 @@ FileReading readFile(const std::string& path, std::optional<FileFormat> format, 
         reading.failure = failureOf(library.get(), format, traits);
         return reading;
     }
+    if (onStation != nullptr) {
+        addProblems(library.get(), reading);
+        return reading;
+    }
     std::size_t length = 0;
     vivezeru5_reading_block(library.get(), &length);
     reading.block.reset(vivezeru5_reading_take_block(library.get()));
@@ -107,18 +162,23 @@ FileReading readFile(const std::string& path, std::optional<FileFormat> format, 
         return reading;
     }
     flagStations(library.get(), reading);
-    // A year written with two digits is shown as the library's calendar year;
-    // the block keeps its value.
     int written = 0;
-    int calendar = 0;
-    if (vivezeru5_reading_year_as_written(library.get(), &written) != 0 &&
-        vivezeru5_calendar_year(written, &calendar) != 0) {
-        reading.view.time.year = static_cast<float>(calendar);
+    if (vivezeru5_reading_year_as_written(library.get(), &written) != 0) {
+        showCalendarYear(written, reading.view);
     }
-    for (std::size_t i = 0; i < vivezeru5_reading_problem_count(library.get()); ++i) {
-        reading.problems.emplace_back(vivezeru5_reading_problem(library.get(), i));
-    }
+    addProblems(library.get(), reading);
     return reading;
+}
+
+}  // namespace
+
+FileReading readFile(const std::string& path, std::optional<FileFormat> format, ProgressLines progress) {
+    return readAny(path, format, progress, nullptr);
+}
+
+FileReading readStationByStation(const std::string& path, std::optional<FileFormat> format, ProgressLines progress,
+                                 const StationHandler& onStation) {
+    return readAny(path, format, progress, &onStation);
 }
 
 int exitStatusOf(ReadOutcome outcome) {

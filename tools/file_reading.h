@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,17 @@ enum class ProgressLines { Discarded, ToStandardError };
 // the file when none is given. Safe to call from several threads at once.
 FileReading readFile(const std::string& path, std::optional<FileFormat> format,
                      ProgressLines progress = ProgressLines::Discarded);
+
+// Each station as the reading finishes it, as a reading of its own: the
+// file's path, format and time, one station in the view (its place in the
+// file kept), its flags. Called on the reading thread, in file order.
+using StationHandler = std::function<void(FileReading& station)>;
+
+// Reads `path` as readFile does, handing each station to `onStation` as it
+// comes and keeping none: the reading returned has no block and no
+// stations, only the problems or the failure.
+FileReading readStationByStation(const std::string& path, std::optional<FileFormat> format, ProgressLines progress,
+                                 const StationHandler& onStation);
 
 // The tool's exit statuses.
 inline constexpr int kExitOk = 0;        // every file read whole

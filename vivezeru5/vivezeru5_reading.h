@@ -283,6 +283,58 @@ VIVEZERU5_READING_API vivezeru5_reading *vivezeru5_read_stream(vivezeru5_chunk_r
 /* Recognises the format of a stream from its first bytes (no more than 8 MiB),
  * as vivezeru5_recognise_buffer; the stream is left read that far. */
 VIVEZERU5_READING_API int vivezeru5_recognise_stream(vivezeru5_chunk_reader read, void *context, int *format);
+/*
+ * Stations as they come. A reading with a station sink tells it of each
+ * station as soon as the reader has finished it (levels read, analysed,
+ * packed), before the next is read, so that a host writes rows while a large
+ * file is still being read and shows how far the reading has come.
+ */
+struct vivezeru5_station_news {
+    int format;                             /* the format being read (enum vivezeru5_format) */
+    size_t index;                           /* the station's place in the file, from 0 */
+    float time[4];                          /* year, month, day, hour as the block holds them
+                                             * (-9999 for rozedu, which has no date) */
+    int year_as_written;                    /* see vivezeru5_reading_year_as_written; 0 for rozedu */
+    const float *values;                    /* the station's floats, as the block will hold them */
+    struct vivezeru5_station_view view;     /* where its values stand: indexes into `values` */
+    int analysed;                           /* 1: `outcomes` holds its derived values' outcomes */
+    int outcomes[VIVEZERU5_DERIVED_COUNT];  /* a vivezeru5_outcome per derived slot */
+    long long bytes_read;                   /* bytes taken from the input so far (the reader reads
+                                             * ahead, up to 64 KiB past the station) */
+    long long input_size;                   /* the input's size in bytes, or -1 when it has none
+                                             * known (a stream, a pipe) */
+};
+typedef struct vivezeru5_station_news vivezeru5_station_news;
+/* Receives each station. It is called on the thread that called the reading
+ * function, during that call only, in file order; `news` and its `values`
+ * are valid until it returns (copy what you keep). It must not throw or
+ * longjmp out, and must not free or reuse the stream being read. */
+typedef void (*vivezeru5_station_sink)(const struct vivezeru5_station_news *news, void *context);
+/* What a station-by-station reading is told besides its input. */
+struct vivezeru5_read_options {
+    int format;                        /* as vivezeru5_read: 0 recognises it */
+    vivezeru5_progress_sink progress;  /* the progress lines (nowhere when NULL) */
+    void *progress_context;
+    vivezeru5_station_sink stations;   /* each station as it is finished (nobody when NULL) */
+    void *stations_context;
+    unsigned flags;                    /* VIVEZERU5_KEEP_NO_STATIONS, or 0 */
+};
+/* The reading keeps no block and nothing per station beyond what its
+ * problems name: memory stays the block being built plus what the sink
+ * keeps. vivezeru5_reading_block then gives NULL and the per-station calls
+ * answer for no station; status, counts, end and problems are as always. */
+#define VIVEZERU5_KEEP_NO_STATIONS 2u
+typedef struct vivezeru5_read_options vivezeru5_read_options;
+/*
+ * Reads the file at `path` (UTF-8), or, when `path` is NULL, the stream of
+ * `read` and `stream_context` (see vivezeru5_read_stream), telling the
+ * options' sinks as it goes. The reading it returns is the one vivezeru5_read
+ * or vivezeru5_read_stream would return. NULL only when memory runs out.
+ */
+VIVEZERU5_READING_API vivezeru5_reading *vivezeru5_read_station_by_station(const char *path,
+                                                                          vivezeru5_chunk_reader read,
+                                                                          void *stream_context,
+                                                                          const struct vivezeru5_read_options *options);
 VIVEZERU5_READING_API void vivezeru5_reading_free(vivezeru5_reading *reading);
 
 /* A vivezeru5_status; the errno of VIVEZERU5_CANNOT_OPEN; the format read (0
