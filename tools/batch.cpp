@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -81,8 +83,15 @@ std::vector<Input> collectInputs(const BatchRequest& request) {
     return inputs;
 }
 
-// Where a file's rows go as its stations are read: to the writer, in order.
-using RowSink = std::function<void(std::string row)>;
+// How far the reading of one file has come.
+struct BytesRead {
+    std::int64_t read = 0;
+    std::int64_t size = -1;  // unknown: a stream
+};
+
+// Where a file's rows go as its stations are read (an empty row: none for
+// this station), with how far the reading has come: to the writer, in order.
+using RowSink = std::function<void(std::string row, BytesRead progress)>;
 
 FileResult readRows(const Input& input, const BatchRequest& request, RowColumns columns, const RowSink& rowOut) {
     FileResult result;
@@ -103,12 +112,13 @@ FileResult readRows(const Input& input, const BatchRequest& request, RowColumns 
             keepStationsOf(station, *request.station);
         }
         const std::size_t kept = station.view.soundings.size() + station.view.surfaces.size();
-        if (kept == 0) {
-            return;
-        }
         result.stations += kept;
-        rowOut(request.table == TableFormat::Csv ? csvRows(station, columns, request.notANumber)
-                                                 : jsonRows(station).front());
+        std::string row;
+        if (kept > 0) {
+            row = request.table == TableFormat::Csv ? csvRows(station, columns, request.notANumber)
+                                                    : jsonRows(station).front();
+        }
+        rowOut(std::move(row), BytesRead{station.bytesRead, station.inputSize});
     };
     const FileReading reading = readStationByStation(input.path, request.format, request.progress, onStation);
     if (input.walked && reading.notStationFile) {
@@ -146,10 +156,12 @@ class OrderedResults {
 public:
     explicit OrderedResults(std::size_t count) : slots_(count) {}
 
-    void addRow(std::size_t index, std::string row) {
+    void addRow(std::size_t index, std::string row, BytesRead progress) {
         {
             const std::lock_guard lock(mutex_);
-            slots_[index].rows.push_back(std::move(row));
+            Slot& slot = slots_[index];
+            slot.rows.push_back(std::move(row));
+            slot.progress = progress;
         }
         ready_.notify_all();
     }
@@ -164,12 +176,13 @@ public:
 
     // The rows of file `index` that came since the last take, into `rows`;
     // its result once it is read whole (then no more rows come).
-    std::optional<FileResult> take(std::size_t index, std::vector<std::string>& rows) {
+    std::optional<FileResult> take(std::size_t index, std::vector<std::string>& rows, BytesRead& progress) {
         std::unique_lock lock(mutex_);
         Slot& slot = slots_[index];
         ready_.wait(lock, [&] { return !slot.rows.empty() || slot.result.has_value(); });
         rows.clear();
         rows.swap(slot.rows);
+        progress = slot.progress;
         std::optional<FileResult> result;
         if (rows.empty()) {
             result = std::move(slot.result);
@@ -181,6 +194,7 @@ public:
 private:
     struct Slot {
         std::vector<std::string> rows;
+        BytesRead progress;
         std::optional<FileResult> result;
     };
     std::mutex mutex_;
@@ -196,16 +210,73 @@ bool stderrIsTerminal() {
 #endif
 }
 
-void showProgress(std::size_t done, std::size_t total) {
-    constexpr std::size_t kWidth = 30;
-    const std::size_t filled = total == 0 ? kWidth : done * kWidth / total;
-    std::fprintf(stderr, "\r[%s%s] %zu/%zu files", std::string(filled, '#').c_str(),
-                 std::string(kWidth - filled, ' ').c_str(), done, total);
-    std::fflush(stderr);
+// "512.0 MiB" and the like.
+std::string byteText(std::int64_t bytes) {
+    static const char* const kUnits[] = {"B", "KiB", "MiB", "GiB", "TiB"};
+    double value = static_cast<double>(bytes);
+    int unit = 0;
+    while (value >= 1024 && unit < 4) {
+        value /= 1024;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", value, kUnits[unit]);
+    return text;
 }
 
+// The bar on a terminal: files done of all, and of the file being read its
+// bytes read (of its size, with the time its rest should take at the pace so far).
+class ProgressBar {
+public:
+    void show(std::size_t done, std::size_t total, const BytesRead* reading = nullptr) {
+        constexpr std::size_t kWidth = 30;
+        const double fileShare = reading != nullptr && reading->size > 0
+                                     ? std::min(1.0, static_cast<double>(reading->read) / static_cast<double>(reading->size))
+                                     : 0.0;
+        const std::size_t filled =
+            total == 0 ? kWidth : static_cast<std::size_t>((static_cast<double>(done) + fileShare) * kWidth / total);
+        std::string line = "\r[" + std::string(filled, '#') + std::string(kWidth - filled, ' ') + "] " +
+                           std::to_string(done) + "/" + std::to_string(total) + " files";
+        if (reading != nullptr) {
+            line += ", " + byteText(reading->read);
+            if (reading->size > 0) {
+                line += " of " + byteText(reading->size) + timeLeft(fileShare);
+            }
+        }
+        std::fprintf(stderr, "%-78s", line.c_str());
+        std::fflush(stderr);
+    }
+
+    // Whether a tenth of a second has passed since the file's bytes were last shown.
+    bool due() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastShown_ < std::chrono::milliseconds(100)) {
+            return false;
+        }
+        lastShown_ = now;
+        return true;
+    }
+
+    void startFile() { fileStart_ = std::chrono::steady_clock::now(); }
+
+private:
+    std::string timeLeft(double share) const {
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - fileStart_).count();
+        if (share <= 0 || elapsed < 1) {
+            return "";
+        }
+        const auto seconds = static_cast<long long>(elapsed * (1 - share) / share);
+        char text[32];
+        std::snprintf(text, sizeof text, ", %lld:%02lld left", seconds / 60, seconds % 60);
+        return text;
+    }
+
+    std::chrono::steady_clock::time_point fileStart_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastShown_{};
+};
+
 void clearProgress() {
-    std::fprintf(stderr, "\r%60s\r", "");
+    std::fprintf(stderr, "\r%78s\r", "");
     std::fflush(stderr);
 }
 
@@ -226,19 +297,28 @@ struct Summary {
 Summary writeInOrder(OrderedResults& results, std::size_t count, TableFormat table, RowColumns columns,
                      std::FILE* out) {
     const bool progress = stderrIsTerminal();
+    ProgressBar bar;
     Summary summary;
     bool firstRow = true;
     std::fputs(table == TableFormat::Csv ? csvHeader(columns).c_str() : "[", out);
     std::vector<std::string> rows;
+    BytesRead reading;
     for (std::size_t index = 0; index < count; ++index) {
+        bar.startFile();
         std::optional<FileResult> taken;
-        while (!(taken = results.take(index, rows))) {
+        while (!(taken = results.take(index, rows, reading))) {
             for (const std::string& row : rows) {
+                if (row.empty()) {
+                    continue;
+                }
                 if (table == TableFormat::Json) {
                     std::fputs(firstRow ? "\n" : ",\n", out);
                 }
                 std::fputs(row.c_str(), out);
                 firstRow = false;
+            }
+            if (progress && bar.due()) {
+                bar.show(index, count, &reading);
             }
         }
         const FileResult& result = *taken;
@@ -254,7 +334,7 @@ Summary writeInOrder(OrderedResults& results, std::size_t count, TableFormat tab
         summary.withProblems += result.problems > 0 ? 1 : 0;
         summary.failures += result.outcome == ReadOutcome::Unreadable ? 1 : 0;
         if (progress) {
-            showProgress(index + 1, count);
+            bar.show(index + 1, count);
         }
     }
     if (table == TableFormat::Json) {
@@ -276,7 +356,9 @@ int runBatch(const BatchRequest& request, std::FILE* out) {
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t index = next++; index < inputs.size(); index = next++) {
-            const RowSink rowOut = [&results, index](std::string row) { results.addRow(index, std::move(row)); };
+            const RowSink rowOut = [&results, index](std::string row, BytesRead progress) {
+                results.addRow(index, std::move(row), progress);
+            };
             results.put(index, processFile(inputs[index], request, columns, rowOut));
         }
     };

@@ -85,6 +85,8 @@ void handStation(const vivezeru5_station_news* news, void* context) {
         showCalendarYear(news->year_as_written, station.view);
     }
     station.view.stationCount = 1;
+    station.bytesRead = news->bytes_read;
+    station.inputSize = news->input_size;
     const float* values = news->values;
     if (traitsOf(station.format).shape.soundings == 0) {
         station.view.surfaces.push_back({values, news->index});

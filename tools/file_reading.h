@@ -3,6 +3,7 @@
 // reading, and the flag of every analysed station's derived values.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -35,6 +36,8 @@ struct FileReading {
     std::vector<std::string> problems;  // what the reading missed, one sentence each
     std::string failure;                // why the file could not be read
     bool notStationFile = false;        // no format is recognised in it (empty, binary, foreign)
+    std::int64_t bytesRead = 0;         // a station handed as it comes: the input's bytes read so far,
+    std::int64_t inputSize = -1;        // and its size (-1 when unknown: a stream)
 
     ReadOutcome outcome() const {
         if (!failure.empty()) {
