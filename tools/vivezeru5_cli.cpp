@@ -159,7 +159,36 @@ void printTable(std::FILE* out, const FileReading& reading, TableFormat table, s
     std::fputs(csvRows(reading, columns, notANumber).c_str(), out);
 }
 
+// `show --csv` of a whole file: each station's row as soon as it is read, the
+// header before the first (its columns are the format's).
+int runCsvAsItComes(const Options& options, std::FILE* out) {
+    const std::string notANumber = options.notANumber.value_or("");
+    bool headerWritten = false;
+    const StationHandler onStation = [&](FileReading& station) {
+        const RowColumns columns = columnsOf(station.format);
+        if (!headerWritten) {
+            std::fputs(csvHeader(columns).c_str(), out);
+            headerWritten = true;
+        }
+        std::fputs(csvRows(station, columns, notANumber).c_str(), out);
+    };
+    const FileReading reading =
+        readStationByStation(options.files.front(), options.shared.format, progressLinesOf(options), onStation);
+    if (!headerWritten && reading.failure.empty()) {
+        std::fputs(csvHeader(columnsOf(reading.format)).c_str(), out);
+    }
+    std::fflush(out);
+    if (!reading.failure.empty()) {
+        std::fprintf(stderr, "vivezeru5: %s: %s\n", reading.path.c_str(), reading.failure.c_str());
+    }
+    reportProblems(reading);
+    return exitStatusOf(reading.outcome());
+}
+
 int runOneFile(const Options& options, std::FILE* out) {
+    if (options.command != Command::Dump && tableOf(options) == TableFormat::Csv && !options.shared.choice.any()) {
+        return runCsvAsItComes(options, out);
+    }
     FileReading reading = readFile(options.files.front(), options.shared.format, progressLinesOf(options));
     if (reading.block && options.shared.choice.any()) {
         if (const auto message = keepChosenStation(reading, options.shared.choice)) {
