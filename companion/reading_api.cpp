@@ -177,20 +177,26 @@ int recognise(const DataSource& source, int* format, int* open_error) {
         static_cast<int>(VIVEZERU5_NO_MEMORY));
 }
 
-// A new reading of `source` (or of `stream`, see read); null only when memory runs out.
-vivezeru5_reading* newReading(const DataSource& source, int format, const ProgressSink& progress,
-                              StreamInput* stream = nullptr, const StationListener& listener = {}) {
+// A new reading, made by `readInto`; null only when memory runs out.
+template <typename ReadInto>
+vivezeru5_reading* newReadingBy(ReadInto readInto) {
     return withinBoundary(
         [&]() -> vivezeru5_reading* {
             auto* reading = new vivezeru5_reading;
             try {
-                read(*reading, source, format, progress, stream, listener);
+                readInto(*reading);
             } catch (...) {
                 *reading = vivezeru5_reading{};  // memory ran out part of the way
             }
             return reading;
         },
         static_cast<vivezeru5_reading*>(nullptr));
+}
+
+// A new reading of `source` (or of `stream`, see read); null only when memory runs out.
+vivezeru5_reading* newReading(const DataSource& source, int format, const ProgressSink& progress,
+                              StreamInput* stream = nullptr) {
+    return newReadingBy([&](vivezeru5_reading& reading) { read(reading, source, format, progress, stream); });
 }
 
 // The same with the progress lines on standard output when `flags` ask for
@@ -388,12 +394,10 @@ vivezeru5_reading* vivezeru5_read_buffer_with_progress(const void* data, size_t 
 
 vivezeru5_reading* vivezeru5_read_stream(vivezeru5_chunk_reader read, void* context, int format,
                                          vivezeru5_progress_sink sink, void* sink_context) {
-    return withinBoundary(
-        [&]() -> vivezeru5_reading* {
-            StreamInput stream(read, context);
-            return newReading(stream.whole(), format, ProgressSink{sink, sink_context}, &stream);
-        },
-        static_cast<vivezeru5_reading*>(nullptr));
+    return newReadingBy([&](vivezeru5_reading& reading) {
+        StreamInput stream(read, context);
+        vivezeru5::read(reading, stream.whole(), format, ProgressSink{sink, sink_context}, &stream);
+    });
 }
 
 int vivezeru5_recognise_stream(vivezeru5_chunk_reader read, void* context, int* format) {
@@ -410,26 +414,18 @@ vivezeru5_reading* vivezeru5_read_station_by_station(const char* path, vivezeru5
     const vivezeru5_read_options none{};
     const vivezeru5_read_options& chosen = options != nullptr ? *options : none;
     const ProgressSink progress{chosen.progress, chosen.progress_context};
-    return withinBoundary(
-        [&]() -> vivezeru5_reading* {
-            auto* reading = new vivezeru5_reading;
-            reading->report.keepsEveryStation = (chosen.flags & VIVEZERU5_KEEP_NO_STATIONS) == 0;
-            StationSinkCall call{chosen.stations, chosen.stations_context, reading};
-            const StationListener listener =
-                chosen.stations != nullptr ? StationListener{tellSink, &call} : StationListener{};
-            try {
-                if (path != nullptr) {
-                    vivezeru5::read(*reading, DataSource::utf8Path(path), chosen.format, progress, nullptr, listener);
-                } else {
-                    StreamInput stream(read, stream_context);
-                    vivezeru5::read(*reading, stream.whole(), chosen.format, progress, &stream, listener);
-                }
-            } catch (...) {
-                *reading = vivezeru5_reading{};  // memory ran out part of the way
-            }
-            return reading;
-        },
-        static_cast<vivezeru5_reading*>(nullptr));
+    return newReadingBy([&](vivezeru5_reading& reading) {
+        reading.report.keepsEveryStation = (chosen.flags & VIVEZERU5_KEEP_NO_STATIONS) == 0;
+        StationSinkCall call{chosen.stations, chosen.stations_context, &reading};
+        const StationListener listener =
+            chosen.stations != nullptr ? StationListener{tellSink, &call} : StationListener{};
+        if (path != nullptr) {
+            vivezeru5::read(reading, DataSource::utf8Path(path), chosen.format, progress, nullptr, listener);
+            return;
+        }
+        StreamInput stream(read, stream_context);
+        vivezeru5::read(reading, stream.whole(), chosen.format, progress, &stream, listener);
+    });
 }
 
 void vivezeru5_reading_free(vivezeru5_reading* reading) { delete reading; }

@@ -1,15 +1,16 @@
 #include "readers/data_source.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <optional>
 #include <string>
 
-#include "readers/path_text.h"
-
-#include <sys/stat.h>
 #if defined(_WIN32)
 #include <io.h>
 #endif
+
+#include "readers/path_text.h"
 
 namespace vivezeru5 {
 namespace {
