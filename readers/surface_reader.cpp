@@ -76,6 +76,9 @@ private:
     bool grow(std::int64_t stations) { return resize(std::max(stations, room_ + 1)); }
 
     bool resize(std::int64_t stations) {
+        if (stations == room_ && block_) {
+            return true;  // the room read into is the block's size: nothing to move
+        }
         const std::int64_t floats = kSurfaceHeaderValues + kSurfaceStride * stations;
         if (floats > static_cast<std::int64_t>(SIZE_MAX / sizeof(float))) {
             return false;
