@@ -25,7 +25,7 @@ inline constexpr std::int64_t kCountBelievedAnyway = 1000000;
 
 // The most stations of `tokensPerStation` tokens that `inputBytes` bytes hold.
 inline std::int64_t mostStationsIn(std::int64_t inputBytes, std::int64_t tokensPerStation) {
-    return (inputBytes + 1) / 2 / tokensPerStation;
+    return (inputBytes / 2 + inputBytes % 2) / tokensPerStation;  // (S + 1) / 2 tokens, for any S
 }
 
 // Whether a declared count is believed of an input of `inputBytes` bytes.

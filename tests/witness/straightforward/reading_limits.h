@@ -14,7 +14,9 @@ inline constexpr int kMaxCount = 1000000;
 // there are at most (size + 1) / 2 of them. A declared station count above
 // this is not believed: the block counts the stations read.
 inline long long stationsTheFileHolds(long long size, long long tokensPerStation) {
-    const long long canHold = (size + 1) / 2 / tokensPerStation;
+    // (size + 1) / 2 without passing the largest long long (a directory's
+    // end may be reported there); a size that cannot be told counts as none.
+    const long long canHold = size > 0 ? (size / 2 + size % 2) / tokensPerStation : 0;
     return canHold > 1000000 ? canHold : 1000000;
 }
 
