@@ -166,6 +166,7 @@ Recognition recogniseFile(const DataSource& source) {
     }
     recognition.opened = true;
     recognition.format = format;
+    recognition.endedOnLongToken = scanner.endedOnLongToken();
     return recognition;
 }
 

@@ -22,6 +22,7 @@ struct Recognition {
     bool opened = false;              // false: the file cannot be opened or read
     int openError = 0;                // errno when it cannot
     std::optional<FileFormat> format;  // nothing when no rule applies
+    bool endedOnLongToken = false;     // a word longer than the longest token ended it
 };
 
 Recognition recogniseFile(const DataSource& source);

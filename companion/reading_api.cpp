@@ -1,9 +1,11 @@
 // The companion library's C API: thin calls into the core, each inside the
 // boundary that keeps exceptions and the caller's floating-point settings
 // out of the method.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -15,6 +17,7 @@
 #include "readers/method_floating_point.h"
 #include "readers/reader_calls.h"
 #include "companion/reading_problems.h"
+#include "companion/stream_input.h"
 #include "companion/reading_record.h"
 #include "companion/outcome_texts.h"
 #include "companion/value_names.h"
@@ -98,6 +101,9 @@ bool chooseFormat(vivezeru5_reading& reading, const DataSource& source, int form
     if (!recognition.format) {
         reading.status = VIVEZERU5_UNRECOGNISED;
         reading.foreign = foreignKindOf(source);
+        if (recognition.endedOnLongToken) {
+            reading.problems.push_back(longTokenProblem());
+        }
         return false;
     }
     reading.format = static_cast<int>(*recognition.format);
@@ -116,27 +122,43 @@ void noteNoBlock(vivezeru5_reading& reading, const DataSource& source) {
     reading.status = VIVEZERU5_REJECTED;
 }
 
-void read(vivezeru5_reading& reading, const DataSource& source, int format, const ProgressSink& progress) {
-    if (!chooseFormat(reading, source, format)) {
+// Reads `source`, or, when `stream` is given, the stream it reads: its head
+// for recognition, then the whole of it.
+void read(vivezeru5_reading& reading, const DataSource& source, int format, const ProgressSink& progress,
+          StreamInput* stream = nullptr, const StationListener& listener = {}) {
+    if (!chooseFormat(reading, stream != nullptr ? stream->head() : source, format)) {
         return;
     }
     const auto fileFormat = static_cast<FileFormat>(reading.format);
-    const ReadingContext context{progress, nullptr, &reading.report};
+    const ReadingContext context{progress, nullptr, &reading.report, listener};
     reading.block.reset(callReader(fileFormat, source, context));
     if (!reading.block) {
         noteNoBlock(reading, source);
+        reading.problems = refusalProblems(reading.report);
+        if (reading.report.unallocatedFloats) {
+            reading.status = VIVEZERU5_NO_MEMORY;
+        }
         return;
     }
     reading.status = VIVEZERU5_READ;
     reading.length = static_cast<std::size_t>(reading.report.blockFloats);
+    if (!reading.report.keepsEveryStation) {
+        reading.block.reset();
+        reading.length = 0;
+        reading.report.findings.clear();
+    }
     reading.stationOffsets = stationOffsets(reading.block.get(), reading.length, reading.format);
-    const std::optional<UnreadText> unread = unreadTextAt(source, reading.report.stopOffset);
+    const std::optional<UnreadText> unread = stream != nullptr ? stream->unreadTextAt(reading.report.stopOffset)
+                                                               : unreadTextAt(source, reading.report.stopOffset);
     if (unread) {
         reading.unreadLine = unread->line;
         reading.unreadWord = unread->word;
     }
     reading.end = readingEnd(reading.report, unread.has_value());
     reading.problems = readingProblems(reading.report, fileFormat, unread);
+    if (stream != nullptr && stream->failed()) {
+        reading.problems.push_back(std::string("reading the input failed: ") + std::strerror(stream->error()));
+    }
 }
 
 int recognise(const DataSource& source, int* format, int* open_error) {
@@ -157,19 +179,26 @@ int recognise(const DataSource& source, int* format, int* open_error) {
         static_cast<int>(VIVEZERU5_NO_MEMORY));
 }
 
-// A new reading of `source`; null only when memory runs out.
-vivezeru5_reading* newReading(const DataSource& source, int format, const ProgressSink& progress) {
+// A new reading, made by `readInto`; null only when memory runs out.
+template <typename ReadInto>
+vivezeru5_reading* newReadingBy(ReadInto readInto) {
     return withinBoundary(
         [&]() -> vivezeru5_reading* {
             auto* reading = new vivezeru5_reading;
             try {
-                read(*reading, source, format, progress);
+                readInto(*reading);
             } catch (...) {
                 *reading = vivezeru5_reading{};  // memory ran out part of the way
             }
             return reading;
         },
         static_cast<vivezeru5_reading*>(nullptr));
+}
+
+// A new reading of `source` (or of `stream`, see read); null only when memory runs out.
+vivezeru5_reading* newReading(const DataSource& source, int format, const ProgressSink& progress,
+                              StreamInput* stream = nullptr) {
+    return newReadingBy([&](vivezeru5_reading& reading) { read(reading, source, format, progress, stream); });
 }
 
 // The same with the progress lines on standard output when `flags` ask for
@@ -182,6 +211,51 @@ vivezeru5_reading* newReadingWithFlags(const DataSource& source, int format, uns
     vivezeru5_reading* const reading = newReading(source, format, standardOutputSink(&written));
     flushProgressLines(written);
     return reading;
+}
+
+// A host's station sink and the format being read, as the readers' listener.
+struct StationSinkCall {
+    vivezeru5_station_sink sink;
+    void* context;
+    const vivezeru5_reading* reading;  // its format and year as written, known before any station
+};
+
+// Where a station's values stand, for the shape of its format.
+vivezeru5_station_view stationView(const vivezeru5_format_shape& shape, const FinishedStation& station) {
+    vivezeru5_station_view view{0, station.count, 0, 0, station.count};
+    if (shape.soundings != 0 && station.count > static_cast<std::size_t>(shape.station_header_values)) {
+        view.levels = static_cast<std::size_t>(shape.station_header_values);
+        view.level_count = static_cast<std::size_t>(station.values[shape.position_values]);
+        view.derived = shape.analysed != 0 ? station.count - static_cast<std::size_t>(shape.derived_values) : 0;
+    }
+    return view;
+}
+
+void tellSink(void* context, const FinishedStation& station) {
+    const auto& call = *static_cast<const StationSinkCall*>(context);
+    vivezeru5_format_shape shape{};
+    formatShape(call.reading->format, shape);
+    vivezeru5_station_news news{};
+    news.format = call.reading->format;
+    news.index = static_cast<std::size_t>(station.index);
+    std::copy(station.time, station.time + 4, news.time);
+    news.year_as_written = call.reading->report.yearAsWritten.value_or(0);
+    news.values = station.values;
+    news.view = stationView(shape, station);
+    news.analysed = station.findings != nullptr ? 1 : 0;
+    if (station.findings != nullptr) {
+        for (int slot = 0; slot < kDerivedValues; ++slot) {
+            news.outcomes[slot] = static_cast<int>(station.findings->outcomes[static_cast<std::size_t>(slot)]);
+        }
+        const ParcelIndices& indices = station.findings->parcelIndices;
+        for (int index = 0; index < kParcelIndexCount; ++index) {
+            news.parcel_indices[index] = indices.values[static_cast<std::size_t>(index)];
+            news.parcel_index_outcomes[index] = static_cast<int>(indices.outcomes[static_cast<std::size_t>(index)]);
+        }
+    }
+    news.bytes_read = station.bytesRead;
+    news.input_size = station.inputSize;
+    call.sink(&news, call.context);
 }
 
 const float* stationAt(const vivezeru5_reading* reading, std::size_t station) {
@@ -343,6 +417,42 @@ vivezeru5_reading* vivezeru5_read_buffer(const void* data, size_t size, int form
 vivezeru5_reading* vivezeru5_read_buffer_with_progress(const void* data, size_t size, int format,
                                                        vivezeru5_progress_sink sink, void* context) {
     return newReading(DataSource::memory(data, size), format, ProgressSink{sink, context});
+}
+
+vivezeru5_reading* vivezeru5_read_stream(vivezeru5_chunk_reader read, void* context, int format,
+                                         vivezeru5_progress_sink sink, void* sink_context) {
+    return newReadingBy([&](vivezeru5_reading& reading) {
+        StreamInput stream(read, context);
+        vivezeru5::read(reading, stream.whole(), format, ProgressSink{sink, sink_context}, &stream);
+    });
+}
+
+int vivezeru5_recognise_stream(vivezeru5_chunk_reader read, void* context, int* format) {
+    return withinBoundary(
+        [&] {
+            StreamInput stream(read, context);
+            return recognise(stream.head(), format, nullptr);
+        },
+        static_cast<int>(VIVEZERU5_NO_MEMORY));
+}
+
+vivezeru5_reading* vivezeru5_read_station_by_station(const char* path, vivezeru5_chunk_reader read,
+                                                     void* stream_context, const vivezeru5_read_options* options) {
+    const vivezeru5_read_options none{};
+    const vivezeru5_read_options& chosen = options != nullptr ? *options : none;
+    const ProgressSink progress{chosen.progress, chosen.progress_context};
+    return newReadingBy([&](vivezeru5_reading& reading) {
+        reading.report.keepsEveryStation = (chosen.flags & VIVEZERU5_KEEP_NO_STATIONS) == 0;
+        StationSinkCall call{chosen.stations, chosen.stations_context, &reading};
+        const StationListener listener =
+            chosen.stations != nullptr ? StationListener{tellSink, &call} : StationListener{};
+        if (path != nullptr) {
+            vivezeru5::read(reading, DataSource::utf8Path(path), chosen.format, progress, nullptr, listener);
+            return;
+        }
+        StreamInput stream(read, stream_context);
+        vivezeru5::read(reading, stream.whole(), chosen.format, progress, &stream, listener);
+    });
 }
 
 void vivezeru5_reading_free(vivezeru5_reading* reading) { delete reading; }

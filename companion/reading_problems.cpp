@@ -1,9 +1,11 @@
 #include "companion/reading_problems.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "readers/data_source.h"
 #include "readers/sounding_records.h"
+#include "readers/token_scanner.h"
 
 namespace vivezeru5 {
 namespace {
@@ -68,7 +70,57 @@ void addRefusedCount(const ReadingReport& report, FileFormat format, std::vector
                             : what + count + " claims more than " + std::to_string(kMaxStationLevels) + " levels"));
 }
 
+// "declares 18 stations, 3 read", and how large the input is when it cannot
+// hold the declared stations.
+std::string declaredAndRead(const ReadingReport& report) {
+    std::string sentence = "declares " + std::to_string(report.stationsDeclared) + " stations, ";
+    if (report.declaredBeyondInput) {
+        sentence += "more than " + std::to_string(*report.declaredBeyondInput) + " bytes can hold; ";
+    }
+    return sentence + std::to_string(report.stationsRead) + " read";
+}
+
 }  // namespace
+
+std::string longTokenProblem() {
+    return "a word or number longer than 1 MiB (" + std::to_string(kMaxTokenLength) + " characters) ends the reading";
+}
+
+std::vector<std::string> refusalProblems(const ReadingReport& report) {
+    std::vector<std::string> problems;
+    if (report.refusedStationCount) {
+        const std::int64_t count = *report.refusedStationCount;
+        problems.push_back("declares " + std::to_string(count) + " stations: " +
+                           (count < 0 ? "a negative count" : "no station to read"));
+    }
+    if (report.unallocatedFloats) {
+        std::string sentence = report.stationsDeclared >= 0 ? declaredAndRead(report) + ": " : "";
+        problems.push_back(sentence + "a block of " + std::to_string(*report.unallocatedFloats) +
+                           " floats does not fit in memory");
+    }
+    return problems;
+}
+
+std::optional<UnreadText> unreadTextFrom(const std::function<int()>& nextByte, std::int64_t linesBefore) {
+    UnreadText unread;
+    unread.line = linesBefore + 1;
+    int c = 0;
+    // The blanks after the offset, then the word.
+    while ((c = nextByte()) != EOF && isBlank(c)) {
+        if (c == '\n') {
+            ++unread.line;
+        }
+    }
+    while (c != EOF && !isBlank(c) && unread.word.size() <= kShownCharacters) {
+        unread.word += static_cast<char>(c);
+        c = nextByte();
+    }
+    if (unread.word.empty()) {
+        return std::nullopt;
+    }
+    unread.word = quoted(unread.word);
+    return unread;
+}
 
 std::optional<UnreadText> unreadTextAt(const DataSource& source, long offset) {
     if (offset < 0) {
@@ -78,26 +130,12 @@ std::optional<UnreadText> unreadTextAt(const DataSource& source, long offset) {
     if (!file.isOpen()) {
         return std::nullopt;
     }
-    UnreadText unread;
-    unread.line = 1;
-    long position = 0;
+    std::int64_t lines = 0;
     int c = 0;
-    // Lines up to the offset, then the blanks after it.
-    while ((c = file.nextByte()) != EOF && (position < offset || isBlank(c))) {
-        ++position;
-        if (c == '\n') {
-            ++unread.line;
-        }
+    for (long position = 0; position < offset && (c = file.nextByte()) != EOF; ++position) {
+        lines += c == '\n' ? 1 : 0;
     }
-    while (c != EOF && !isBlank(c) && unread.word.size() <= kShownCharacters) {
-        unread.word += static_cast<char>(c);
-        c = file.nextByte();
-    }
-    if (unread.word.empty()) {
-        return std::nullopt;
-    }
-    unread.word = quoted(unread.word);
-    return unread;
+    return unreadTextFrom([&file] { return file.nextByte(); }, lines);
 }
 
 std::vector<std::string> readingProblems(const ReadingReport& report, FileFormat format,
@@ -106,8 +144,10 @@ std::vector<std::string> readingProblems(const ReadingReport& report, FileFormat
     addStationProblems(report, format, problems);
     addRefusedCount(report, format, problems);
     if (report.stationsDeclared >= 0 && report.stationsDeclared != report.stationsRead) {
-        problems.push_back("declares " + std::to_string(report.stationsDeclared) + " stations, " +
-                           std::to_string(report.stationsRead) + " read");
+        problems.push_back(declaredAndRead(report));
+    }
+    if (report.endedOnLongToken) {
+        problems.push_back(longTokenProblem());
     }
     if (unread) {
         std::string problem = "unread text";

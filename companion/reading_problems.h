@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,9 +29,20 @@ struct UnreadText {
 // left there.
 std::optional<UnreadText> unreadTextAt(const DataSource& source, long offset);
 
+// The unread text that `nextByte` gives (EOF at the end) from where the
+// reading stopped, with `linesBefore` line ends before that point.
+std::optional<UnreadText> unreadTextFrom(const std::function<int()>& nextByte, std::int64_t linesBefore);
+
 // One sentence per problem, in file order, naming the station where there is
 // one; empty when the file was read whole.
 std::vector<std::string> readingProblems(const ReadingReport& report, FileFormat format,
                                          const std::optional<UnreadText>& unread);
+
+// "a word or number longer than 1 MiB (1048576 characters) ends the reading"
+std::string longTokenProblem();
+
+// Why a reader returned no block, when the report knows: a station count
+// that is no count, or a block larger than the memory; empty otherwise.
+std::vector<std::string> refusalProblems(const ReadingReport& report);
 
 }  // namespace vivezeru5

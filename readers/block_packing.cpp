@@ -76,6 +76,7 @@ bool PackedStations::append(const SoundingStation& station, DerivedIndices deriv
     float* const start = block_ + written_;
     float* const end = packStation(station, derived, start);
     canonicaliseNans(start, end);
+    lastStart_ = written_;
     written_ = end - block_;
     return true;
 }

@@ -48,11 +48,19 @@ public:
     // number of floats the block holds goes to `floats` when given.
     float* release(const BlockHeader& header, std::int64_t blockSize, std::int64_t* floats = nullptr);
 
+    // Floats packed so far, the header's included.
+    std::int64_t written() const { return written_; }
+
+    // The station appended last, as the block will hold it, and its floats.
+    const float* lastStation() const { return block_ + lastStart_; }
+    std::size_t lastStationFloats() const { return static_cast<std::size_t>(written_ - lastStart_); }
+
 private:
     bool reserve(std::int64_t floats);
 
     float* block_ = nullptr;
     std::int64_t written_ = kHeaderValues;  // floats written, the header's included
+    std::int64_t lastStart_ = kHeaderValues;  // where the station appended last starts
     std::int64_t capacity_ = 0;
 };
 

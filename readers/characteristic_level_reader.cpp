@@ -16,6 +16,7 @@ namespace vivezeru5 {
 namespace {
 
 constexpr int kGroupValues = 7;
+constexpr float kNoTime[4] = {kMissingValue, kMissingValue, kMissingValue, kMissingValue};  // the format has none
 
 // Reads one level group into `level`; returns how many of its values converted.
 int readCharacteristicLevel(TokenScanner& scanner, SoundingLevel& level) {
@@ -80,6 +81,8 @@ std::optional<PackingPlan> readCharacteristicStations(TokenScanner& scanner, con
         if (!packed.append(*station, DerivedIndices::Packed)) {
             return std::nullopt;  // out of memory
         }
+        noteFinished(context, scanner, stationCount - 1, kNoTime, packed.lastStation(), packed.lastStationFloats(),
+                     findings);
         releaseStationList(list);
     }
     noteEnd(report, scanner, -1, stationCount);

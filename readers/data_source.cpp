@@ -1,8 +1,14 @@
 #include "readers/data_source.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <optional>
 #include <string>
+
+#if defined(_WIN32)
+#include <io.h>
+#endif
 
 #include "readers/path_text.h"
 
@@ -47,6 +53,23 @@ std::FILE* openUtf16(const char16_t* path, DataInput::Mode mode) {
 #endif
 }
 
+// The size of an open regular file; nothing for a pipe, a device or a
+// directory, whose size says nothing about what reading them gives.
+std::optional<std::int64_t> regularFileSize(std::FILE* file) {
+#if defined(_WIN32)
+    struct _stat64 status {};
+    if (_fstat64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG) {
+        return static_cast<std::int64_t>(status.st_size);
+    }
+#else
+    struct stat status {};
+    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode)) {
+        return static_cast<std::int64_t>(status.st_size);
+    }
+#endif
+    return std::nullopt;
+}
+
 }  // namespace
 
 DataInput::DataInput(const DataSource& source, Mode mode) {
@@ -70,6 +93,18 @@ DataInput::DataInput(const DataSource& source, Mode mode) {
                 errno = EINVAL;
             }
             break;
+        case DataSource::Kind::Stream:
+            stream_ = source.readChunk;
+            streamContext_ = source.streamContext;
+            if (stream_ == nullptr) {
+                errno = EINVAL;
+            }
+            break;
+    }
+    if (file_ != nullptr) {
+        knownSize_ = regularFileSize(file_);
+    } else if (bytes_ != nullptr) {
+        knownSize_ = static_cast<std::int64_t>(size_);
     }
     if (!isOpen() && errno == 0) {
         errno = ENOENT;  // a null path

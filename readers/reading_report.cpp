@@ -2,6 +2,8 @@
 
 #include "readers/token_scanner.h"
 
+#include <algorithm>
+
 namespace vivezeru5 {
 
 void noteEarlyStop(ReadingReport* report, long stationStart) {
@@ -16,15 +18,42 @@ StationFindings* noteStation(ReadingReport* report, std::int32_t stationId, std:
     if (report == nullptr) {
         return nullptr;
     }
-    report->stations.push_back(StationValues{stationId, declared, expected, converted});
+    const StationValues values{stationId, declared, expected, converted};
+    const bool lastFallsShort = !report->stations.empty() && (report->stations.back().converted < report->stations.back().expected ||
+                                                              report->stations.back().declared != report->stations.back().expected);
+    if (report->keepsEveryStation || report->stations.empty() || lastFallsShort) {
+        report->stations.push_back(values);
+    } else {
+        report->stations.back() = values;
+    }
     if (!analysedFormat) {
         return nullptr;
     }
     StationFindings findings;
     findings.outcomes.fill(DerivedOutcome::NotReached);
     findings.parcelIndices.outcomes.fill(DerivedOutcome::NotReached);
-    report->findings.push_back(findings);
+    if (report->keepsEveryStation || report->findings.empty()) {
+        report->findings.push_back(findings);
+    } else {
+        report->findings.back() = findings;
+    }
     return &report->findings.back();
+}
+
+void noteFinished(const ReadingContext& context, const TokenScanner& scanner, std::int64_t index,
+                  const float (&time)[4], const float* values, std::size_t count, const StationFindings* findings) {
+    if (context.listener.finished == nullptr) {
+        return;
+    }
+    FinishedStation station;
+    station.index = index;
+    std::copy(time, time + 4, station.time);
+    station.values = values;
+    station.count = count;
+    station.findings = findings;
+    station.bytesRead = scanner.bytesTaken();
+    station.inputSize = scanner.knownSize().value_or(-1);
+    tellFinished(context.listener, station);
 }
 
 void noteEnd(ReadingReport* report, const TokenScanner& scanner, std::int64_t declared, std::int64_t stationsRead) {

@@ -11,6 +11,7 @@
 
 #include "records/derived_outcome.h"
 #include "records/progress_sink.h"
+#include "records/station_listener.h"
 
 namespace vivezeru5 {
 
@@ -36,9 +37,15 @@ struct ReadingReport {
     bool stoppedEarly = false;                      // a station did not convert before the declared count
     bool endedOnLongToken = false;                  // a word or number past the longest token ended it
     std::optional<RefusedCount> refusedCount;
+    std::optional<std::int64_t> refusedStationCount;   // a declared station count that is no count (below 1, or below 0)
+    std::optional<std::int64_t> declaredBeyondInput;   // the input's bytes, when they cannot hold the declared stations
+    std::optional<std::int64_t> unallocatedFloats;     // a block the memory could not hold
     long stopOffset = -1;  // byte offset where the reading stopped; unread text, if any, starts after it
     std::int64_t blockFloats = 0;  // floats the returned block holds
     std::optional<std::int32_t> yearAsWritten;  // the date line's year before any century is added
+    // False: `stations` keeps only those whose values fall short (and the
+    // last), `findings` only the station being analysed.
+    bool keepsEveryStation = true;
 };
 
 // Where a reader call sends what it has to say: progress lines, the message
@@ -48,12 +55,13 @@ struct ReadingContext {
     ProgressSink progress;
     std::FILE* messages = nullptr;
     ReadingReport* report = nullptr;
+    StationListener listener;  // told of each station as it is finished
 };
 
 // The context of the exported readers: progress lines on standard output
 // (noted in `written`), the message on standard error, no report.
 inline ReadingContext exportedReaderContext(bool* written) {
-    return ReadingContext{standardOutputSink(written), stderr, nullptr};
+    return ReadingContext{standardOutputSink(written), stderr, nullptr, StationListener{}};
 }
 
 class TokenScanner;
@@ -68,6 +76,11 @@ void noteEarlyStop(ReadingReport* report, long stationStart);
 // fill (null without a report or for a format that is not analysed).
 StationFindings* noteStation(ReadingReport* report, std::int32_t stationId, std::int64_t declared,
                              std::int64_t expected, std::int64_t converted, bool analysedFormat);
+
+// A station was finished: tells the context's listener, with the station's
+// `count` floats at `values` and how far `scanner` has read.
+void noteFinished(const ReadingContext& context, const TokenScanner& scanner, std::int64_t index,
+                  const float (&time)[4], const float* values, std::size_t count, const StationFindings* findings);
 
 // The reading ended: the declared count (-1 when the format declares none),
 // the stations read and where the scanner stands.

@@ -40,8 +40,13 @@ float* readSoundingFile(const DataSource& source, const ReadingContext& context,
     if (!plan) {
         return nullptr;
     }
-    return packed.release(plan->header, plan->blockSize,
-                          context.report != nullptr ? &context.report->blockFloats : nullptr);
+    float* const block = packed.release(plan->header, plan->blockSize,
+                                        context.report != nullptr ? &context.report->blockFloats : nullptr);
+    // A plan that holds what was packed and still gets no block: no memory for it.
+    if (block == nullptr && plan->blockSize > packed.written() && context.report != nullptr) {
+        context.report->unallocatedFloats = plan->blockSize;
+    }
+    return block;
 }
 
 }  // namespace vivezeru5

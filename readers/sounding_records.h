@@ -8,9 +8,8 @@
 
 namespace vivezeru5 {
 
-// Working limits shared by the readers: a declared station count above this
-// is rejected, and a station claiming more levels than this is malformed.
-inline constexpr std::int64_t kMaxDeclaredStations = 1000000;
+// The working limit shared by the sounding readers: a station claiming more
+// levels than this is malformed.
 inline constexpr std::int64_t kMaxStationLevels = 1000000;
 
 // The stations of one reader call, in file order, and the station being read

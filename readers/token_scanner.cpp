@@ -30,23 +30,17 @@ int toLower(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 TokenScanner::TokenScanner(std::FILE* file)
     : file_(file), buffer_(new (std::nothrow) unsigned char[kBufferSize + 1]) {}
 
-TokenScanner::TokenScanner(const DataInput& input)
+TokenScanner::TokenScanner(DataInput& input)
     : file_(input.file()),
-      bytes_(input.bytes()),
-      size_(input.size()),
+      input_(&input),
+      knownSize_(input.knownSize()),
       buffer_(new (std::nothrow) unsigned char[kBufferSize + 1]) {}
 
 std::size_t TokenScanner::readAhead() {
     if (file_ != nullptr) {
         return std::fread(buffer_.get(), 1, kBufferSize, file_);
     }
-    if (bytes_ == nullptr) {
-        return 0;
-    }
-    const std::size_t count = std::min(kBufferSize, size_ - taken_);
-    std::memcpy(buffer_.get(), bytes_ + taken_, count);
-    taken_ += count;
-    return count;
+    return input_ != nullptr ? input_->read(buffer_.get(), kBufferSize) : 0;
 }
 
 std::size_t TokenScanner::byteOrderMarkLength() {
@@ -63,6 +57,7 @@ int TokenScanner::refill() {
         return EOF;
     }
     filled_ = readAhead();
+    bytesTaken_ += static_cast<std::int64_t>(filled_);
     buffer_[filled_] = kShortTokenEndMark;
     position_ = byteOrderMarkLength();
     if (filled_ == 0) {
@@ -162,7 +157,7 @@ int TokenScanner::takeShortDecimals(float* values, int count) {
 }
 
 long TokenScanner::position() const {
-    const long fileOffset = file_ != nullptr ? std::ftell(file_) : static_cast<long>(taken_);
+    const long fileOffset = file_ != nullptr ? std::ftell(file_) : static_cast<long>(bytesTaken_);
     if (fileOffset < 0) {
         return -1;
     }

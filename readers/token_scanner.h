@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "readers/data_source.h"
@@ -33,7 +34,7 @@ public:
     explicit TokenScanner(std::FILE* file);
     // Reads from the file or the bytes of `input`, which stays open and owned
     // by the caller.
-    explicit TokenScanner(const DataInput& input);
+    explicit TokenScanner(DataInput& input);
     TokenScanner(const TokenScanner&) = delete;
     TokenScanner& operator=(const TokenScanner&) = delete;
 
@@ -70,10 +71,16 @@ public:
     int takeShortDecimals(float* values, int count);
 
     // The file position the C library's formatted input would have left after
-    // the same conversions: the handle's position (for bytes in memory, the
-    // bytes taken) less the characters read ahead into the buffer or pushed
-    // back. -1 when the handle cannot tell.
+    // the same conversions: the handle's position (for bytes in memory or a
+    // stream, the bytes taken) less the characters read ahead into the buffer
+    // or pushed back. -1 when the handle cannot tell.
     long position() const;
+
+    // The input's size in bytes when it was known when it opened (a regular
+    // file, bytes in memory); otherwise the bytes taken from it so far.
+    std::int64_t inputBytes() const { return knownSize_.value_or(bytesTaken_); }
+    std::optional<std::int64_t> knownSize() const { return knownSize_; }
+    std::int64_t bytesTaken() const { return bytesTaken_; }  // read ahead from the input so far
 
     // True once a run longer than the longest token has ended the reading.
     bool endedOnLongToken() const { return ended_; }
@@ -123,10 +130,10 @@ private:
     bool convertFloat(float& value);
     bool takeWord(std::string& word, std::size_t keep, std::size_t stopAfter, std::size_t& length);
 
-    std::FILE* file_ = nullptr;
-    const unsigned char* bytes_ = nullptr;  // bytes in memory, when no file
-    std::size_t size_ = 0;
-    std::size_t taken_ = 0;                 // bytes of memory copied into the buffer
+    std::FILE* file_ = nullptr;             // read directly, or
+    DataInput* input_ = nullptr;            // a file, bytes in memory or a stream
+    std::optional<std::int64_t> knownSize_;  // see DataInput::knownSize
+    std::int64_t bytesTaken_ = 0;           // bytes read ahead from the input, all told
     bool atStart_ = true;                   // nothing read yet
     std::unique_ptr<unsigned char[]> buffer_;
     std::size_t position_ = 0;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "analysis/analyse_station.h"
+#include "readers/declared_counts.h"
 #include "readers/export_boundary.h"
 #include "readers/reader_calls.h"
 #include "readers/reading_report.h"
@@ -145,12 +146,16 @@ std::optional<PackingPlan> readType5Stations(TokenScanner& scanner, Type5Flavour
         context.report->yearAsWritten = date[0];
     }
     const std::int64_t declared = date[4];
-    if (declared < 1 || declared > kMaxDeclaredStations) {
+    const float time[4] = {static_cast<float>(year), static_cast<float>(date[1]), static_cast<float>(date[2]),
+                           static_cast<float>(date[3])};
+    ReadingReport* const report = context.report;
+    if (declared < 1) {
+        if (report != nullptr) {
+            report->refusedStationCount = declared;
+        }
         return std::nullopt;
     }
-    ReadingReport* const report = context.report;
-    // Every declared station counts its five header values, read or not.
-    std::int64_t valueTotal = 5 * declared + 5;
+    std::int64_t valueTotal = 5;  // and every value count read, and 5 a station counted (below)
     std::int64_t stationsRead = declared;
     for (std::int64_t k = 0; k < declared; ++k) {
         const long stationStart = report != nullptr ? scanner.position() : -1;
@@ -176,9 +181,13 @@ std::optional<PackingPlan> readType5Stations(TokenScanner& scanner, Type5Flavour
         if (!packed.append(*station, derivedIndicesOf(flavour))) {
             return std::nullopt;  // out of memory
         }
+        noteFinished(context, scanner, k, time, packed.lastStation(), packed.lastStationFloats(),
+                     flavour == Type5Flavour::Analysed ? findings : nullptr);
         releaseStationList(list);
     }
     noteEnd(report, scanner, declared, stationsRead);
+    // Every declared station counts its five header values, read or not.
+    valueTotal += 5 * countedStations(declared, stationsRead, scanner, kType5StationTokens, report);
     const BlockHeader blockHeader{0, static_cast<float>(year), static_cast<float>(date[1]),
                                   static_cast<float>(date[2]), static_cast<float>(date[3]), stationsRead};
     return planType5Block(flavour, blockHeader, valueTotal);

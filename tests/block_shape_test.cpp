@@ -3,12 +3,15 @@
 // vivezeru5_get_value_name, vivezeru5_value_index, vivezeru5_calendar_year). Every expected number
 // is read off the block layouts documented in vivezeru5/vivezeru5.h and
 // counted by hand on the small blocks written out below.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
 #include "vivezeru5/vivezeru5_reading.h"
 
 namespace {
@@ -268,3 +271,82 @@ TEST(CalendarYears, TwoDigitsByThePosixRule) {
 }
 
 }  // namespace
+
+// ---- Stations as they come: what the sink is told of each station is the
+// station as the block holds it, with its outcomes, in block order, whether
+// the file is read by its path or as a stream in odd-sized chunks.
+
+struct GatheredStations {
+    std::vector<std::vector<float>> values;
+    std::vector<vivezeru5_station_news> news;
+};
+
+void gatherStation(const vivezeru5_station_news* news, void* context) {
+    auto& gathered = *static_cast<GatheredStations*>(context);
+    gathered.values.emplace_back(news->values, news->values + news->view.end);
+    gathered.news.push_back(*news);
+}
+
+struct ChunkedText {
+    std::string text;
+    std::size_t taken = 0;
+};
+
+long long nextSevenBytes(void* context, void* buffer, size_t capacity) {
+    auto& input = *static_cast<ChunkedText*>(context);
+    const std::size_t count = std::min({capacity, std::size_t{7}, input.text.size() - input.taken});
+    std::copy_n(input.text.data() + input.taken, count, static_cast<char*>(buffer));
+    input.taken += count;
+    return static_cast<long long>(count);
+}
+
+class StationsAsTheyCome : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StationsAsTheyCome, AreTheBlocksStationsInOrder) {
+    const std::string path = std::string(VIVEZERU5_EXAMPLES_DIR) + "/" + GetParam();
+    vivezeru5_reading* whole = vivezeru5_read(path.c_str(), 0, 0);
+    size_t length = 0;
+    const float* block = vivezeru5_reading_block(whole, &length);
+    ASSERT_NE(block, nullptr);
+    const int format = vivezeru5_reading_format(whole);
+    size_t count = 0;
+    vivezeru5_block_stations(block, length, format, nullptr, 0, &count);
+    std::vector<vivezeru5_station_view> views(count);
+    vivezeru5_block_stations(block, length, format, views.data(), count, &count);
+    ChunkedText stream{vivezeru5::testing::readExample(GetParam())};
+    for (const bool fromStream : {false, true}) {
+        GatheredStations gathered;
+        const vivezeru5_read_options options{0, nullptr, nullptr, gatherStation, &gathered, VIVEZERU5_KEEP_NO_STATIONS};
+        vivezeru5_reading* reading =
+            fromStream ? vivezeru5_read_station_by_station(nullptr, nextSevenBytes, &stream, &options)
+                       : vivezeru5_read_station_by_station(path.c_str(), nullptr, nullptr, &options);
+        EXPECT_EQ(vivezeru5_reading_block(reading, nullptr), nullptr);  // kept nowhere
+        EXPECT_EQ(vivezeru5_reading_problem_count(reading), vivezeru5_reading_problem_count(whole));
+        ASSERT_EQ(gathered.news.size(), views.size()) << fromStream;
+        long long lastBytes = 0;
+        for (std::size_t k = 0; k < views.size(); ++k) {
+            const vivezeru5_station_news& news = gathered.news[k];
+            EXPECT_EQ(news.format, format);
+            EXPECT_EQ(news.index, k);
+            const std::vector<float> inBlock(block + views[k].start, block + views[k].end);
+            EXPECT_EQ(std::memcmp(gathered.values[k].data(), inBlock.data(), inBlock.size() * sizeof(float)), 0) << k;
+            EXPECT_EQ(gathered.values[k].size(), inBlock.size()) << k;
+            EXPECT_EQ(news.view.level_count, views[k].level_count) << k;
+            EXPECT_EQ(news.view.levels, views[k].levels - views[k].start) << k;
+            EXPECT_EQ(news.view.derived, views[k].derived != 0 ? views[k].derived - views[k].start : 0) << k;
+            int outcomes[VIVEZERU5_DERIVED_COUNT] = {};
+            EXPECT_EQ(news.analysed, vivezeru5_reading_outcomes(whole, k, outcomes)) << k;
+            EXPECT_TRUE(news.analysed == 0 || std::equal(outcomes, outcomes + VIVEZERU5_DERIVED_COUNT, news.outcomes)) << k;
+            EXPECT_GE(news.bytes_read, lastBytes);
+            lastBytes = news.bytes_read;
+            EXPECT_EQ(news.input_size, fromStream ? -1 : static_cast<long long>(stream.text.size()));
+            EXPECT_LE(news.bytes_read, static_cast<long long>(stream.text.size()));
+        }
+        vivezeru5_reading_free(reading);
+    }
+    vivezeru5_reading_free(whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, StationsAsTheyCome,
+                         ::testing::Values("sounding_type5.txt", "sounding_type5_decimal.txt", "sounding_rozedu.txt",
+                                           "surface_type1.txt"));

@@ -77,6 +77,10 @@ vivezeru5_cli_case(dump_rozedu_piped_bom_crlf 0 dump --quiet - PIPE_IN ${data}/r
 vivezeru5_cli_case(dump_type5_piped_gz     0 dump -q - PIPE_IN ${data}/archive_tree/soundings/sounding_type5.txt.gz
   SAME_AS dump_type5)
 vivezeru5_cli_case(show_type5_piped        0 show - PIPE_IN examples/sounding_type5.txt)
+# A stream is read once: the unread text and the declared count come from what streamed past.
+vivezeru5_cli_case(show_type5_piped_corrupted_id 3 show --csv - PIPE_IN ${data}/type5_corrupted_id.txt)
+vivezeru5_cli_case(show_type5_piped_count_beyond_the_file 3 show --csv --format type5 -
+  PIPE_IN ${data}/type5_declares_more_than_the_file_holds.txt)
 
 # The reader named explicitly, overriding recognition.
 vivezeru5_cli_case(show_type5_as_plain     0 show --format=type5-plain examples/sounding_type5.txt)
@@ -89,6 +93,9 @@ vivezeru5_cli_case(dump_type5_broken_station  3 dump -q ${data}/type5_broken_sta
 vivezeru5_cli_case(show_rozedu_no_levels      0 show -q ${data}/rozedu_no_levels.txt)
 vivezeru5_cli_case(show_surface_short         3 show ${data}/surface_short.txt)
 vivezeru5_cli_case(dump_surface_short         3 dump ${data}/surface_short.txt)
+vivezeru5_cli_case(dump_surface_count_beyond_the_file 3 dump ${data}/surface_declares_more_than_the_file_holds.txt)
+vivezeru5_cli_case(show_type5_count_beyond_the_file 3 show --csv ${data}/type5_declares_more_than_the_file_holds.txt)
+vivezeru5_cli_case(rejected_surface_negative_count 1 show ${data}/surface_negative_count.txt)
 vivezeru5_cli_case(show_type5_missing_values  0 show --format type5-plain ${data}/type5_missing_values.txt)
 
 # Quality flags: a station without 500 hPa, a high station whose surface lies

@@ -113,14 +113,20 @@ std::vector<HostileCase> hostileCases() {
         // Declared station counts.
         {"type-5 count 0", kType5Head + "0\n7 1 2 3 6\n" + kLevel5, O::Null, O::Data, O::Data},
         {"type-5 count -1", kType5Head + "-1\n7 1 2 3 6\n" + kLevel5, O::Null, O::Data, O::Null},
-        {"type-5 count 2^31-1", kType5Head + "2147483647\n7 1 2 3 6\n" + kLevel5, O::Null, O::Data, O::Null},
+        {"type-5 count 2^31-1", kType5Head + "2147483647\n7 1 2 3 6\n" + kLevel5, O::Data, O::Data, O::Null},
         {"type-5 count 2^31 (stored as -2^31)", kType5Head + "2147483648\n", O::Null, O::Data, O::Null},
-        {"type-5 count 1000001", kType5Head + "1000001\n7 1 2 3 6\n" + kLevel5, O::Null, O::Data, O::Null},
+        {"type-5 count 1000001", kType5Head + "1000001\n7 1 2 3 6\n" + kLevel5, O::Data, O::Data, O::Null},
+        {"type-5 count 10^12 (stored as -727379968)", kType5Head + "1000000000000\n7 1 2 3 6\n" + kLevel5, O::Null,
+         O::Data, O::Null},
+        {"18 type-5 stations, 2,000,000,000 declared", kType5Head + "2000000000\n" + repeated("7 1 2 3 6\n" + kLevel5, 18),
+         O::Data, O::Data, O::Data},
         {"type-5 count 1000000", kType5Head + "1000000\n7 1 2 3 6\n" + kLevel5, O::Data, O::Data, O::Null},
         {"surface count 0", kSurfaceHead + "0\n" + kSurfaceStation, O::Null, O::Data, O::Data},
         {"surface count -1", kSurfaceHead + "-1\n" + kSurfaceStation, O::Null, O::Data, O::Null},
-        {"surface count 2^31-1", kSurfaceHead + "2147483647\n" + kSurfaceStation, O::Null, O::Data, O::Null},
-        {"surface count 1000001", kSurfaceHead + "1000001\n" + kSurfaceStation, O::Null, O::Data, O::Null},
+        {"surface count 2^31-1", kSurfaceHead + "2147483647\n" + kSurfaceStation, O::Null, O::Data, O::Data},
+        {"surface count 1000001", kSurfaceHead + "1000001\n" + kSurfaceStation, O::Null, O::Data, O::Data},
+        {"18 surface stations, 2,000,000,000 declared", kSurfaceHead + "2000000000\n" + repeated(kSurfaceStation, 18),
+         O::Null, O::Data, O::Data},
         {"surface count 1000000", kSurfaceHead + "1000000\n" + kSurfaceStation, O::Null, O::Data, O::Data},
         {"surface count 1000000, no station", kSurfaceHead + "1000000\n", O::Null, O::Data, O::Null},
 
@@ -265,6 +271,16 @@ TEST(HostileFiles, DocumentedLayoutOfTheLimitCases) {
         EXPECT_EQ(block.get()[0], 6.0f + 5 + 6 * 1000000 + 19);
         EXPECT_EQ(block.get()[6 + 5], 1000.0f);
         EXPECT_EQ(block.get()[6 + 5 + 6], VIVEZERU5_MISSING);  // the second level is not in the file
+    }
+    {
+        // 18 stations, 2,000,000,000 declared: more than a million and more than the
+        // file's 580 bytes can hold, so only the 18 read count: 5·18 + 5 + 18·6 + 19·18 + 1.
+        const Block block = readAndCheck(Reader::Type5, kType5Head + "2000000000\n" + repeated("7 1 2 3 6\n" + kLevel5, 18),
+                                         "count beyond the file");
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block.get()[5], 18.0f);
+        EXPECT_EQ(block.get()[0], 546.0f);
+        EXPECT_EQ(block.get()[546], VIVEZERU5_MISSING);
     }
     {
         const Block block = readAndCheck(Reader::Surface, kSurfaceHead + "0\n", "no stations");

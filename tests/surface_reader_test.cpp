@@ -96,7 +96,10 @@ TEST(ReadVelmorData1, HeaderCountRules) {
     ASSERT_TRUE(none);
     EXPECT_EQ(none.get()[4], 0.0f);
     EXPECT_FALSE(readSurface(std::string(kHeader) + "-1\n" + surfaceStation(0, 0, 0)));
-    EXPECT_FALSE(readSurface(std::string(kHeader) + "1000001\n" + surfaceStation(0, 0, 0)));
+    // Beyond a million and beyond what the file can hold: the stations read.
+    const Block beyond = readSurface(std::string(kHeader) + "1000001\n" + surfaceStation(0, 0, 0));
+    ASSERT_TRUE(beyond);
+    EXPECT_EQ(beyond.get()[4], 1.0f);
     EXPECT_FALSE(readSurface("diamond 1 surface 9 12 8 6\n"));  // seven values only
     // Any tag and description, of any length, and any data type.
     const std::string longWord(5000, 'w');

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -88,7 +89,6 @@ TEST_P(BothType5Readers, RejectedHeaders) {
     const std::string files[] = {
         "diamond 5 x\n26 1 2 3 0\n" + station,        // no stations declared
         "diamond 5 x\n26 1 2 3 -1\n" + station,       // negative station count
-        "diamond 5 x\n26 1 2 3 1000001\n" + station,  // beyond the working limit
         "diamond 5 x\n26 1 2 3\n",                    // date line cut short by the end of file
         "diamond 5 x\n26 1 2 x 1\n" + station,        // date line that does not convert
         "",
@@ -134,6 +134,35 @@ TEST_P(BothType5Readers, FileEndingAfterTheDateLine) {
     EXPECT_EQ(block.get()[5], 0.0f);
     EXPECT_EQ(block.get()[6], kMissingValue);
     EXPECT_EQ(block.get()[0], 5 * 4 + reader.elementZeroOverhead);
+}
+
+// Up to a million declared stations count in element 0 however short the
+// file; beyond that, and beyond what the file's size can hold (a station
+// takes five tokens of two bytes: S bytes hold (S + 1) / 2 / 5 stations), the
+// block counts the stations read. Blanks pad the file to the size given.
+TEST_P(BothType5Readers, DeclaredCountsBelievedAsFarAsTheFileHolds) {
+    const Type5Reader& reader = GetParam();
+    const std::string station = stationText(7, 6, 1);
+    const struct {
+        const char* declared;
+        std::size_t bytes;  // the file's size, 0: unpadded
+        float counted;      // the declared stations element 0 counts five values for
+    } cases[] = {
+        {"1000000", 0, 1000000.0f},
+        {"1000001", 0, 1.0f},
+        {"2147483647", 0, 1.0f},
+        {"1000001", 10000010, 1000001.0f},  // 10,000,011 / 2 / 5 = 1,000,001: held
+        {"1000001", 10000008, 1.0f},        // 10,000,009 / 2 / 5 = 1,000,000: not
+    };
+    for (const auto& c : cases) {
+        std::string text = std::string("diamond 5 x\n26 1 2 3 ") + c.declared + "\n" + station;
+        text.resize(std::max(text.size(), c.bytes), ' ');
+        const Block block = readQuietly(reader, text);
+        ASSERT_TRUE(block) << c.declared;
+        EXPECT_EQ(block.get()[5], 1.0f) << c.declared;
+        EXPECT_EQ(block.get()[0], 5 * c.counted + reader.elementZeroOverhead + 6 + reader.derivedPerStation)
+            << c.declared;
+    }
 }
 
 TEST_P(BothType5Readers, StationWithoutLevels) {

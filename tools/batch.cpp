@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -25,9 +28,8 @@
 namespace vivezeru5::cli {
 namespace {
 
-// What one file gives the table and the summary.
+// What one file gives the summary, once read (its rows go to the table as they come).
 struct FileResult {
-    std::vector<std::string> rows;      // CSV lines or JSON objects
     std::vector<std::string> messages;  // for standard error, without the program name
     ReadOutcome outcome = ReadOutcome::Whole;
     std::size_t stations = 0;
@@ -98,7 +100,36 @@ std::vector<Input> collectInputs(const BatchRequest& request) {
     return inputs;
 }
 
-FileResult readRows(const Input& input, const BatchRequest& request, RowColumns columns) {
+// How far the reading of one file has come.
+struct BytesRead {
+    std::int64_t read = 0;
+    std::int64_t size = -1;  // unknown: a stream
+};
+
+// Where a file's rows go as its stations are read (an empty row: none for
+// this station), with how far the reading has come: to the writer, in order.
+using RowSink = std::function<void(std::string row, BytesRead progress)>;
+
+// The table's rows of one station (or of none, when it is not the one chosen).
+std::string stationRows(FileReading& station, const BatchRequest& request, RowColumns columns) {
+    if (request.station) {
+        keepStationsOf(station, *request.station);
+    }
+    if (station.view.soundings.size() + station.view.surfaces.size() == 0) {
+        return {};
+    }
+    switch (request.table) {
+        case TableFormat::Csv:
+            return csvRows(station, columns, request.notANumber);
+        case TableFormat::JsonLines:
+            return jsonLines(station, false);
+        case TableFormat::Json:
+            break;
+    }
+    return jsonRows(station).front();
+}
+
+FileResult readRows(const Input& input, const BatchRequest& request, RowColumns columns, const RowSink& rowOut) {
     FileResult result;
     if (input.kind == WalkedEntry::Kind::Failure) {
         result.outcome = ReadOutcome::Unreadable;
@@ -113,7 +144,12 @@ FileResult readRows(const Input& input, const BatchRequest& request, RowColumns 
         result.skipReason = !input.message.empty() ? input.message : kLinkedDirectoryReason;
         return result;
     }
-    FileReading reading = readFile(input.path, request.format, request.progress);
+    const StationHandler onStation = [&](FileReading& station) {
+        std::string row = stationRows(station, request, columns);
+        result.stations += station.view.soundings.size() + station.view.surfaces.size();
+        rowOut(std::move(row), BytesRead{station.bytesRead, station.inputSize});
+    };
+    const FileReading reading = readStationByStation(input.path, request.format, request.progress, onStation);
     if (input.walked && reading.notStationFile) {
         result.skipped = true;
         result.skipReason = reading.notStationReason;
@@ -128,28 +164,14 @@ FileResult readRows(const Input& input, const BatchRequest& request, RowColumns 
         result.messages.push_back(input.path + ": " + problem);
     }
     result.problems = reading.problems.size();
-    if (request.station) {
-        keepStationsOf(reading, *request.station);
-    }
-    result.stations = reading.view.soundings.size() + reading.view.surfaces.size();
-    if (request.table == TableFormat::Csv) {
-        const std::string rows = csvRows(reading, columns, request.notANumber);
-        if (!rows.empty()) {
-            result.rows.push_back(rows);
-        }
-    } else if (request.table == TableFormat::JsonLines) {
-        result.rows.push_back(jsonLines(reading, false));
-    } else {
-        result.rows = jsonRows(reading);
-    }
     return result;
 }
 
 // A file that fails in any way, even for want of memory, is one failure of
 // the batch and not the end of it.
-FileResult processFile(const Input& input, const BatchRequest& request, RowColumns columns) {
+FileResult processFile(const Input& input, const BatchRequest& request, RowColumns columns, const RowSink& rowOut) {
     try {
-        return readRows(input, request, columns);
+        return readRows(input, request, columns, rowOut);
     } catch (const std::exception& error) {
         FileResult result;
         result.outcome = ReadOutcome::Unreadable;
@@ -158,32 +180,56 @@ FileResult processFile(const Input& input, const BatchRequest& request, RowColum
     }
 }
 
-// The results of the files, handed from the reading threads to the writer in
-// input order.
+// The rows and results of the files, handed from the reading threads to the
+// writer in input order: a file's rows as they come, then its result.
 class OrderedResults {
 public:
-    explicit OrderedResults(std::size_t count) : results_(count) {}
+    explicit OrderedResults(std::size_t count) : slots_(count) {}
 
-    void put(std::size_t index, FileResult result) {
+    void addRow(std::size_t index, std::string row, BytesRead progress) {
         {
             const std::lock_guard lock(mutex_);
-            results_[index] = std::move(result);
+            Slot& slot = slots_[index];
+            slot.rows.push_back(std::move(row));
+            slot.progress = progress;
         }
         ready_.notify_all();
     }
 
-    FileResult take(std::size_t index) {
+    void put(std::size_t index, FileResult result) {
+        {
+            const std::lock_guard lock(mutex_);
+            slots_[index].result = std::move(result);
+        }
+        ready_.notify_all();
+    }
+
+    // The rows of file `index` that came since the last take, into `rows`;
+    // its result once it is read whole (then no more rows come).
+    std::optional<FileResult> take(std::size_t index, std::vector<std::string>& rows, BytesRead& progress) {
         std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return results_[index].has_value(); });
-        FileResult result = std::move(*results_[index]);
-        results_[index].reset();
+        Slot& slot = slots_[index];
+        ready_.wait(lock, [&] { return !slot.rows.empty() || slot.result.has_value(); });
+        rows.clear();
+        rows.swap(slot.rows);
+        progress = slot.progress;
+        std::optional<FileResult> result;
+        if (rows.empty()) {
+            result = std::move(slot.result);
+            slot.result.reset();
+        }
         return result;
     }
 
 private:
+    struct Slot {
+        std::vector<std::string> rows;
+        BytesRead progress;
+        std::optional<FileResult> result;
+    };
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::vector<std::optional<FileResult>> results_;
+    std::vector<Slot> slots_;
 };
 
 bool stderrIsTerminal() {
@@ -194,16 +240,73 @@ bool stderrIsTerminal() {
 #endif
 }
 
-void showProgress(std::size_t done, std::size_t total) {
-    constexpr std::size_t kWidth = 30;
-    const std::size_t filled = total == 0 ? kWidth : done * kWidth / total;
-    std::fprintf(stderr, "\r[%s%s] %zu/%zu files", std::string(filled, '#').c_str(),
-                 std::string(kWidth - filled, ' ').c_str(), done, total);
-    std::fflush(stderr);
+// "512.0 MiB" and the like.
+std::string byteText(std::int64_t bytes) {
+    static const char* const kUnits[] = {"B", "KiB", "MiB", "GiB", "TiB"};
+    double value = static_cast<double>(bytes);
+    int unit = 0;
+    while (value >= 1024 && unit < 4) {
+        value /= 1024;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", value, kUnits[unit]);
+    return text;
 }
 
+// The bar on a terminal: files done of all, and of the file being read its
+// bytes read (of its size, with the time its rest should take at the pace so far).
+class ProgressBar {
+public:
+    void show(std::size_t done, std::size_t total, const BytesRead* reading = nullptr) {
+        constexpr std::size_t kWidth = 30;
+        const double fileShare = reading != nullptr && reading->size > 0
+                                     ? std::min(1.0, static_cast<double>(reading->read) / static_cast<double>(reading->size))
+                                     : 0.0;
+        const std::size_t filled =
+            total == 0 ? kWidth : static_cast<std::size_t>((static_cast<double>(done) + fileShare) * kWidth / total);
+        std::string line = "\r[" + std::string(filled, '#') + std::string(kWidth - filled, ' ') + "] " +
+                           std::to_string(done) + "/" + std::to_string(total) + " files";
+        if (reading != nullptr) {
+            line += ", " + byteText(reading->read);
+            if (reading->size > 0) {
+                line += " of " + byteText(reading->size) + timeLeft(fileShare);
+            }
+        }
+        std::fprintf(stderr, "%-78s", line.c_str());
+        std::fflush(stderr);
+    }
+
+    // Whether a tenth of a second has passed since the file's bytes were last shown.
+    bool due() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastShown_ < std::chrono::milliseconds(100)) {
+            return false;
+        }
+        lastShown_ = now;
+        return true;
+    }
+
+    void startFile() { fileStart_ = std::chrono::steady_clock::now(); }
+
+private:
+    std::string timeLeft(double share) const {
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - fileStart_).count();
+        if (share <= 0 || elapsed < 1) {
+            return "";
+        }
+        const auto seconds = static_cast<long long>(elapsed * (1 - share) / share);
+        char text[32];
+        std::snprintf(text, sizeof text, ", %lld:%02lld left", seconds / 60, seconds % 60);
+        return text;
+    }
+
+    std::chrono::steady_clock::time_point fileStart_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastShown_{};
+};
+
 void clearProgress() {
-    std::fprintf(stderr, "\r%60s\r", "");
+    std::fprintf(stderr, "\r%78s\r", "");
     std::fflush(stderr);
 }
 
@@ -229,20 +332,33 @@ Summary writeInOrder(OrderedResults& results, const std::vector<Input>& inputs, 
     const std::size_t count = inputs.size();
     const TableFormat table = request.table;
     const bool progress = !request.quiet && stderrIsTerminal();
+    ProgressBar bar;
     Summary summary;
     bool firstRow = true;
     if (table != TableFormat::JsonLines) {
         out.write(table == TableFormat::Csv ? csvHeader(columns) : "[");
     }
+    std::vector<std::string> rows;
+    BytesRead reading;
     for (std::size_t index = 0; index < count && !out.failed(); ++index) {
-        const FileResult result = results.take(index);
-        for (const std::string& row : result.rows) {
-            if (table == TableFormat::Json) {
-                out.write(firstRow ? "\n" : ",\n");
+        bar.startFile();
+        std::optional<FileResult> taken;
+        while (!(taken = results.take(index, rows, reading))) {
+            for (const std::string& row : rows) {
+                if (row.empty() || out.failed()) {
+                    continue;
+                }
+                if (table == TableFormat::Json) {
+                    out.write(firstRow ? "\n" : ",\n");
+                }
+                out.write(row);
+                firstRow = false;
             }
-            out.write(row);
-            firstRow = false;
+            if (progress && bar.due()) {
+                bar.show(index, count, &reading);
+            }
         }
+        const FileResult& result = *taken;
         if (progress && index > 0 && !result.messages.empty()) {
             clearProgress();
         }
@@ -262,7 +378,7 @@ Summary writeInOrder(OrderedResults& results, const std::vector<Input>& inputs, 
         summary.withProblems += result.problems > 0 ? 1 : 0;
         summary.failures += result.outcome == ReadOutcome::Unreadable ? 1 : 0;
         if (progress) {
-            showProgress(index + 1, count);
+            bar.show(index + 1, count);
         }
     }
     if (table == TableFormat::Json) {
@@ -302,7 +418,10 @@ int runBatch(const BatchRequest& request, OutputStream& out) {
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t index = next++; index < inputs.size(); index = next++) {
-            results.put(index, processFile(inputs[index], request, columns));
+            const RowSink rowOut = [&results, index](std::string row, BytesRead progress) {
+                results.addRow(index, std::move(row), progress);
+            };
+            results.put(index, processFile(inputs[index], request, columns, rowOut));
         }
     };
     const std::size_t threads = std::clamp<std::size_t>(request.jobs, 1, std::max<std::size_t>(inputs.size(), 1));

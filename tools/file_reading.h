@@ -3,7 +3,9 @@
 // reading, and the flag of every analysed station's derived values.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +41,8 @@ struct FileReading {
     std::string failure;                // why the file could not be read
     bool notStationFile = false;        // holds no station data (empty, binary, foreign: vivezeru5_reading_foreign)
     std::string notStationReason;       // then why, as far as the companion can tell
+    std::int64_t bytesRead = 0;         // a station handed as it comes: the input's bytes read so far,
+    std::int64_t inputSize = -1;        // and its size (-1 when unknown: a stream)
 
     ReadOutcome outcome() const {
         if (!failure.empty()) {
@@ -55,6 +59,17 @@ enum class ProgressLines { Discarded, ToStandardError };
 // the file when none is given. Safe to call from several threads at once.
 FileReading readFile(const std::string& path, std::optional<FileFormat> format,
                      ProgressLines progress = ProgressLines::Discarded);
+
+// Each station as the reading finishes it, as a reading of its own: the
+// file's path, format and time, one station in the view (its place in the
+// file kept), its flags. Called on the reading thread, in file order.
+using StationHandler = std::function<void(FileReading& station)>;
+
+// Reads `path` as readFile does, handing each station to `onStation` as it
+// comes and keeping none: the reading returned has no block and no
+// stations, only the problems or the failure.
+FileReading readStationByStation(const std::string& path, std::optional<FileFormat> format, ProgressLines progress,
+                                 const StationHandler& onStation);
 
 // The tool's exit statuses.
 inline constexpr int kExitOk = 0;        // every file read whole

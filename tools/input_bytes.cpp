@@ -1,6 +1,7 @@
 #include "input_bytes.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,11 +22,6 @@
 namespace vivezeru5::cli {
 namespace {
 
-// More than this is refused: an archive's files are megabytes, and a damaged
-// or hostile stream must not fill the memory.
-constexpr unsigned long long kLargestInput = 2ull << 30;
-constexpr const char* kTooLarge = "more than 2 GiB";
-
 bool startsWithGzipMagic(const std::string& path) {
     std::FILE* file = openFileUtf8(path, "rb");
     if (file == nullptr) {
@@ -38,108 +34,99 @@ bool startsWithGzipMagic(const std::string& path) {
 }
 
 // A pipe or a socket, such as /dev/stdin when the tool's input is piped:
-// its bytes can be read only once, and the companion reads a file more than
-// once. A device (/dev/zero) opens anew each time and is read by its path.
-bool isStream(const std::string& path) {
+// its bytes can be read only once. A device (/dev/zero) opens anew each time
+// and is read by its path.
+bool isPipeOrSocket(const std::string& path) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(pathFromUtf8(path), error);
     return !error && (std::filesystem::is_fifo(status) || std::filesystem::is_socket(status));
 }
 
-// How reading a whole input ended.
-enum class InputEnd { Complete, Failed, TooLarge };
-
-// Appends what `read` gives, chunk by chunk, until it gives nothing (0),
-// fails (< 0) or passes the limit.
-template <typename Read>
-InputEnd appendAll(std::string& bytes, Read read) {
-    char chunk[1 << 16];
-    for (;;) {
-        const long long count = read(chunk, sizeof chunk);
-        if (count <= 0) {
-            return count == 0 ? InputEnd::Complete : InputEnd::Failed;
-        }
-        if (bytes.size() + static_cast<unsigned long long>(count) > kLargestInput) {
-            return InputEnd::TooLarge;
-        }
-        bytes.append(chunk, static_cast<std::size_t>(count));
-    }
-}
+std::string cannotOpen() { return std::string("cannot open: ") + std::strerror(errno != 0 ? errno : ENOMEM); }
 
 #if defined(VIVEZERU5_WITH_ZLIB)
-gzFile openGzipUtf8(const std::string& path) {
+// zlib reads gzip streams, and plain bytes as they stand: the one way in
+// for standard input, pipes and compressed files.
+void* openStandardInput() { return gzdopen(dup(fileno(stdin)), "rb"); }
+void* openPath(const std::string& path) {
 #if defined(_WIN32)
     return gzopen_w(pathFromUtf8(path).c_str(), "rb");
 #else
     return gzopen(path.c_str(), "rb");
 #endif
 }
+void closeHandle(void* handle) { gzclose(static_cast<gzFile>(handle)); }
 
-// Reads a gzip stream, or plain bytes as they stand (zlib passes them
-// through), from `in`, which it closes.
-std::optional<std::string> readThroughZlib(gzFile in, std::string& bytes) {
-    if (in == nullptr) {
-        return std::string("cannot open: ") + std::strerror(errno != 0 ? errno : ENOMEM);
-    }
-    const InputEnd end = appendAll(
-        bytes, [in](char* chunk, unsigned size) { return static_cast<long long>(gzread(in, chunk, size)); });
+// Bytes read, 0 at the end, or -1 with the reason in `failure`.
+long long readHandle(void* handle, void* buffer, std::size_t capacity, std::optional<std::string>& failure) {
+    const auto in = static_cast<gzFile>(handle);
+    const int count = gzread(in, buffer, static_cast<unsigned>(capacity < INT_MAX ? capacity : INT_MAX));
     int error = Z_OK;
     const char* message = gzerror(in, &error);
-    std::optional<std::string> failure;
-    if (end == InputEnd::TooLarge) {
-        failure = kTooLarge;
-    } else if (end == InputEnd::Failed || (error != Z_OK && error != Z_STREAM_END)) {
+    if (count < 0 || (count == 0 && error != Z_OK && error != Z_STREAM_END)) {
         failure = std::string("cannot decompress: ") + message;
+        return -1;
     }
-    gzclose(in);
-    return failure;
+    return count;
 }
-#endif
-
-#if !defined(VIVEZERU5_WITH_ZLIB)
-std::optional<std::string> readPlain(std::FILE* in, std::string& bytes) {
-    const InputEnd end = appendAll(bytes, [in](char* chunk, std::size_t size) {
-        const std::size_t count = std::fread(chunk, 1, size, in);
-        return std::ferror(in) != 0 ? -1LL : static_cast<long long>(count);
-    });
-    if (end == InputEnd::Failed) {
-        return std::string("cannot read: ") + std::strerror(errno);
-    }
-    return end == InputEnd::TooLarge ? std::optional<std::string>(kTooLarge) : std::nullopt;
-}
-#endif
-
-std::optional<std::string> readStandardInput(std::string& bytes) {
-#if defined(_WIN32)
-    _setmode(_fileno(stdin), _O_BINARY);
-#endif
-#if defined(VIVEZERU5_WITH_ZLIB)
-    return readThroughZlib(gzdopen(dup(fileno(stdin)), "rb"), bytes);
 #else
-    return readPlain(stdin, bytes);
-#endif
+void* openStandardInput() { return stdin; }
+void* openPath(const std::string& path) { return openFileUtf8(path, "rb"); }
+void closeHandle(void* handle) {
+    if (handle != stdin) {
+        std::fclose(static_cast<std::FILE*>(handle));
+    }
 }
 
-std::optional<std::string> readFileWhole(const std::string& path, bool compressed, std::string& bytes) {
-#if defined(VIVEZERU5_WITH_ZLIB)
-    (void)compressed;  // zlib reads plain bytes as they stand
-    errno = 0;
-    return readThroughZlib(openGzipUtf8(path), bytes);
-#else
-    if (compressed) {
-        return std::string("gzip-compressed, and this build of the tool cannot decompress");
+long long readHandle(void* handle, void* buffer, std::size_t capacity, std::optional<std::string>& failure) {
+    const auto in = static_cast<std::FILE*>(handle);
+    const std::size_t count = std::fread(buffer, 1, capacity, in);
+    if (count == 0 && std::ferror(in) != 0) {
+        failure = std::string("cannot read: ") + std::strerror(errno);
+        return -1;
     }
-    std::FILE* in = openFileUtf8(path, "rb");
-    if (in == nullptr) {
-        return std::string("cannot open: ") + std::strerror(errno);
-    }
-    std::optional<std::string> failure = readPlain(in, bytes);
-    std::fclose(in);
-    return failure;
-#endif
+    return static_cast<long long>(count);
 }
+#endif
 
 }  // namespace
+
+InputStream::~InputStream() {
+    if (handle_ != nullptr) {
+        closeHandle(handle_);
+    }
+}
+
+std::optional<std::string> InputStream::open(const std::string& path) {
+    errno = 0;
+    if (path == kStandardInput) {
+#if defined(_WIN32)
+        _setmode(_fileno(stdin), _O_BINARY);
+#endif
+        handle_ = openStandardInput();
+        return handle_ != nullptr ? std::nullopt : std::optional<std::string>(cannotOpen());
+    }
+    const bool pipe = isPipeOrSocket(path);  // looked at before anything is read from it
+    if (!pipe && !startsWithGzipMagic(path)) {
+        return std::nullopt;
+    }
+#if !defined(VIVEZERU5_WITH_ZLIB)
+    if (!pipe) {
+        return std::string("gzip-compressed, and this build of the tool cannot decompress");
+    }
+#endif
+    reopenable_ = !pipe;
+    handle_ = openPath(path);
+    return handle_ != nullptr ? std::nullopt : std::optional<std::string>(cannotOpen());
+}
+
+long long InputStream::readChunk(void* self, void* buffer, std::size_t capacity) {
+    auto& stream = *static_cast<InputStream*>(self);
+    if (stream.handle_ == nullptr) {
+        return 0;
+    }
+    return readHandle(stream.handle_, buffer, capacity, stream.failure_);
+}
 
 bool canDecompress() {
 #if defined(VIVEZERU5_WITH_ZLIB)
@@ -147,22 +134,6 @@ bool canDecompress() {
 #else
     return false;
 #endif
-}
-
-std::optional<std::string> loadInput(const std::string& path, InputBytes& input) {
-    if (path == kStandardInput) {
-        input.inMemory = true;
-        return readStandardInput(input.bytes);
-    }
-    if (isStream(path)) {  // looked at before anything is read from it
-        input.inMemory = true;
-        return readFileWhole(path, false, input.bytes);
-    }
-    if (!startsWithGzipMagic(path)) {
-        return std::nullopt;
-    }
-    input.inMemory = true;
-    return readFileWhole(path, true, input.bytes);
 }
 
 }  // namespace vivezeru5::cli

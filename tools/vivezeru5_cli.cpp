@@ -180,7 +180,44 @@ void printTable(OutputStream& out, const FileReading& reading, TableFormat table
     out.write(csvRows(reading, columns, notANumber));
 }
 
+// `show --csv` or `--jsonl` of a whole file: each station's row as soon as it
+// is read (a CSV header before the first: its columns are the format's).
+int runTableAsItComes(const Options& options, TableFormat table, OutputStream& out) {
+    const std::string notANumber = options.notANumber.value_or("");
+    bool headerWritten = table != TableFormat::Csv;
+    const StationHandler onStation = [&](FileReading& station) {
+        if (out.failed()) {
+            return;
+        }
+        if (table == TableFormat::JsonLines) {
+            out.write(jsonLines(station, true));
+            return;
+        }
+        const RowColumns columns = columnsOf(station.format);
+        if (!headerWritten) {
+            out.write(csvHeader(columns));
+            headerWritten = true;
+        }
+        out.write(csvRows(station, columns, notANumber));
+    };
+    const FileReading reading =
+        readStationByStation(options.files.front(), options.shared.format, progressLinesOf(options), onStation);
+    if (!headerWritten && reading.failure.empty()) {
+        out.write(csvHeader(columnsOf(reading.format)));
+    }
+    if (!reading.failure.empty()) {
+        reportAbout(reading.path, reading.failure);
+    }
+    reportProblems(reading);
+    return exitStatusOf(reading.outcome());
+}
+
 int runOneFile(const Options& options, OutputStream& out) {
+    const std::optional<TableFormat> table = tableOf(options);
+    if (options.command != Command::Dump && !options.shared.choice.any() &&
+        (table == TableFormat::Csv || table == TableFormat::JsonLines)) {
+        return runTableAsItComes(options, *table, out);
+    }
     FileReading reading = readFile(options.files.front(), options.shared.format, progressLinesOf(options));
     if (reading.block && options.shared.choice.any()) {
         if (const auto message = keepChosenStation(reading, options.shared.choice)) {
@@ -191,7 +228,7 @@ int runOneFile(const Options& options, OutputStream& out) {
     if (reading.block) {
         if (options.command == Command::Dump) {
             printBlock(out, reading);
-        } else if (const auto table = tableOf(options)) {
+        } else if (table) {
             printTable(out, reading, *table, options.notANumber.value_or(""));
         } else {
             printTextReport(out, reading);

@@ -160,8 +160,11 @@ extern "C" {
  *   Then the terminator -9999.0; any floats after it are -9999.0 as well.
  *
  * Returns NULL when the file cannot be opened (with the message on stderr),
- * when the tag, data type, date line or station count (1 to 1,000,000) is
- * rejected, or when memory runs out. A station header that does not convert,
+ * when the tag, data type, date line or station count (below 1) is
+ * rejected, or when memory runs out. A declared count above 1,000,000 that
+ * the file's size cannot hold (a station takes at least five tokens, a token
+ * at least two bytes) is not believed: element 0 then counts the stations
+ * read in its place. A station header that does not convert,
  * or that declares a negative value count or more than 1,000,000 levels, ends
  * the reading: the block holds the stations completed before it.
  */
@@ -215,7 +218,9 @@ VIVEZERU5_API float *VIVEZERU5_CALL readVelmor5Only(const char *path);
  * hour stationCount; per station 24 numbers, then two more when value 23 is 1
  * and value 24 is 2.
  *
- * Block layout (floats), 5 + 26*stationCount of them:
+ * Block layout (floats), 5 + 26*stationCount of them (a declared count above
+ * 1,000,000 that the file's size cannot hold, at 24 tokens of at least two
+ * bytes a station, is not believed: the block then has 5 + 26*[4] floats):
  *   [0..3] year (as written, no century correction), month, day, hour;
  *   [4] stations with values: the declared count, or the number of complete
  *       stations when the file ends early;
@@ -224,8 +229,8 @@ VIVEZERU5_API float *VIVEZERU5_CALL readVelmor5Only(const char *path);
  *   or beyond element [4] is -9999.0.
  *
  * Returns NULL, silently, when the file cannot be opened, the header does not
- * convert eight values, the declared count is negative or above 1,000,000,
- * the first station is incomplete, or memory runs out.
+ * convert eight values, the declared count is negative, the first station
+ * is incomplete, or memory runs out.
  */
 VIVEZERU5_API float *VIVEZERU5_CALL ReadVelmorData1(const char *path);
 

@@ -324,6 +324,87 @@ VIVEZERU5_READING_API vivezeru5_reading *vivezeru5_read_buffer_with_progress(con
                                                                             vivezeru5_progress_sink sink,
                                                                             void *context);
 
+/*
+ * Streams: standard input, a pipe, a decompressor. The library reads a
+ * stream once, front to back, through the caller's function, which puts up
+ * to `capacity` bytes of it into `buffer` and returns how many; 0 at the end
+ * of the stream; -1 when reading failed (the errno it leaves is reported as
+ * a problem, "reading the input failed: ..."). The function is called only
+ * from the thread that called vivezeru5_read_stream, only during that call,
+ * never after it returns; the reading may stop before the end of the stream
+ * (where the reader stops), and what is left stays unread.
+ */
+typedef long long (*vivezeru5_chunk_reader)(void *context, void *buffer, size_t capacity);
+/*
+ * Reads the stream as the file holding its bytes would be read: the same
+ * block, report, problems and outcomes. Memory grows with what is read, not
+ * with the stream's length: the library keeps the block, the first bytes
+ * that recognition read (no more than 8 MiB, only when `format` is 0, and
+ * only until the reader has them again) and a window of the latest 256 KiB
+ * or more, from which the unread text is reported when the reading stops
+ * inside it. Recognition reads no further than those 8 MiB. The progress
+ * lines go to `sink` (nowhere when NULL). NULL only when memory runs out.
+ */
+VIVEZERU5_READING_API vivezeru5_reading *vivezeru5_read_stream(vivezeru5_chunk_reader read, void *context,
+                                                              int format, vivezeru5_progress_sink sink,
+                                                              void *sink_context);
+/* Recognises the format of a stream from its first bytes (no more than 8 MiB),
+ * as vivezeru5_recognise_buffer; the stream is left read that far. */
+VIVEZERU5_READING_API int vivezeru5_recognise_stream(vivezeru5_chunk_reader read, void *context, int *format);
+/*
+ * Stations as they come. A reading with a station sink tells it of each
+ * station as soon as the reader has finished it (levels read, analysed,
+ * packed), before the next is read, so that a host writes rows while a large
+ * file is still being read and shows how far the reading has come.
+ */
+struct vivezeru5_station_news {
+    int format;                             /* the format being read (enum vivezeru5_format) */
+    size_t index;                           /* the station's place in the file, from 0 */
+    float time[4];                          /* year, month, day, hour as the block holds them
+                                             * (-9999 for rozedu, which has no date) */
+    int year_as_written;                    /* see vivezeru5_reading_year_as_written; 0 for rozedu */
+    const float *values;                    /* the station's floats, as the block will hold them */
+    struct vivezeru5_station_view view;     /* where its values stand: indexes into `values` */
+    int analysed;                           /* 1: `outcomes` holds its derived values' outcomes */
+    int outcomes[VIVEZERU5_DERIVED_COUNT];  /* a vivezeru5_outcome per derived slot */
+    float parcel_indices[VIVEZERU5_PARCEL_INDEX_COUNT];     /* when analysed: as vivezeru5_reading_parcel_index */
+    int parcel_index_outcomes[VIVEZERU5_PARCEL_INDEX_COUNT]; /* and their vivezeru5_outcome */
+    long long bytes_read;                   /* bytes taken from the input so far (the reader reads
+                                             * ahead, up to 64 KiB past the station) */
+    long long input_size;                   /* the input's size in bytes, or -1 when it has none
+                                             * known (a stream, a pipe) */
+};
+typedef struct vivezeru5_station_news vivezeru5_station_news;
+/* Receives each station. It is called on the thread that called the reading
+ * function, during that call only, in file order; `news` and its `values`
+ * are valid until it returns (copy what you keep). It must not throw or
+ * longjmp out, and must not free or reuse the stream being read. */
+typedef void (*vivezeru5_station_sink)(const struct vivezeru5_station_news *news, void *context);
+/* What a station-by-station reading is told besides its input. */
+struct vivezeru5_read_options {
+    int format;                        /* as vivezeru5_read: 0 recognises it */
+    vivezeru5_progress_sink progress;  /* the progress lines (nowhere when NULL) */
+    void *progress_context;
+    vivezeru5_station_sink stations;   /* each station as it is finished (nobody when NULL) */
+    void *stations_context;
+    unsigned flags;                    /* VIVEZERU5_KEEP_NO_STATIONS, or 0 */
+};
+/* The reading keeps no block and nothing per station beyond what its
+ * problems name: memory stays the block being built plus what the sink
+ * keeps. vivezeru5_reading_block then gives NULL and the per-station calls
+ * answer for no station; status, counts, end and problems are as always. */
+#define VIVEZERU5_KEEP_NO_STATIONS 2u
+typedef struct vivezeru5_read_options vivezeru5_read_options;
+/*
+ * Reads the file at `path` (UTF-8), or, when `path` is NULL, the stream of
+ * `read` and `stream_context` (see vivezeru5_read_stream), telling the
+ * options' sinks as it goes. The reading it returns is the one vivezeru5_read
+ * or vivezeru5_read_stream would return. NULL only when memory runs out.
+ */
+VIVEZERU5_READING_API vivezeru5_reading *vivezeru5_read_station_by_station(const char *path,
+                                                                          vivezeru5_chunk_reader read,
+                                                                          void *stream_context,
+                                                                          const struct vivezeru5_read_options *options);
 VIVEZERU5_READING_API void vivezeru5_reading_free(vivezeru5_reading *reading);
 
 /* A vivezeru5_status; the errno of VIVEZERU5_CANNOT_OPEN; the format read (0
@@ -372,7 +453,7 @@ enum vivezeru5_end {
     VIVEZERU5_END_OF_INPUT = 1,     /* the input ended before what the file declares */
     VIVEZERU5_END_NOT_CONVERTED = 2,/* a value did not convert */
     VIVEZERU5_END_LONG_TOKEN = 3,   /* a word or number longer than 1 MiB */
-    VIVEZERU5_END_LIMIT = 4         /* a station count or level count outside the working limits */
+    VIVEZERU5_END_LIMIT = 4         /* a level count outside the working limits */
 };
 
 /* Stations the file declares (-1 for rozedu files, which declare none) and
@@ -401,8 +482,12 @@ VIVEZERU5_READING_API int vivezeru5_reading_station_values(const vivezeru5_readi
 
 /* The problems of the reading, one sentence each without a file name, in
  * file order, e.g. "station 72558: 402 level values declared, 65 converted",
- * "declares 18 stations, 3 read", "unread text after station 72357, from
- * line 171: \"72327x\"". Empty when the file was read whole. */
+ * "declares 18 stations, 3 read", "declares 2000000000 stations, more than
+ * 580 bytes can hold; 18 read", "unread text after station 72357, from line
+ * 171: \"72327x\"". Empty when the file was read whole. When no block was
+ * read (VIVEZERU5_REJECTED, VIVEZERU5_NO_MEMORY) they say why where the
+ * reader knows: "declares -5 stations: a negative count", "... a block of N
+ * floats does not fit in memory". */
 VIVEZERU5_READING_API size_t vivezeru5_reading_problem_count(const vivezeru5_reading *reading);
 VIVEZERU5_READING_API const char *vivezeru5_reading_problem(const vivezeru5_reading *reading, size_t index);
 

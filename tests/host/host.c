@@ -555,15 +555,17 @@ struct companion {
     void *(*read)(const char *path, int format, unsigned flags);
     void *(*read_wide)(const char16_t *path, int format, unsigned flags);
     void *(*read_buffer)(const void *data, size_t size, int format, unsigned flags);
+    void *(*read_stream)(long long (*read)(void *, void *, size_t), void *context, int format,
+                         void (*sink)(const char *, void *), void *sink_context);
     const float *(*block)(const void *reading, size_t *length);
     void (*release)(void *reading);
 };
 
 static int find_companion(library_handle library, struct companion *companion) {
-    enum { CALLS = 5 };
+    enum { CALLS = 6 };
     reader_function found[CALLS];
     const char *names[CALLS] = {"vivezeru5_read", "vivezeru5_read_wide", "vivezeru5_read_buffer",
-                                "vivezeru5_reading_block", "vivezeru5_reading_free"};
+                                "vivezeru5_reading_block", "vivezeru5_reading_free", "vivezeru5_read_stream"};
     for (int i = 0; i < CALLS; ++i) {
         found[i] = find_function(library, names[i]);
         if (found[i] == NULL) {
@@ -576,6 +578,7 @@ static int find_companion(library_handle library, struct companion *companion) {
     memcpy(&companion->read_buffer, &found[2], sizeof companion->read_buffer);
     memcpy(&companion->block, &found[3], sizeof companion->block);
     memcpy(&companion->release, &found[4], sizeof companion->release);
+    memcpy(&companion->read_stream, &found[5], sizeof companion->read_stream);
     return 1;
 }
 
@@ -624,9 +627,29 @@ static int same_block(const struct companion *companion, void *reading, const st
     return same;
 }
 
+/* Bytes in memory given as a stream, in chunks of 1, 3, 64 and 4093 bytes in
+ * turn, so that tokens and the byte-order mark fall across chunk ends. */
+struct chunked_bytes {
+    const unsigned char *bytes;
+    size_t size;
+    size_t taken;
+    unsigned chunks;
+};
+
+static long long next_chunk(void *context, void *buffer, size_t capacity) {
+    static const size_t sizes[4] = {1, 3, 64, 4093};
+    struct chunked_bytes *stream = context;
+    size_t count = sizes[stream->chunks++ % 4];
+    count = count < capacity ? count : capacity;
+    count = count < stream->size - stream->taken ? count : stream->size - stream->taken;
+    memcpy(buffer, stream->bytes + stream->taken, count);
+    stream->taken += count;
+    return (long long)count;
+}
+
 /* Whether the companion's readings of `path` in the reader's format (the
- * path, the bytes, the bytes behind a byte-order mark) give the reader's
- * block, bit for bit. */
+ * path, the bytes, the bytes as a stream, the bytes behind a byte-order
+ * mark) give the reader's block, bit for bit. */
 static int same_as_companion(const struct companion *companion, const struct reader *reader, const char *path,
                              const float *block) {
     int same = same_block(companion, companion->read(path, reader->format, 0), reader, path, "of the path", block);
@@ -644,6 +667,11 @@ static int same_as_companion(const struct companion *companion, const struct rea
         }
         same &= same_block(companion, companion->read_buffer(bytes, size, reader->format, 0), reader, path,
                            hows[p], block);
+        if (p == 0) {
+            struct chunked_bytes stream = {bytes, size, 0, 0};
+            same &= same_block(companion, companion->read_stream(next_chunk, &stream, reader->format, NULL, NULL),
+                               reader, path, "of the bytes as a stream", block);
+        }
         free(bytes);
     }
     return same;

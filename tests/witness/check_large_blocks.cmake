@@ -1,12 +1,13 @@
 # Blocks past 2^24 floats, as archive files of a few tens of megabytes give
-# them: for each sounding format a generated file is read by the library and
+# them: for each format a generated file is read by the library and
 # by the straightforward implementation, which must agree bit for bit
 # (element 0 included, which then names the block's end), and by
 # `vivezeru5 batch --csv`, which must give one row per station and exit 0.
 #
 #   cmake -DGENERATE=path -DREAD_ONCE=path -DTOOL=path -DSCRATCH=dir -P check_large_blocks.cmake
-# Bytes that give each format a block past 2^24 floats (decimals take more).
-foreach(format_and_bytes type5:75000000 type5-plain:100000000 rozedu:110000000)
+# Bytes that give each format a block past 2^24 floats (decimals take more);
+# the surface file holds more than a million stations, once refused.
+foreach(format_and_bytes type5:75000000 type5-plain:100000000 rozedu:110000000 surface:95000000)
   string(REPLACE ":" ";" format_and_bytes ${format_and_bytes})
   list(GET format_and_bytes 0 format)
   list(GET format_and_bytes 1 bytes)

@@ -388,7 +388,7 @@ bool compareFormat(const std::string& formatName, const Options& options) {
         std::fprintf(stderr, "unknown format %s\n", formatName.c_str());
         std::exit(2);
     }
-    const long long cap = std::min<long long>(20000, static_cast<long long>(vivezeru5::bench::kMaxGeneratedStations));
+    const long long cap = 20000;  // stations a generated file
     const long long perFile = options.fileStations > 0
                                   ? std::min<long long>(options.fileStations, cap)
                                   : std::min(cap, (options.stations + 5) / 6);

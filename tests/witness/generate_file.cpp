@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     try {
         const GeneratedFile file =
             generateFileOfSize(format, std::strtoull(positional[1], nullptr, 10), positional[2],
-                               positional.size() == 4 ? std::strtoull(positional[3], nullptr, 10) : kMaxGeneratedStations,
+                               positional.size() == 4 ? std::strtoull(positional[3], nullptr, 10) : kAnyNumberOfStations,
                                options);
         std::printf("%s %zu bytes %zu stations\n", file.path.c_str(), file.bytes, file.stations);
     } catch (const std::exception& error) {

@@ -394,10 +394,10 @@ GeneratedFile generateFileOfSize(GeneratedFormat format, std::size_t bytes, cons
     Random random(options.seed.value_or(seedOf(format)));
     Random removals(random.seedForRemovals());
     std::size_t stations = 0;
-    std::size_t written = fileHeader(format, kMaxGeneratedStations).size();
+    std::size_t written = fileHeader(format, 999999).size();  // near enough for "about BYTES"
     {
         std::ofstream body = openOutput(bodyPath);
-        while (stations < std::min(maxStations, kMaxGeneratedStations)) {
+        while (stations < maxStations) {
             const std::string text = stationText(random, removals, format, stations, options);
             if (stations > 0 && written + text.size() > bytes) {
                 break;

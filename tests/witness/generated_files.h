@@ -35,8 +35,8 @@ struct GeneratedFile {
     std::size_t stations = 0;
 };
 
-// The readers reject a declared station count above a million.
-inline constexpr std::size_t kMaxGeneratedStations = 999999;
+// No limit on the stations of a generated file but its size.
+inline constexpr std::size_t kAnyNumberOfStations = static_cast<std::size_t>(-1);
 
 enum class GeneratedFormat { Type5, Type5Plain, Rozedu, Surface };
 
@@ -54,7 +54,7 @@ std::string scratchPath(const std::string& name);
 // Writes `path`: as many stations of the format as fit in `bytes` (at least
 // one, at most `maxStations`), and returns it.
 GeneratedFile generateFileOfSize(GeneratedFormat format, std::size_t bytes, const std::string& path,
-                                 std::size_t maxStations = kMaxGeneratedStations,
+                                 std::size_t maxStations = kAnyNumberOfStations,
                                  const GenerationOptions& options = {});
 
 // The format of a name used on command lines: type5, type5-plain, rozedu,

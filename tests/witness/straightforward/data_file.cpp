@@ -39,6 +39,9 @@ long findLongRun(std::FILE* file, long start) {
 
 DataFile::DataFile(const char* path) : file_(path == nullptr ? nullptr : std::fopen(path, "r")) {
     if (file_ != nullptr) {
+        std::fseek(file_, 0, SEEK_END);
+        size_ = std::ftell(file_);
+        std::rewind(file_);
         longRunAt_ = findLongRun(file_, passByteOrderMark(file_));
     }
 }

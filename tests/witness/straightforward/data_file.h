@@ -26,6 +26,9 @@ public:
 
     bool isOpen() const { return file_ != nullptr; }
 
+    // The file's length in bytes.
+    long long size() const { return size_; }
+
     // One fscanf of `format` into `targets`: the number of conversions, or 0
     // once a conversion has passed the longest run.
     template <typename... Target>
@@ -72,6 +75,7 @@ private:
     bool passedLongRun();
 
     std::FILE* file_ = nullptr;
+    long long size_ = 0;
     long longRunAt_ = -1;  // offset of the character that makes a run too long, if any
     bool ended_ = false;
 };

@@ -6,6 +6,7 @@
 //   and, when value 23 is 1 and value 24 is 2, two more   "%f %f"
 //
 // into a block of 5 + 26 floats a declared station.
+#include <algorithm>
 #include <cstdlib>
 
 #include "straightforward/block_packing.h"
@@ -68,8 +69,10 @@ float* readSurface(const char* path, long long& floats) {
     }
     SurfaceHeader header;
     float* block = nullptr;
-    if (readHeader(file, header) && header.declared >= 0 && header.declared <= kMaxCount) {
-        floats = 5 + static_cast<long long>(kStride) * header.declared;
+    long long room = 0;  // stations the block has room for: no more than the file can hold
+    if (readHeader(file, header) && header.declared >= 0) {
+        room = std::min<long long>(header.declared, stationsTheFileHolds(file.size(), kValues));
+        floats = 5 + kStride * room;
         block = allocateBlock(floats);
     }
     if (block != nullptr) {
@@ -79,10 +82,11 @@ float* readSurface(const char* path, long long& floats) {
         block[3] = static_cast<float>(header.hour);
         block[4] = static_cast<float>(header.declared);
         for (int k = 0; k < header.declared; ++k) {
-            float* station = block + 5 + static_cast<long long>(kStride) * k;
-            if (readValues(file, station) < kValues) {
+            // Station `room` is past what the file can hold: it ends the reading as a short one.
+            float* station = k < room ? block + 5 + static_cast<long long>(kStride) * k : nullptr;
+            if (station == nullptr || readValues(file, station) < kValues) {
                 // A short station: what it converted is taken back.
-                for (int i = 0; i < kValues; ++i) {
+                for (int i = 0; station != nullptr && i < kValues; ++i) {
                     station[i] = kMissingValue;
                 }
                 if (k == 0) {
@@ -90,6 +94,9 @@ float* readSurface(const char* path, long long& floats) {
                     block = nullptr;
                 } else {
                     block[4] = static_cast<float>(k);
+                    if (room < header.declared) {
+                        floats = 5 + kStride * static_cast<long long>(k);  // the declared count is not believed
+                    }
                 }
                 break;
             }

@@ -59,7 +59,7 @@ bool readHeader(DataFile& file, Flavour flavour, Type5File& data) {
     if (data.year < 100) {
         data.year += 2000;  // two-digit years
     }
-    return data.declared >= 1 && data.declared <= kMaxCount;
+    return data.declared >= 1;
 }
 
 // One level group. A value that does not convert stays missing.
@@ -85,7 +85,7 @@ void readLevel(DataFile& file, Flavour flavour, SoundingLevel& level) {
 // five values, or declares a negative value count or more than a million
 // levels, ends the reading. False when memory runs out.
 bool readStations(DataFile& file, Flavour flavour, Type5File& data, std::string* progress) {
-    data.valueTotal = 5LL * data.declared + 5;
+    data.valueTotal = 5;
     data.stationsRead = data.declared;
     for (int k = 0; k < data.declared; ++k) {
         int id = 0;
@@ -126,6 +126,9 @@ float* readType5(const char* path, Flavour flavour, std::string* progress, long 
             return nullptr;
         }
         read = readHeader(file, flavour, data) && readStations(file, flavour, data, progress);
+        // Five values a declared station, read or not, when the file can hold them.
+        const bool believed = data.declared <= stationsTheFileHolds(file.size(), 5);
+        data.valueTotal += 5LL * (believed ? data.declared : data.stationsRead);
     }
     float* block = nullptr;
     if (read) {
