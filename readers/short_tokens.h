@@ -50,13 +50,19 @@ struct TokenStart {
     bool negative;
 };
 
-// False when only white space lies before `end`.
+// False when only white space lies before `end`. One white-space character
+// and then a token, as between the numbers of a line, needs no loop: the
+// character after it is then neither white space nor the end mark.
 inline bool startToken(const unsigned char* at, const unsigned char* end, TokenStart& token) {
-    while (isWhiteSpace(*at)) {
+    if (isWhiteSpace(at[0]) && at[1] > ' ') [[likely]] {
         ++at;
-    }
-    if (at == end) {
-        return false;
+    } else {
+        while (isWhiteSpace(*at)) {
+            ++at;
+        }
+        if (at == end) {
+            return false;
+        }
     }
     token = {at, at, *at == '-'};
     if (*at == '-' || *at == '+') {

@@ -418,6 +418,11 @@ TEST(ScannerAgainstCLibrary, NamedStreams) {
         {"float out of range", "1e39 1e-50 -1e400 0x1p-149 0x1p-150", {C::ThreeFloats, C::ThreeFloats}},
         {"word straddling the read-ahead buffer", std::string(65535, ' ') + "123456 7", {C::Word, C::Int, C::Int}},
         {"number straddling the read-ahead buffer", std::string(65534, '\n') + "1.25e2 8", {C::Float, C::Int}},
+        {"one blank before the buffer's last character", std::string(65534, '7') + " 5" + " 6 -7.5",
+         {C::Word, C::ThreeInts, C::Float}},
+        {"one blank at the end of the buffer", std::string(65535, '8') + " 42 3.5", {C::Word, C::Int, C::Float}},
+        {"one blank then a sign alone, a point alone", "1 - 2 . 3 +.5 -.", {C::ThreeInts, C::ThreeFloats, C::Float}},
+        {"one blank of each kind before a number", "1\t2\n3\v4.5\f5.5\r6.5 7", {C::ThreeInts, C::ThreeFloats, C::Int}},
         {"a tie decided by a digit far behind it",
          "16777217." + std::string(1000, '0') + "1 16777217." + std::string(1000, '0') + " 0x1000001." +
              std::string(900, '0') + "1p0",
