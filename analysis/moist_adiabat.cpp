@@ -361,10 +361,14 @@ std::optional<float> walkTowards(int leaf, const Search& search) {
 // Either way the trials the search tries are those on the path down to where
 // it ends, so the cap takes it exactly when the warmest of them is above the
 // ceiling.
+enum class BracketEnd { Kelvin, PastCeiling, Undecided };
+
 struct Bracketed {
-    bool decided;
-    std::optional<float> result;
+    BracketEnd end;
+    float kelvin;  // the result, when end is Kelvin
 };
+
+constexpr Bracketed kNotDecided{BracketEnd::Undecided, 0};
 
 constexpr unsigned kColdestPosition = 0;        // before the coldest trial: says warmer
 constexpr unsigned kWarmestPosition = kLeafCount;  // after the warmest trial: says colder
@@ -386,7 +390,7 @@ bool guardsHold(unsigned leaf, const Search& search, const TrialTree& tree) {
            search.pressure >= 2 * static_cast<double>(warmestVapor);
 }
 
-int turnAtPosition(unsigned position, const Search& search, const TrialTree& tree) {
+inline int turnAtPosition(unsigned position, const Search& search, const TrialTree& tree) {
     if (position == kColdestPosition) {
         return kWarmer;
     }
@@ -400,9 +404,9 @@ int turnAtPosition(unsigned position, const Search& search, const TrialTree& tre
 // `kelvin`): nothing when a trial on its way passes the ceiling.
 Bracketed endingPast(int trial, float kelvin, const Search& search, const TrialTree& tree) {
     if (tree.warmestOnPath[trial].kelvin > search.ceiling) {
-        return {true, std::nullopt};
+        return {BracketEnd::PastCeiling, 0};
     }
-    return {true, kelvin};
+    return {BracketEnd::Kelvin, kelvin};
 }
 
 // The shallowest trial that accepts on the path to the leaf that `position`
@@ -420,7 +424,7 @@ Bracketed acceptedOnSide(unsigned position, bool colderSide, const Search& searc
             break;
         }
         if (turn != kAccepted) {
-            return {false, std::nullopt};
+            return kNotDecided;
         }
         accepted = position;
     }
@@ -449,7 +453,7 @@ Bracketed bracketAround(unsigned leaf, const Search& search) {
         }
     }
     if (!guardsHold(leaf, search, tree)) {
-        return {false, std::nullopt};
+        return kNotDecided;
     }
     if (colder == kWarmer && warmer == kColder) {
         return endingPast(deepestTrialTowards(leaf), tree.leafKelvin[leaf], search, tree);
@@ -460,7 +464,7 @@ Bracketed bracketAround(unsigned leaf, const Search& search) {
     if (colder == kWarmer && warmer == kAccepted) {
         return acceptedOnSide(leaf + 1, false, search, tree);
     }
-    return {false, std::nullopt};
+    return kNotDecided;
 }
 
 }  // namespace
@@ -471,8 +475,10 @@ std::optional<float> moistParcelTemperature(float pressure, float thetaE, bool c
     const Search search(pressure, thetaE, capped);
     const int leaf = leafTowards(estimateMoistAdiabatKelvin(search.exner, thetaE));
     const Bracketed bracketed = bracketAround(static_cast<unsigned>(leaf), search);
-    if (bracketed.decided) [[likely]] {
-        return bracketed.result;
+    switch (bracketed.end) {
+        case BracketEnd::Kelvin: return bracketed.kelvin;
+        case BracketEnd::PastCeiling: return std::nullopt;
+        case BracketEnd::Undecided: break;
     }
     return walkTowards(leaf, search);
 }
