@@ -50,11 +50,12 @@ struct TokenStart {
     bool negative;
 };
 
-// False when only white space lies before `end`. One white-space character
-// and then a token, as between the numbers of a line, needs no loop: the
-// character after it is then neither white space nor the end mark.
+// False when only white space lies before `end`. One blank or line end and
+// then a token, as between the numbers of a line and the lines of a file,
+// needs no loop: the character after it is then neither white space nor the
+// end mark.
 inline bool startToken(const unsigned char* at, const unsigned char* end, TokenStart& token) {
-    if (isWhiteSpace(at[0]) && at[1] > ' ') [[likely]] {
+    if ((at[0] == ' ' || at[0] == '\n') && at[1] > ' ') [[likely]] {
         ++at;
     } else {
         while (isWhiteSpace(*at)) {
@@ -91,10 +92,13 @@ inline bool scanShortInteger(const unsigned char* at, const unsigned char* end, 
     if (!startToken(at, end, begun)) {
         return false;
     }
-    std::uint64_t magnitude = 0;
-    const unsigned char* const p = takeDigits(begun.afterSign, magnitude);
-    const std::int64_t digits = p - begun.afterSign;
-    if (p == end || digits == 0 || digits > kMaxDigits) {
+    // The first digit, which must be there, then the rest.
+    std::uint64_t magnitude = static_cast<unsigned char>(*begun.afterSign - '0');
+    if (magnitude > 9) {
+        return false;
+    }
+    const unsigned char* const p = takeDigits(begun.afterSign + 1, magnitude);
+    if (p == end || p - begun.afterSign > kMaxDigits) {
         return false;
     }
     const auto asLong = static_cast<std::int64_t>(magnitude);
