@@ -75,7 +75,7 @@ inline bool startToken(const unsigned char* at, const unsigned char* end, TokenS
 // Accumulates the decimal digits from `p` into `value`; returns the first
 // character that is not a digit (at the latest the end mark).
 inline const unsigned char* takeDigits(const unsigned char* p, std::uint64_t& value) {
-    for (auto digit = static_cast<unsigned char>(*p - '0'); digit <= 9; digit = static_cast<unsigned char>(*p - '0')) {
+    for (unsigned digit = *p - 0x30u; digit <= 9; digit = *p - 0x30u) {
         value = value * 10 + digit;
         ++p;
     }
@@ -93,10 +93,11 @@ inline bool scanShortInteger(const unsigned char* at, const unsigned char* end, 
         return false;
     }
     // The first digit, which must be there, then the rest.
-    std::uint64_t magnitude = static_cast<unsigned char>(*begun.afterSign - '0');
-    if (magnitude > 9) {
+    const unsigned first = *begun.afterSign - 0x30u;
+    if (first > 9) {
         return false;
     }
+    std::uint64_t magnitude = first;
     const unsigned char* const p = takeDigits(begun.afterSign + 1, magnitude);
     if (p == end || p - begun.afterSign > kMaxDigits) {
         return false;
@@ -122,12 +123,25 @@ inline bool scanShortDecimal(const unsigned char* at, const unsigned char* end, 
     std::int64_t fractionDigits = 0;
     if (*p == '.') {
         const unsigned char* const fraction = p + 1;
-        p = takeDigits(fraction, mantissa);
-        fractionDigits = p - fraction;
+        const unsigned first = *fraction - 0x30u;
+        // One digit after the point, the common case, without the loop (the
+        // character after a digit lies at the latest on the end mark).
+        if (first <= 9 && fraction[1] - 0x30u > 9) {
+            mantissa = mantissa * 10 + first;
+            p = fraction + 1;
+            fractionDigits = 1;
+        } else {
+            p = takeDigits(fraction, mantissa);
+            fractionDigits = p - fraction;
+        }
     }
     const std::int64_t digits = wholeDigits + fractionDigits;
-    if (p == end || !isWhiteSpace(*p) || digits == 0 || digits > kMaxDigits ||
-        fractionDigits > kMaxFractionDigits || mantissa > kMaxExactMantissa) {
+    if (p == end || !isWhiteSpace(*p) || digits == 0) {
+        return false;
+    }
+    // Up to 7 characters hold at most 7 digits, far inside every limit.
+    if (p - begun.afterSign > 7 &&
+        (digits > kMaxDigits || fractionDigits > kMaxFractionDigits || mantissa > kMaxExactMantissa)) {
         return false;
     }
     const float magnitude = static_cast<float>(static_cast<std::int32_t>(mantissa)) / kPowersOfTen[fractionDigits];

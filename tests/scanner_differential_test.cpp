@@ -422,6 +422,10 @@ TEST(ScannerAgainstCLibrary, NamedStreams) {
          {C::Word, C::ThreeInts, C::Float}},
         {"one blank at the end of the buffer", std::string(65535, '8') + " 42 3.5", {C::Word, C::Int, C::Float}},
         {"one blank then a sign alone, a point alone", "1 - 2 . 3 +.5 -.", {C::ThreeInts, C::ThreeFloats, C::Float}},
+        {"one digit after the point, then more, none, or a letter", "1.5 1.25 7. .5 -.5 2.5x 3",
+         {C::ThreeFloats, C::ThreeFloats, C::Word, C::Int}},
+        {"seven characters and more: the limits of the short path",
+         "1234.56 9999999 16777216 16777217 1677721.7 0.12345678901 1.00000000000", {C::ThreeFloats, C::ThreeFloats, C::Float}},
         {"one blank of each kind before a number", "1\t2\n3\v4.5\f5.5\r6.5 7", {C::ThreeInts, C::ThreeFloats, C::Int}},
         {"a tie decided by a digit far behind it",
          "16777217." + std::string(1000, '0') + "1 16777217." + std::string(1000, '0') + " 0x1000001." +
