@@ -305,21 +305,18 @@ std::optional<float> walkTowards(int leaf, const Search& search) {
     return roundToFloat(turn == kWarmer ? t + step : t - step);
 }
 
-
 // The bracket around a leaf.
 //
 // Sorted by temperature, the 4095 trials and the 4096 leaves alternate: the
 // trial at position s (1 to 4095, from the coldest) lies between leaves s − 1
 // and s, at the depth kMaxTries − 1 − k where k is s's lowest set bit. The
 // trials on either side of leaf L, at positions L and L + 1, are both on the
-// path to it; so are the trials at the positions reached from L by clearing
-// its lowest set bit again and again (those colder than L, shallower each
-// time) and from L + 1 by adding its lowest set bit again and again (those
-// warmer). The search takes the path to L exactly when every trial on it
-// colder than L says warmer and every one warmer than L says colder, and it
-// stops at the first trial that accepts.
+// path to it, the deepest trial of the path among them. The search takes
+// the path to L exactly when every trial on it colder than L says warmer and
+// every one warmer than L says colder, and it stops at the first trial that
+// accepts.
 //
-// The residual f never rises from one trial to a warmer one, under the
+// The residual f falls from one trial to a warmer one, under the
 // guards of guardsHold. Take trials T1 < T2, at least 0.0586 K apart (the
 // tree's finest spacing, far above a float's near 373 K).
 // - es: t = T − 273.16 rounded to float and t/(t + 237.3) rise with T
@@ -338,26 +335,26 @@ std::optional<float> walkTowards(int leaf, const Search& search) {
 //   a few 1e-13 at θE < 1000.
 // - T·exner: exner = (1000/p)^0.286 > 0.82 for p < 2000, so it rises by at
 //   least 0.048 between the trials, far more than those 1e-13.
-// So the difference in double falls, strictly, and rounded to float it does
-// not rise. With 1 < p < 2000 and 0 < θE < 1000 nothing is infinite or not a
-// number. The verdicts are then ordered with temperature: warmer (f ≥ 0.01)
-// on the coldest trials, accepted (|f| < 0.01) on the next ones, if any,
-// colder (f ≤ −0.01) on the rest. (Past the coldest and the warmest trial,
-// positions 0 and 4096 count as saying warmer and colder.)
+// So the difference in double falls by at least 0.048 − 1e-12 from one
+// trial to a warmer one, and rounded to float (spacing below 1e-9 where |f|
+// < 1) by more than 0.04. With 1 < p < 2000 and 0 < θE < 1000 nothing is
+// infinite or not a number. The verdicts are then ordered with temperature:
+// warmer (f ≥ 0.01) on the coldest trials, colder (f ≤ −0.01) on the
+// warmest, and between them at most one trial that accepts (|f| < 0.01), the
+// band being narrower than the fall between two trials. (Past the coldest
+// and the warmest trial, positions 0 and 4096 count as saying warmer and
+// colder.)
 //
 // Hence, with a the trial colder than L and b the one warmer:
 // - a warmer and b colder: every trial on the path colder than L is at most
 //   as warm as a and says warmer; every one warmer than L says colder. The
 //   search ends in L.
-// - a accepted and b colder: the trials on the path warmer than L still say
-//   colder; those colder than L say warmer or accept, the accepting ones
-//   nearest a. The search stops at the shallowest of those, found going up
-//   from a until a trial says warmer.
-// - a warmer and b accepted: the same on the other side.
+// - a accepts: it is the only trial that does; the trials on the path
+//   colder than it say warmer, those warmer say colder, so the search goes
+//   to it and stops there. The same for b.
 // - a colder, or b warmer: the guess lay on the wrong side; the bracket moves
 //   one leaf that way (a few times at most), its verdicts being those of the
 //   same trials wherever they are asked for.
-// - otherwise (both accept): not decided here.
 // Either way the trials the search tries are those on the path down to where
 // it ends, so the cap takes it exactly when the warmest of them is above the
 // ceiling.
@@ -409,26 +406,9 @@ Bracketed endingPast(int trial, float kelvin, const Search& search, const TrialT
     return {BracketEnd::Kelvin, kelvin};
 }
 
-// The shallowest trial that accepts on the path to the leaf that `position`
-// bounds, going up its side from `position` (which accepts): `colderSide`
-// tells which side, whose other trials say warmer there if they do not
-// accept (colder on the warmer side).
-Bracketed acceptedOnSide(unsigned position, bool colderSide, const Search& search, const TrialTree& tree) {
-    const int away = colderSide ? kWarmer : kColder;
-    unsigned accepted = position;
-    while (true) {
-        const unsigned lowest = position & (0u - position);
-        position = colderSide ? position - lowest : position + lowest;
-        const int turn = turnAtPosition(position, search, tree);
-        if (turn == away) {
-            break;
-        }
-        if (turn != kAccepted) {
-            return kNotDecided;
-        }
-        accepted = position;
-    }
-    const int trial = trialAtPosition(accepted);
+// The search's result when it stops at the trial at `position`, which accepts.
+Bracketed acceptedAt(unsigned position, const Search& search, const TrialTree& tree) {
+    const int trial = trialAtPosition(position);
     return endingPast(trial, tree.trials[trial].kelvin, search, tree);
 }
 
@@ -455,14 +435,14 @@ Bracketed bracketAround(unsigned leaf, const Search& search) {
     if (!guardsHold(leaf, search, tree)) {
         return kNotDecided;
     }
+    if (colder == kAccepted) {
+        return acceptedAt(leaf, search, tree);
+    }
+    if (warmer == kAccepted) {
+        return acceptedAt(leaf + 1, search, tree);
+    }
     if (colder == kWarmer && warmer == kColder) {
         return endingPast(deepestTrialTowards(leaf), tree.leafKelvin[leaf], search, tree);
-    }
-    if (colder == kAccepted && warmer == kColder) {
-        return acceptedOnSide(leaf, true, search, tree);
-    }
-    if (colder == kWarmer && warmer == kAccepted) {
-        return acceptedOnSide(leaf + 1, false, search, tree);
     }
     return kNotDecided;
 }
