@@ -26,12 +26,10 @@ while (($#)); do
   esac
 done
 build="${1:?usage: count_instructions.sh [--bytes N] [--runs N] BUILD_DIR}"
-for tool in valgrind /usr/bin/time; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "count_instructions.sh: $tool not found (apt-get install valgrind time)" >&2
-    exit 77  # skipped
-  fi
-done
+if ! command -v valgrind >/dev/null; then
+  echo "count_instructions.sh: valgrind not found (apt-get install valgrind)" >&2
+  exit 77  # skipped
+fi
 generate="$build/tests/witness/vivezeru5_generate"
 read_once="$build/bench/vivezeru5_read_once"
 scratch="$(mktemp -d)"
@@ -42,10 +40,10 @@ instructions() {  # read_once arguments...
     awk '/Collected :/ {print $NF}'
 }
 
-cpu_seconds() {  # read_once arguments...: the median of user + system time over the runs
-  local run
+cpu_seconds() {  # read_once arguments...: the median of user + system time over the runs, to the ms
+  local run TIMEFORMAT='%3U %3S'
   for ((run = 0; run < runs; ++run)); do
-    /usr/bin/time -f '%U %S' -o "$scratch/time.out" "$read_once" "$@" >/dev/null
+    { time "$read_once" "$@" >/dev/null; } 2>"$scratch/time.out"
     awk '{printf "%.3f\n", $1 + $2}' "$scratch/time.out"
   done | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
@@ -58,7 +56,7 @@ for entry in type5:readVelmorData5 rozedu:readRozeduData type5-plain:readVelmor5
   line="$("$generate" "$reader" "$bytes" "$file")"
   stations="$(awk '{print $4}' <<<"$line")"
   values="$(wc -w <"$file")"
-  floats="$("$read_once" --floats "$reader" "$file")"
+  floats="$("$read_once" --floats "$reader" "$file" | tail -n 1)"  # after the progress lines
   reader_instructions="$(instructions "$reader" "$file")"
   floor_instructions="$(instructions --floor "$floats" "$file")"
   reader_cpu="$(cpu_seconds "$reader" "$file")"
