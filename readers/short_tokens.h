@@ -108,11 +108,59 @@ inline bool scanShortInteger(const unsigned char* at, const unsigned char* end, 
     return true;
 }
 
+namespace short_tokens {
+
+// The commonest decimal token, straight through: one blank or line end, an
+// optional minus, digits, optionally a point and one digit, then a blank or
+// a line end, in at most 7 characters after the sign. Anything else is
+// answered with false, for scanShortDecimal's general path, which converts
+// these tokens the same way.
+inline bool scanSeparatedDecimal(const unsigned char* at, ShortToken& token, float& value) {
+    if (!(at[0] == ' ' || at[0] == '\n')) {
+        return false;
+    }
+    const unsigned char* const start = at + 1;
+    const bool negative = *start == '-';
+    const unsigned char* const digits = start + (negative ? 1 : 0);
+    unsigned digit = *digits - 0x30u;
+    if (digit > 9) {
+        return false;
+    }
+    std::uint32_t mantissa = digit;
+    const unsigned char* p = digits + 1;
+    for (digit = *p - 0x30u; digit <= 9 && p - digits < 7; digit = *p - 0x30u) {
+        mantissa = mantissa * 10 + digit;
+        ++p;
+    }
+    int fractionDigits = 0;
+    if (*p == '.') {
+        digit = p[1] - 0x30u;
+        if (digit > 9) {
+            return false;
+        }
+        mantissa = mantissa * 10 + digit;
+        p += 2;
+        fractionDigits = 1;
+    }
+    if (!(*p == ' ' || *p == '\n') || p - digits > 7) {
+        return false;
+    }
+    const float magnitude = static_cast<float>(static_cast<std::int32_t>(mantissa)) / kPowersOfTen[fractionDigits];
+    value = negative ? -magnitude : magnitude;
+    token = {start, p};
+    return true;
+}
+
+}  // namespace short_tokens
+
 // "%f": an optional sign, then digits with at most one decimal point, at most
 // 10 of them after it and a value of at most 2^24 without it, followed by
 // white space.
 inline bool scanShortDecimal(const unsigned char* at, const unsigned char* end, ShortToken& token, float& value) {
     using namespace short_tokens;
+    if (scanSeparatedDecimal(at, token, value)) [[likely]] {
+        return true;
+    }
     TokenStart begun;
     if (!startToken(at, end, begun)) {
         return false;

@@ -424,6 +424,8 @@ TEST(ScannerAgainstCLibrary, NamedStreams) {
         {"one blank then a sign alone, a point alone", "1 - 2 . 3 +.5 -.", {C::ThreeInts, C::ThreeFloats, C::Float}},
         {"one digit after the point, then more, none, or a letter", "1.5 1.25 7. .5 -.5 2.5x 3",
          {C::ThreeFloats, C::ThreeFloats, C::Word, C::Int}},
+        {"line ends, negative zeros and seven digits around the point", "1\n-2.5\n1234567 1234567.5 -123456.7 0.0 -0.0 -0 7",
+         {C::ThreeFloats, C::ThreeFloats, C::ThreeFloats}},
         {"seven characters and more: the limits of the short path",
          "1234.56 9999999 16777216 16777217 1677721.7 0.12345678901 1.00000000000", {C::ThreeFloats, C::ThreeFloats, C::Float}},
         {"one blank of each kind before a number", "1\t2\n3\v4.5\f5.5\r6.5 7", {C::ThreeInts, C::ThreeFloats, C::Int}},
