@@ -3,7 +3,7 @@
 # readers on 20 MB generated files against the floor of any reader (callgrind,
 # whole process: the same on every machine, unlike times), with one timed run
 # each. Fails only when something does not run; no number is checked here.
-# Takes one to two minutes; uses the default build of the README test command.
+# Takes about three minutes; uses the default build of the README test command.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
