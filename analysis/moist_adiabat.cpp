@@ -1,6 +1,7 @@
 #include "analysis/moist_adiabat.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -48,27 +49,49 @@ struct Trial {
     float vapor;  // es at kelvin, hPa, as saturationMixingRatio forms it
 };
 
-using TrialTree = std::array<Trial, kTrialCount>;
+// The warmest trial on the path from the root to a trial, that trial
+// included: the search reaches the trial only past it (the 320 K cap), and
+// the bracket's guard asks about its es.
+struct PathWarmest {
+    float kelvin;
+    float vapor;
+};
+
+struct TrialTree {
+    std::array<Trial, kTrialCount> trials;
+    std::array<PathWarmest, kTrialCount> warmestOnPath;
+    std::array<float, kLeafCount> leafKelvin;  // the result of a search that ends in the leaf
+};
 
 // Every trial of the tree with its es (all far below 999 K), computed once
 // per process with the roundings of the search and of saturationMixingRatio.
 const TrialTree& trialTree() {
     static const TrialTree tree = [] {
-        TrialTree trials{};
+        TrialTree built{};
+        auto& trials = built.trials;
         trials[0].kelvin = kFirstTrial;
         float step = kFirstStep;
         for (int depthStart = 0; depthStart < kTrialCount; depthStart = colderTrial(depthStart)) {
             for (int trial = depthStart; trial < colderTrial(depthStart); ++trial) {
                 const double kelvin = trials[trial].kelvin;
                 trials[trial].vapor = trialVaporPressure(trials[trial].kelvin);
+                const PathWarmest own{trials[trial].kelvin, trials[trial].vapor};
+                const PathWarmest above = trial == 0 ? own : built.warmestOnPath[(trial - 1) / 2];
+                built.warmestOnPath[trial] = own.kelvin > above.kelvin ? own : above;
                 if (warmerTrial(trial) < kTrialCount) {
                     trials[colderTrial(trial)].kelvin = roundToFloat(kelvin - step);
                     trials[warmerTrial(trial)].kelvin = roundToFloat(kelvin + step);
+                } else {
+                    // The deepest tries: their last adjustment, by the step
+                    // halved once more, gives the result.
+                    const int leaf = 2 * (trial - depthStart);
+                    built.leafKelvin[leaf] = roundToFloat(kelvin - step);
+                    built.leafKelvin[leaf + 1] = roundToFloat(kelvin + step);
                 }
             }
             step = step / 2;
         }
-        return trials;
+        return built;
     }();
     return tree;
 }
@@ -212,19 +235,44 @@ float saturationMixingRatio(float kelvin, float pressure) {
     return mixingRatioOfVapor(trialVaporPressure(kelvin), pressure);
 }
 
-// The search walks the tree along the path towards a first guess of the
-// result. Which trial comes next then does not wait for the try before it, so
-// the processor evaluates several tries at once; a verdict that turns the
-// other way moves the path to the nearest leaf on that side, next to the
+namespace {
+
+// One search's inputs, with what every try of it shares.
+struct Search {
+    float pressure;
+    float thetaE;
+    double exner;
+    QuickTries quick;
+    float ceiling;  // a trial above it ends the search without a value
+
+    Search(float p, float e, bool capped)
+        : pressure(p),
+          thetaE(e),
+          exner(moistAdiabatFactor(p)),
+          quick(p, e, exner),
+          ceiling(capped ? 320.0f : std::numeric_limits<float>::infinity()) {}
+
+    // The try's verdict as a turn: kColder, kWarmer or kAccepted.
+    int turnAt(const Trial& trial) const {
+        const int turn = quick.turn(trial);
+        if (turn != kUndecided) [[likely]] {
+            return turn;
+        }
+        return turnOfVerdict(exactVerdict(trial.kelvin, trial.vapor, pressure, thetaE, exner));
+    }
+};
+
+// The walk towards `leaf`: the tree along the path towards a first guess of
+// the result. Which trial comes next then does not wait for the try before
+// it, so the processor evaluates several tries at once; a verdict that turns
+// the other way moves the path to the nearest leaf on that side, next to the
 // guess, and the walk goes on from there. The trials tried and their
 // verdicts are the method's, so is the result.
-std::optional<float> moistParcelTemperature(float pressure, float thetaE, bool capped) {
-    const TrialTree& tree = trialTree();
-    const double exner = moistAdiabatFactor(pressure);
-    const QuickTries quick(pressure, thetaE, exner);
-    const float ceiling = capped ? 320.0f : std::numeric_limits<float>::infinity();
+std::optional<float> walkTowards(int leaf, const Search& search) {
+    const float ceiling = search.ceiling;
+    const auto& tree = trialTree().trials;
     // The path still to go: its next turn in the highest of kMaxTries bits.
-    unsigned path = static_cast<unsigned>(leafTowards(estimateMoistAdiabatKelvin(exner, thetaE)));
+    unsigned path = static_cast<unsigned>(leaf);
     constexpr unsigned kNextTurn = 1u << (kMaxTries - 1);
     int index = 0;
     int turn = kColder;
@@ -238,14 +286,9 @@ std::optional<float> moistParcelTemperature(float pressure, float thetaE, bool c
         if (trial.kelvin > ceiling) {
             return std::nullopt;
         }
-        turn = quick.turn(trial);
-        if (turn > kWarmer) [[unlikely]] {
-            if (turn == kUndecided) {
-                turn = turnOfVerdict(exactVerdict(trial.kelvin, trial.vapor, pressure, thetaE, exner));
-            }
-            if (turn == kAccepted) {
-                return trial.kelvin;
-            }
+        turn = search.turnAt(trial);
+        if (turn == kAccepted) [[unlikely]] {
+            return trial.kelvin;
         }
         if (turn != static_cast<int>((path & kNextTurn) != 0)) [[unlikely]] {
             // On to the nearest leaf on the verdict's side of this trial.
@@ -260,6 +303,169 @@ std::optional<float> moistParcelTemperature(float pressure, float thetaE, bool c
     const double t = tree[(index - 1) / 2].kelvin;
     const double step = kFirstStep / (1 << (kMaxTries - 1));
     return roundToFloat(turn == kWarmer ? t + step : t - step);
+}
+
+// The bracket around a leaf.
+//
+// Sorted by temperature, the 4095 trials and the 4096 leaves alternate: the
+// trial at position s (1 to 4095, from the coldest) lies between leaves s − 1
+// and s, at the depth kMaxTries − 1 − k where k is s's lowest set bit. The
+// trials on either side of leaf L, at positions L and L + 1, are both on the
+// path to it, the deepest trial of the path among them. The search takes
+// the path to L exactly when every trial on it colder than L says warmer and
+// every one warmer than L says colder, and it stops at the first trial that
+// accepts.
+//
+// The residual f falls from one trial to a warmer one, under the
+// guards of guardsHold. Take trials T1 < T2, at least 0.0586 K apart (the
+// tree's finest spacing, far above a float's near 373 K).
+// - es: t = T − 273.16 rounded to float and t/(t + 237.3) rise with T
+//   (T > 133 K, so t + 237.3 > 97); exp, 6.1078·exp and the rounding to
+//   float keep the order, and es(T2)/es(T1) ≥ e^(0.0586·0.036) > 1.002, as
+//   d ln es/dT = 17.27·237.3/(t + 237.3)² ≥ 0.036 per K up to 373.16 K,
+//   against some 1e-7 of roundings.
+// - ws = 621.97·es/(p − es): p − es > 0 for every trial up to the warmest on
+//   the path (p ≥ 2·es there, es rising with T), so ws rises with es, by at
+//   least as much relatively; rounded to float it keeps a rise above 0.2%.
+// - ws/T: T2/T1 is at most 1 + 0.0586/133 < 1.0005 between neighbours and
+//   grows more slowly than ws between more distant ones, so ws/T rises by
+//   far more than the roundings to double, and x = −2.6518986·ws/T falls.
+// - θE·e^x: 0 < θE < 1000 and x falls, so it does not rise, but for the
+//   platform's exp: an error of a few units in the last place of e^x ≤ 1 is
+//   a few 1e-13 at θE < 1000.
+// - T·exner: exner = (1000/p)^0.286 > 0.82 for p < 2000, so it rises by at
+//   least 0.048 between the trials, far more than those 1e-13.
+// So the difference in double falls by at least 0.048 − 1e-12 from one
+// trial to a warmer one, and rounded to float (spacing below 1e-9 where |f|
+// < 1) by more than 0.04. With 1 < p < 2000 and 0 < θE < 1000 nothing is
+// infinite or not a number. The verdicts are then ordered with temperature:
+// warmer (f ≥ 0.01) on the coldest trials, colder (f ≤ −0.01) on the
+// warmest, and between them at most one trial that accepts (|f| < 0.01), the
+// band being narrower than the fall between two trials. (Past the coldest
+// and the warmest trial, positions 0 and 4096 count as saying warmer and
+// colder.)
+//
+// Hence, with a the trial colder than L and b the one warmer:
+// - a warmer and b colder: every trial on the path colder than L is at most
+//   as warm as a and says warmer; every one warmer than L says colder. The
+//   search ends in L.
+// - a accepts: it is the only trial that does; the trials on the path
+//   colder than it say warmer, those warmer say colder, so the search goes
+//   to it and stops there. The same for b.
+// - a colder, or b warmer: the guess lay on the wrong side; the bracket moves
+//   one leaf that way (a few times at most), its verdicts being those of the
+//   same trials wherever they are asked for.
+// Either way the trials the search tries are those on the path down to where
+// it ends, so the cap takes it exactly when the warmest of them is above the
+// ceiling.
+enum class BracketEnd { Kelvin, PastCeiling, Undecided };
+
+struct Bracketed {
+    BracketEnd end;
+    float kelvin;  // the result, when end is Kelvin
+};
+
+constexpr Bracketed kNotDecided{BracketEnd::Undecided, 0};
+
+constexpr unsigned kColdestPosition = 0;        // before the coldest trial: says warmer
+constexpr unsigned kWarmestPosition = kLeafCount;  // after the warmest trial: says colder
+
+// The trial at a sorted position from 1 to kTrialCount.
+int trialAtPosition(unsigned position) {
+    const int lowestBit = std::countr_zero(position);
+    const int depth = kMaxTries - 1 - lowestBit;
+    return (1 << depth) - 1 + static_cast<int>(position >> (lowestBit + 1));
+}
+
+// The deepest trial on the path to `leaf`: of the two on either side, the
+// one at an odd position.
+int deepestTrialTowards(unsigned leaf) { return trialAtPosition((leaf & 1u) != 0 ? leaf : leaf + 1); }
+
+bool guardsHold(unsigned leaf, const Search& search, const TrialTree& tree) {
+    const float warmestVapor = tree.warmestOnPath[deepestTrialTowards(leaf)].vapor;
+    return search.thetaE > 0 && search.thetaE < 1000 && search.pressure > 1 && search.pressure < 2000 &&
+           search.pressure >= 2 * static_cast<double>(warmestVapor);
+}
+
+inline int turnAtPosition(unsigned position, const Search& search, const TrialTree& tree) {
+    if (position == kColdestPosition) {
+        return kWarmer;
+    }
+    if (position == kWarmestPosition) {
+        return kColder;
+    }
+    return search.turnAt(tree.trials[trialAtPosition(position)]);
+}
+
+// The search's result when it stops at `trial` (or ends below it, at
+// `kelvin`): nothing when a trial on its way passes the ceiling.
+Bracketed endingPast(int trial, float kelvin, const Search& search, const TrialTree& tree) {
+    if (tree.warmestOnPath[trial].kelvin > search.ceiling) {
+        return {BracketEnd::PastCeiling, 0};
+    }
+    return {BracketEnd::Kelvin, kelvin};
+}
+
+// The search's result when it stops at the trial at `position`, which accepts.
+Bracketed acceptedAt(unsigned position, const Search& search, const TrialTree& tree) {
+    const int trial = trialAtPosition(position);
+    return endingPast(trial, tree.trials[trial].kelvin, search, tree);
+}
+
+// Moves of the bracket, one leaf each, before the walk takes over.
+constexpr int kMaxBracketMoves = 3;
+
+Bracketed bracketAround(unsigned leaf, const Search& search) {
+    const TrialTree& tree = trialTree();
+    int colder = turnAtPosition(leaf, search, tree);
+    int warmer = turnAtPosition(leaf + 1, search, tree);
+    for (int move = 0; move < kMaxBracketMoves; ++move) {
+        if (colder == kColder && leaf > kColdestPosition) {
+            --leaf;
+            warmer = colder;
+            colder = turnAtPosition(leaf, search, tree);
+        } else if (warmer == kWarmer && leaf + 1 < kWarmestPosition) {
+            ++leaf;
+            colder = warmer;
+            warmer = turnAtPosition(leaf + 1, search, tree);
+        } else {
+            break;
+        }
+    }
+    if (!guardsHold(leaf, search, tree)) {
+        return kNotDecided;
+    }
+    if (colder == kAccepted) {
+        return acceptedAt(leaf, search, tree);
+    }
+    if (warmer == kAccepted) {
+        return acceptedAt(leaf + 1, search, tree);
+    }
+    if (colder == kWarmer && warmer == kColder) {
+        return endingPast(deepestTrialTowards(leaf), tree.leafKelvin[leaf], search, tree);
+    }
+    return kNotDecided;
+}
+
+}  // namespace
+
+// The trials on either side of a first guess of the result, and the walk
+// where they do not decide.
+std::optional<float> moistParcelTemperature(float pressure, float thetaE, bool capped) {
+    const Search search(pressure, thetaE, capped);
+    const int leaf = leafTowards(estimateMoistAdiabatKelvin(search.exner, thetaE));
+    const Bracketed bracketed = bracketAround(static_cast<unsigned>(leaf), search);
+    switch (bracketed.end) {
+        case BracketEnd::Kelvin: return bracketed.kelvin;
+        case BracketEnd::PastCeiling: return std::nullopt;
+        case BracketEnd::Undecided: break;
+    }
+    return walkTowards(leaf, search);
+}
+
+std::optional<float> moistParcelTemperatureByWalk(float pressure, float thetaE, bool capped) {
+    const Search search(pressure, thetaE, capped);
+    return walkTowards(leafTowards(estimateMoistAdiabatKelvin(search.exner, thetaE)), search);
 }
 
 // The method as written: one try after the other, each evaluated with the

@@ -14,10 +14,13 @@ float saturationMixingRatio(float kelvin, float pressure);
 // `thetaE` at `pressure` (hPa): a bisection from 253.16 K in at most twelve
 // tries with steps 60, 30, 15, … K, accepting a try whose residual is below
 // 0.01 K. When `capped`, a trial temperature above 320 K gives no value.
-// The tries are those of the bisection, taken along the path towards a first
-// guess of the result so that they need not wait for one another; each try's
-// verdict comes from a cheap exponential whenever its error bound proves the
-// verdict, and from the platform's exp otherwise. The result is the same as
+// The bisection's trials form a fixed tree and its residual falls as the
+// trial temperature rises, so the two trials on either side of a first guess
+// of the result mostly decide where it ends; where they do not, or where the
+// residual is not known to fall, the tries are walked as by
+// moistParcelTemperatureByWalk. Each try's verdict comes from a cheap
+// exponential whenever its error bound proves the verdict, and from the
+// platform's exp otherwise. The result is the same as
 // moistParcelTemperatureExactly's for every input.
 std::optional<float> moistParcelTemperature(float pressure, float thetaE, bool capped);
 
@@ -25,6 +28,10 @@ std::optional<float> moistParcelTemperature(float pressure, float thetaE, bool c
 // trial reaches.
 inline constexpr double kColdestMoistTrialBound = 133.16;
 inline constexpr double kWarmestMoistTrialBound = 373.16;
+
+// The tries of the bisection along the path towards the first guess, every
+// one of them: the search where the bracket does not decide.
+std::optional<float> moistParcelTemperatureByWalk(float pressure, float thetaE, bool capped);
 
 // The method as written, the reference for moistParcelTemperature: each try
 // after the verdict of the one before, evaluated with the platform's exp.

@@ -1,7 +1,7 @@
 // A first guess of where the moist-adiabat search will end, so that the
-// search can evaluate the tries on the way there without waiting for each
-// verdict in turn. The guess changes how fast the search is, never what it
-// returns.
+// search can try the two trials around it first (and, where those do not
+// decide, walk towards it without waiting for each verdict in turn). The
+// guess changes how fast the search is, never what it returns.
 #pragma once
 
 namespace vivezeru5 {

@@ -12,9 +12,8 @@
 # whole-process comparisons, 20 MB analysed files for CPU time per station,
 # and 1 MB files for instruction counts.
 #
-# Each round runs the library's reader, the yardstick (the straightforward
-# reader of the same format) and, for the unanalysed formats, the from_chars
-# floor on the same file, starting with a different one every round; the
+# Each round runs the library's reader and the yardstick (the straightforward
+# reader of the same format) on the same file, starting with a different one every round; the
 # table gives medians of wall and CPU (user + system) time and the largest
 # peak resident memory over the rounds. Instructions are those of the reader
 # call alone, counted with valgrind's callgrind, which does not depend on the
@@ -87,8 +86,8 @@ rounds() {  # file reader...
   done
 }
 
-rounds plain_100MB type5-plain straightforward-type5-plain from-chars-floor
-rounds surface_80MB surface straightforward-surface from-chars-floor
+rounds plain_100MB type5-plain straightforward-type5-plain
+rounds surface_80MB surface straightforward-surface
 rounds type5_20MB type5 straightforward-type5
 rounds rozedu_20MB rozedu straightforward-rozedu
 
@@ -100,8 +99,7 @@ declare -A symbol=(
   [straightforward-type5]='vivezeru5::straightforward::readVelmorData5*'
   [straightforward-type5-plain]='vivezeru5::straightforward::readVelmor5Only*'
   [straightforward-rozedu]='vivezeru5::straightforward::readRozeduData*'
-  [straightforward-surface]='vivezeru5::straightforward::ReadVelmorData1*'
-  [from-chars-floor]='vivezeru5::bench::convertEveryToken*')
+  [straightforward-surface]='vivezeru5::straightforward::ReadVelmorData1*')
 instructions() {  # reader file
   if ((smoke)) || ! command -v valgrind >/dev/null; then echo "-"; return; fi
   valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect="${symbol[$1]}" \
@@ -135,10 +133,8 @@ row() {  # reader file small_file yardstick_reader
 }
 row type5-plain plain_100MB plain_1MB straightforward-type5-plain
 row straightforward-type5-plain plain_100MB plain_1MB ""
-row from-chars-floor plain_100MB plain_1MB ""
 row surface surface_80MB surface_1MB straightforward-surface
 row straightforward-surface surface_80MB surface_1MB ""
-row from-chars-floor surface_80MB surface_1MB ""
 row type5 type5_20MB type5_1MB straightforward-type5
 row straightforward-type5 type5_20MB type5_1MB ""
 row rozedu rozedu_20MB rozedu_1MB straightforward-rozedu
@@ -173,6 +169,5 @@ fi
 echo
 echo "type5 = readVelmorData5 (analysed), rozedu = readRozeduData (analysed), type5-plain = readVelmor5Only,"
 echo "surface = ReadVelmorData1; straightforward-* = the yardstick: fscanf, a linked list, one block, the"
-echo "analysis step by step in double precision (tests/witness/straightforward/); from-chars-floor ="
-echo "every token converted with std::from_chars, nothing else. Medians of $runs rounds; instructions"
+echo "analysis step by step in double precision (tests/witness/straightforward/). Medians of $runs rounds; instructions"
 echo "per station: the reader call on the 1 MB file of the same format, divided by its stations."

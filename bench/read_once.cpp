@@ -2,24 +2,26 @@
 //
 //   vivezeru5_read_once READER FILE
 //   vivezeru5_read_once --size READER FILE
+//   vivezeru5_read_once --floats READER FILE
 //   vivezeru5_read_once --same READER READER FILE
+//   vivezeru5_read_once --floor FLOATS FILE
 //
 // READER is type5, type5-plain, rozedu or surface (the library's readers),
 // straightforward-type5, straightforward-type5-plain, straightforward-rozedu
 // or straightforward-surface (the straightforward implementation, the
-// yardstick: fscanf, a linked list, the analysis step by step), or
-// from-chars-floor (every token converted with std::from_chars, knowing
-// nothing of the format: the floor of any reader). The first form reads the file
-// and frees the block (exit 1 when the reader returns NULL); the second also
-// prints the size of the block's filled part in MiB; the third checks
-// that two readers return the same block bit for bit, so that a comparison
-// between them measures the same work.
+// yardstick: fscanf, a linked list, the analysis step by step). The first
+// form reads the file and frees the block (exit 1 when the reader returns
+// NULL); the second also prints the size of the block's filled part in MiB,
+// the third its length in floats; the fourth checks that two readers return
+// the same block bit for bit, so that a comparison between them measures the
+// same work. The last is the floor of any reader: it reads FILE looking at
+// every byte once and writes a block of FLOATS floats (bench/byte_floor.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "conversion_floor.h"
+#include "byte_floor.h"
 #include "straightforward/readers.h"
 #include "vivezeru5/vivezeru5.h"
 
@@ -47,7 +49,6 @@ constexpr NamedReader kReaders[] = {
     {"straightforward-type5-plain", straightforward::readVelmor5Only, false},
     {"straightforward-rozedu", straightforwardRozedu, false},
     {"straightforward-surface", straightforward::ReadVelmorData1, true},
-    {"from-chars-floor", vivezeru5::bench::convertEveryToken, false},
 };
 
 const NamedReader* readerNamed(const char* name) {
@@ -94,9 +95,18 @@ int main(int argc, char** argv) {
         const NamedReader* second = readerNamed(argv[3]);
         return first != nullptr && second != nullptr ? compareReaders(*first, *second, argv[4]) : 2;
     }
+    if (argc == 4 && std::strcmp(argv[1], "--floor") == 0) {
+        float* block = vivezeru5::bench::touchEveryByte(argv[3], std::strtoull(argv[2], nullptr, 10));
+        const int status = block != nullptr ? 0 : 1;
+        std::free(block);
+        return status;
+    }
     const bool printSize = argc == 4 && std::strcmp(argv[1], "--size") == 0;
-    if (argc != 3 && !printSize) {
-        std::fprintf(stderr, "usage: vivezeru5_read_once [--size | --same READER] READER FILE\n");
+    const bool printFloats = argc == 4 && std::strcmp(argv[1], "--floats") == 0;
+    if (argc != 3 && !printSize && !printFloats) {
+        std::fprintf(stderr,
+                     "usage: vivezeru5_read_once [--size | --floats | --same READER] READER FILE\n"
+                     "       vivezeru5_read_once --floor FLOATS FILE\n");
         return 2;
     }
     const NamedReader* reader = readerNamed(argv[argc - 2]);
@@ -106,6 +116,9 @@ int main(int argc, char** argv) {
     float* block = reader->read(argv[argc - 1]);
     if (block != nullptr && printSize) {
         std::printf("%.1f\n", static_cast<double>(filledLength(*reader, block) * sizeof(float)) / (1 << 20));
+    }
+    if (block != nullptr && printFloats) {
+        std::printf("%zu\n", filledLength(*reader, block));
     }
     const int status = block != nullptr ? 0 : 1;
     std::free(block);

@@ -50,13 +50,20 @@ struct TokenStart {
     bool negative;
 };
 
-// False when only white space lies before `end`.
+// False when only white space lies before `end`. One blank or line end and
+// then a token, as between the numbers of a line and the lines of a file,
+// needs no loop: the character after it is then neither white space nor the
+// end mark.
 inline bool startToken(const unsigned char* at, const unsigned char* end, TokenStart& token) {
-    while (isWhiteSpace(*at)) {
+    if ((at[0] == ' ' || at[0] == '\n') && at[1] > ' ') [[likely]] {
         ++at;
-    }
-    if (at == end) {
-        return false;
+    } else {
+        while (isWhiteSpace(*at)) {
+            ++at;
+        }
+        if (at == end) {
+            return false;
+        }
     }
     token = {at, at, *at == '-'};
     if (*at == '-' || *at == '+') {
@@ -68,7 +75,7 @@ inline bool startToken(const unsigned char* at, const unsigned char* end, TokenS
 // Accumulates the decimal digits from `p` into `value`; returns the first
 // character that is not a digit (at the latest the end mark).
 inline const unsigned char* takeDigits(const unsigned char* p, std::uint64_t& value) {
-    for (auto digit = static_cast<unsigned char>(*p - '0'); digit <= 9; digit = static_cast<unsigned char>(*p - '0')) {
+    for (unsigned digit = *p - 0x30u; digit <= 9; digit = *p - 0x30u) {
         value = value * 10 + digit;
         ++p;
     }
@@ -85,10 +92,14 @@ inline bool scanShortInteger(const unsigned char* at, const unsigned char* end, 
     if (!startToken(at, end, begun)) {
         return false;
     }
-    std::uint64_t magnitude = 0;
-    const unsigned char* const p = takeDigits(begun.afterSign, magnitude);
-    const std::int64_t digits = p - begun.afterSign;
-    if (p == end || digits == 0 || digits > kMaxDigits) {
+    // The first digit, which must be there, then the rest.
+    const unsigned first = *begun.afterSign - 0x30u;
+    if (first > 9) {
+        return false;
+    }
+    std::uint64_t magnitude = first;
+    const unsigned char* const p = takeDigits(begun.afterSign + 1, magnitude);
+    if (p == end || p - begun.afterSign > kMaxDigits) {
         return false;
     }
     const auto asLong = static_cast<std::int64_t>(magnitude);
@@ -97,11 +108,59 @@ inline bool scanShortInteger(const unsigned char* at, const unsigned char* end, 
     return true;
 }
 
+namespace short_tokens {
+
+// The commonest decimal token, straight through: one blank or line end, an
+// optional minus, digits, optionally a point and one digit, then a blank or
+// a line end, in at most 7 characters after the sign. Anything else is
+// answered with false, for scanShortDecimal's general path, which converts
+// these tokens the same way.
+inline bool scanSeparatedDecimal(const unsigned char* at, ShortToken& token, float& value) {
+    if (!(at[0] == ' ' || at[0] == '\n')) {
+        return false;
+    }
+    const unsigned char* const start = at + 1;
+    const bool negative = *start == '-';
+    const unsigned char* const digits = start + (negative ? 1 : 0);
+    unsigned digit = *digits - 0x30u;
+    if (digit > 9) {
+        return false;
+    }
+    std::uint32_t mantissa = digit;
+    const unsigned char* p = digits + 1;
+    for (digit = *p - 0x30u; digit <= 9 && p - digits < 7; digit = *p - 0x30u) {
+        mantissa = mantissa * 10 + digit;
+        ++p;
+    }
+    int fractionDigits = 0;
+    if (*p == '.') {
+        digit = p[1] - 0x30u;
+        if (digit > 9) {
+            return false;
+        }
+        mantissa = mantissa * 10 + digit;
+        p += 2;
+        fractionDigits = 1;
+    }
+    if (!(*p == ' ' || *p == '\n') || p - digits > 7) {
+        return false;
+    }
+    const float magnitude = static_cast<float>(static_cast<std::int32_t>(mantissa)) / kPowersOfTen[fractionDigits];
+    value = negative ? -magnitude : magnitude;
+    token = {start, p};
+    return true;
+}
+
+}  // namespace short_tokens
+
 // "%f": an optional sign, then digits with at most one decimal point, at most
 // 10 of them after it and a value of at most 2^24 without it, followed by
 // white space.
 inline bool scanShortDecimal(const unsigned char* at, const unsigned char* end, ShortToken& token, float& value) {
     using namespace short_tokens;
+    if (scanSeparatedDecimal(at, token, value)) [[likely]] {
+        return true;
+    }
     TokenStart begun;
     if (!startToken(at, end, begun)) {
         return false;
@@ -112,12 +171,25 @@ inline bool scanShortDecimal(const unsigned char* at, const unsigned char* end, 
     std::int64_t fractionDigits = 0;
     if (*p == '.') {
         const unsigned char* const fraction = p + 1;
-        p = takeDigits(fraction, mantissa);
-        fractionDigits = p - fraction;
+        const unsigned first = *fraction - 0x30u;
+        // One digit after the point, the common case, without the loop (the
+        // character after a digit lies at the latest on the end mark).
+        if (first <= 9 && fraction[1] - 0x30u > 9) {
+            mantissa = mantissa * 10 + first;
+            p = fraction + 1;
+            fractionDigits = 1;
+        } else {
+            p = takeDigits(fraction, mantissa);
+            fractionDigits = p - fraction;
+        }
     }
     const std::int64_t digits = wholeDigits + fractionDigits;
-    if (p == end || !isWhiteSpace(*p) || digits == 0 || digits > kMaxDigits ||
-        fractionDigits > kMaxFractionDigits || mantissa > kMaxExactMantissa) {
+    if (p == end || !isWhiteSpace(*p) || digits == 0) {
+        return false;
+    }
+    // Up to 7 characters hold at most 7 digits, far inside every limit.
+    if (p - begun.afterSign > 7 &&
+        (digits > kMaxDigits || fractionDigits > kMaxFractionDigits || mantissa > kMaxExactMantissa)) {
         return false;
     }
     const float magnitude = static_cast<float>(static_cast<std::int32_t>(mantissa)) / kPowersOfTen[fractionDigits];

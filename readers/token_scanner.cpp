@@ -133,14 +133,18 @@ int TokenScanner::takeShortTokens(Value* values, int count, Scan scan) {
         if (!scan(at, end, token, value)) {
             break;
         }
-        // A token continues the current run unless white space came before it.
+        // A token continues the current run unless white space came before it;
+        // after white space a short token is far below the longest.
         const auto length = static_cast<std::size_t>(token.next - token.start);
-        const std::size_t tokenRun = token.start == at ? run + length : length;
-        if (tokenRun > kMaxTokenLength) {
-            break;
+        if (token.start == at) [[unlikely]] {
+            if (run + length > kMaxTokenLength) {
+                break;
+            }
+            run += length;
+        } else {
+            run = length;
         }
         values[taken] = value;
-        run = tokenRun;
         at = token.next;
     }
     position_ = static_cast<std::size_t>(at - buffer);

@@ -1,8 +1,11 @@
-// The moist-adiabat search takes most verdicts from a cheap exponential; it
-// must return, for every input, exactly what the search evaluating every try
-// with the platform's exp returns. Compared here over the whole input domain.
+// The moist-adiabat search tries mostly two trials, the ones around a first
+// guess, and takes most verdicts from a cheap exponential; it must return,
+// for every input, exactly what the method as written returns, evaluating
+// every try with the platform's exp. Compared here over the whole input
+// domain, and the walk of every try (where the bracket does not decide) too.
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -42,63 +45,78 @@ private:
     std::uint64_t state_;
 };
 
+// Inputs drawn over a range, evenly or evenly in the logarithm, or (`anyBits`)
+// from raw bit patterns.
 struct Range {
     double low, high;
     bool logarithmic;
+    bool anyBits = false;
 };
 
+float draw(InputSource& source, const Range& range) {
+    return range.anyBits ? source.anyBits() : source.between(range.low, range.high, range.logarithmic);
+}
+
+// A share of the inputs (in thousandths of them) drawn over one domain.
 struct SearchDomain {
     const char* name;
     Range pressure, thetaE;
-    int samples;
+    int perMille;
 };
 
+// How many inputs the comparison draws: 10^5 in the default tier;
+// VIVEZERU5_SEARCH_INPUTS sets it (the long tier draws 10^8).
+long long inputCount() {
+    const char* text = std::getenv("VIVEZERU5_SEARCH_INPUTS");
+    return text != nullptr ? std::atoll(text) : 100000;
+}
+
+// The bracketing search, the walk of every try and the method as written
+// return the same for one input.
 ::testing::AssertionResult sameSearch(float pressure, float thetaE, bool capped) {
-    const std::optional<float> quick = moistParcelTemperature(pressure, thetaE, capped);
+    const std::optional<float> bracketed = moistParcelTemperature(pressure, thetaE, capped);
+    const std::optional<float> walked = moistParcelTemperatureByWalk(pressure, thetaE, capped);
     const std::optional<float> exact = moistParcelTemperatureExactly(pressure, thetaE, capped);
-    if (quick.has_value() == exact.has_value() && (!exact || testing::sameFloat(*exact, *quick))) {
+    const auto same = [&](const std::optional<float>& result) {
+        return result.has_value() == exact.has_value() && (!exact || testing::sameFloat(*exact, *result));
+    };
+    if (same(bracketed) && same(walked)) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << std::hexfloat << "p=" << pressure << " thetaE=" << thetaE
-                                         << " capped=" << capped << ": quick "
-                                         << (quick ? *quick : -1.0f) << ", exact " << (exact ? *exact : -1.0f);
+                                         << " capped=" << capped << ": bracketed "
+                                         << (bracketed ? *bracketed : -1.0f) << ", walked "
+                                         << (walked ? *walked : -1.0f) << ", exact " << (exact ? *exact : -1.0f);
 }
 
-TEST(MoistAdiabatSearch, QuickVerdictsChangeNoResultOverTheDomain) {
+TEST(MoistAdiabatSearch, EverySearchReturnsWhatTheMethodAsWrittenReturns) {
+    constexpr Range kAnyBits{0, 0, false, true};
     const std::vector<SearchDomain> domains = {
-        {"real soundings", {100, 1100, false}, {250, 420, false}, 600000},
-        {"every pressure a reader accepts", {1e-3, 2e3, true}, {150, 600, false}, 400000},
-        {"cold and thin", {1e-6, 10, true}, {1, 1e5, true}, 300000},
-        {"any magnitude", {1e-30, 1e30, true}, {1e-30, 1e30, true}, 300000},
-        {"negative pressures", {-2e3, 0, false}, {0, 600, false}, 100000},
-        {"negative thetaE", {100, 1100, false}, {-600, 0, false}, 100000},
-        {"pressure near the vapour pressure", {1e-2, 120, true}, {200, 2000, true}, 300000},
+        {"real soundings", {100, 1100, false}, {250, 420, false}, 300},
+        {"every pressure a reader accepts", {1e-3, 2e3, true}, {150, 600, false}, 150},
+        {"the bracket's guards: pressures near 1 and 2000 hPa", {0.5, 4, true}, {150, 1200, true}, 40},
+        {"the bracket's guards: thetaE near 1000 K", {1500, 2500, false}, {800, 1200, false}, 40},
+        {"the first guess's edges", {5, 1200, true}, {180, 460, false}, 60},
+        {"cold and thin", {1e-6, 10, true}, {1, 1e5, true}, 60},
+        {"any magnitude", {1e-30, 1e30, true}, {1e-30, 1e30, true}, 60},
+        {"negative pressures", {-2e3, 0, false}, {0, 600, false}, 20},
+        {"negative thetaE", {100, 1100, false}, {-600, 0, false}, 20},
+        {"pressure near the vapour pressure", {1e-2, 120, true}, {200, 2000, true}, 100},
+        {"raw bit patterns", kAnyBits, kAnyBits, 150},
     };
+    const long long inputs = inputCount();
     int failures = 0;
     for (const SearchDomain& domain : domains) {
         SCOPED_TRACE(domain.name);
-        InputSource source(0x5eed0000u + static_cast<std::uint64_t>(domain.samples));
-        for (int sample = 0; sample < domain.samples && failures < 10; ++sample) {
-            const float pressure =
-                source.between(domain.pressure.low, domain.pressure.high, domain.pressure.logarithmic);
-            const float thetaE = source.between(domain.thetaE.low, domain.thetaE.high, domain.thetaE.logarithmic);
-            const bool capped = (source.bits() & 1) != 0;
-            const ::testing::AssertionResult same = sameSearch(pressure, thetaE, capped);
+        InputSource source(0x5eed0000u + static_cast<std::uint64_t>(domain.perMille));
+        const long long samples = inputs * domain.perMille / 1000;
+        for (long long sample = 0; sample < samples && failures < 10; ++sample) {
+            const float pressure = draw(source, domain.pressure);
+            const float thetaE = draw(source, domain.thetaE);
+            const ::testing::AssertionResult same = sameSearch(pressure, thetaE, (sample & 1) != 0);
             EXPECT_TRUE(same);
             failures += same ? 0 : 1;
         }
-    }
-}
-
-TEST(MoistAdiabatSearch, QuickVerdictsChangeNoResultForAnyBitPattern) {
-    InputSource source(0xb175u);
-    int failures = 0;
-    for (int sample = 0; sample < 300000 && failures < 10; ++sample) {
-        const float pressure = source.anyBits();
-        const float thetaE = source.anyBits();
-        const ::testing::AssertionResult same = sameSearch(pressure, thetaE, (sample & 1) != 0);
-        EXPECT_TRUE(same);
-        failures += same ? 0 : 1;
     }
 }
 
