@@ -101,6 +101,32 @@ std::string temporaryName(const std::string& path, int attempt) {
     return name + ".tmp";
 }
 
+// The file `-o PATH` replaces: where a symbolic link at PATH leads (the link
+// stays a link, as writing through it would leave it), else PATH itself.
+std::string replacedFile(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path native = pathFromUtf8(path);
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(native, error))) {
+        return path;
+    }
+    const std::filesystem::path target = std::filesystem::weakly_canonical(native, error);
+    return error ? path : utf8FromPath(target);
+}
+
+// The replacement keeps the permissions of the file it replaces (a new file
+// gets those the umask leaves). Windows keeps no such bits.
+void keepPermissions(std::FILE* stream, const std::string& replaced) {
+#if !defined(_WIN32)
+    struct stat status {};
+    if (::stat(replaced.c_str(), &status) == 0) {
+        static_cast<void>(::fchmod(::fileno(stream), status.st_mode & 07777));
+    }
+#else
+    static_cast<void>(stream);
+    static_cast<void>(replaced);
+#endif
+}
+
 // Replaces `path` by `temporary`.
 bool replaceFile(const std::string& temporary, const std::string& path) {
 #if defined(_WIN32)
@@ -135,17 +161,19 @@ std::FILE* openOutputFile(const std::string& path, bool exclusive) {
     return file;
 }
 
-std::unique_ptr<OutputFile> OutputFile::create(const std::string& path) {
-    if (isSpecialFile(path)) {
-        std::FILE* stream = openOutputFile(path, false);
-        return stream == nullptr ? nullptr : std::unique_ptr<OutputFile>(new OutputFile(stream, path, ""));
+std::unique_ptr<OutputFile> OutputFile::create(const std::string& named) {
+    if (isSpecialFile(named)) {
+        std::FILE* stream = openOutputFile(named, false);
+        return stream == nullptr ? nullptr : std::unique_ptr<OutputFile>(new OutputFile(stream, named, ""));
     }
+    const std::string path = replacedFile(named);
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::string temporary = temporaryName(path, attempt);
         // Registered first: a signal that comes while it opens still removes it.
         removeOnSignal(temporary);
         if (std::FILE* stream = openOutputFile(temporary, true)) {
+            keepPermissions(stream, path);
             return std::unique_ptr<OutputFile>(new OutputFile(stream, path, std::move(temporary)));
         }
         const int error = errno;

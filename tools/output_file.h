@@ -3,8 +3,9 @@
 // ".NAME.PID.tmp"), which replaces the file only once everything is written
 // and closed. Until then the file keeps what it held before, or stays
 // absent; a failed or interrupted run (SIGINT, SIGTERM, SIGHUP) removes the
-// temporary file. A name that is no regular file (/dev/stdout, a pipe, a
-// device) is written directly.
+// temporary file. A symbolic link is followed: the file it leads to is
+// replaced, with the permissions it had, and the link stays. A name that is
+// no regular file (/dev/stdout, a pipe, a device) is written directly.
 #pragma once
 
 #include <cstdio>

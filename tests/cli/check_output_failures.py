@@ -151,13 +151,23 @@ def check_interrupted(signal_number):
 
 
 def check_replaced():
-    # A run that succeeds replaces the old file with exactly what stdout gets.
-    folder = fresh_folder("replaced")
-    written = run(["batch", "-o", os.path.join(folder, "out.csv"), "examples"])
+    # A run that succeeds replaces the old file with exactly what stdout gets,
+    # keeping its permissions; through a symbolic link it replaces the file
+    # the link leads to, and the link stays.
     printed = run(["batch", "examples"])
-    held = open(os.path.join(folder, "out.csv"), "rb").read()
-    if written.returncode != 0 or held != printed.stdout or leftovers(folder):
-        fail(f"-o: status {written.returncode}, {len(held)} bytes for {len(printed.stdout)}, left {leftovers(folder)}")
+    for named in ("out.csv", "link.csv"):
+        folder = fresh_folder(f"replaced_{named}")
+        os.chmod(os.path.join(folder, "out.csv"), 0o640)
+        os.symlink("out.csv", os.path.join(folder, "link.csv"))
+        written = run(["batch", "-o", os.path.join(folder, named), "examples"])
+        held = open(os.path.join(folder, "out.csv"), "rb").read()
+        mode = os.stat(os.path.join(folder, "out.csv")).st_mode & 0o777
+        others = [name for name in leftovers(folder) if name != "link.csv"]
+        if written.returncode != 0 or held != printed.stdout or others or mode != 0o640:
+            fail(f"-o {named}: status {written.returncode}, {len(held)} bytes for {len(printed.stdout)}, "
+                 f"mode {mode:o}, left {others}")
+        if not os.path.islink(os.path.join(folder, "link.csv")):
+            fail(f"-o {named}: link.csv is no longer a symbolic link")
 
 
 check_full_device()
