@@ -110,18 +110,20 @@ def test_missing_values_substituted_on_request(levels_kind, write_file, missing)
 
 
 @pytest.mark.parametrize(
-    "reader, text",
+    "reader, text, reason",
     [
-        (vivezeru5.read_type5, "Diamond 5 capital_tag\n26 1 1 0 1\n1 1 1 1 6\n1000 0 10 5 0 0\n"),
-        (vivezeru5.read_type5, "diamond 1 wrong_type\n26 1 1 0 1\n"),
-        (vivezeru5.read_type5_plain, "diamond 5 no_stations\n26 1 1 0 0\n"),
-        (vivezeru5.read_surface, "tag 1 incomplete 26 1 1 0 2\n1 100 30\n"),
+        (vivezeru5.read_type5, "Diamond 5 capital_tag\n26 1 1 0 1\n1 1 1 1 6\n1000 0 10 5 0 0\n", ""),
+        (vivezeru5.read_type5, "diamond 1 wrong_type\n26 1 1 0 1\n", ""),
+        (vivezeru5.read_type5_plain, "diamond 5 no_stations\n26 1 1 0 0\n", ": declares 0 stations: no station to read"),
+        (vivezeru5.read_surface, "tag 1 incomplete 26 1 1 0 2\n1 100 30\n", ""),
     ],
 )
-def test_rejected_files_raise(write_file, reader, text):
+def test_rejected_files_raise(write_file, reader, text, reason):
     path = write_file(text)
-    with pytest.raises(vivezeru5.VivezeruError, match=str(path)):
+    with pytest.raises(vivezeru5.VivezeruError) as raised:
         reader(path)
+    assert str(raised.value).startswith(f"{path}: ")
+    assert str(raised.value).endswith(f" could not read the file (rejected by the reader){reason}")
 
 
 @pytest.mark.parametrize(

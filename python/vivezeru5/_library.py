@@ -149,6 +149,7 @@ def signatures():
         "vivezeru5_read_buffer": ([c.c_char_p, c.c_size_t, c.c_int, c.c_uint], c.c_void_p),
         "vivezeru5_read_buffer_with_progress": ([c.c_char_p, c.c_size_t, c.c_int, PROGRESS_SINK, c.c_void_p],
                                                 c.c_void_p),
+        "vivezeru5_status_text": ([c.c_int], c.c_char_p),
         "vivezeru5_reading_free": ([c.c_void_p], None),
         "vivezeru5_reading_status": ([c.c_void_p], c.c_int),
         "vivezeru5_reading_open_error": ([c.c_void_p], c.c_int),
@@ -207,6 +208,11 @@ def format_names() -> tuple:
     while library.vivezeru5_format_name(len(names) + 1):
         names.append(library.vivezeru5_format_name(len(names) + 1).decode())
     return tuple(names)
+
+
+def status_text(status: int) -> str:
+    """The library's phrase for a reading's status ("rejected by the reader", "out of memory")."""
+    return (_load().vivezeru5_status_text(status) or b"").decode()
 
 
 def format_reader(name: str) -> str:

@@ -55,7 +55,9 @@ def _checked(reading: _library.Reading, shown: str) -> _library.Reading:
     if reading.status == _library.UNRECOGNISED:
         raise VivezeruError(f"{shown}: format not recognised; name it with format= ({_format_list()})")
     if reading.status != _library.READ:
-        raise VivezeruError(f"{shown}: {_library.format_reader(reading.format)} could not read the file")
+        reasons = "".join(f": {problem}" for problem in reading.problems)
+        raise VivezeruError(f"{shown}: {_library.format_reader(reading.format)} could not read the file "
+                            f"({_library.status_text(reading.status)}){reasons}")
     return reading
 
 
