@@ -44,7 +44,7 @@ PotentialTemperatures potentialTemperatures(float environmentCelsius, float parc
             potentialTemperatureWithFactor(parcelCelsius, factor)};
 }
 
-float logPressureRatio(float pressure) { return roundToFloat(maths::log(pressure / 1000.0)); }
+float roundedLogPressureRatio(float pressure) { return roundToFloat(logPressureRatio(pressure)); }
 
 float layerMean(float upper, float lower) {
     return roundToFloat((static_cast<double>(upper) + lower) / 2);
@@ -68,13 +68,13 @@ public:
     LogPressureLayer(const SoundingLevel& lower, const SoundingLevel& upper)
         : lower_(lower),
           upper_(upper),
-          lowerLog_(logPressureRatio(lower.pressure)),
-          span_(static_cast<double>(logPressureRatio(upper.pressure)) - lowerLog_) {}
+          lowerLog_(roundedLogPressureRatio(lower.pressure)),
+          span_(static_cast<double>(roundedLogPressureRatio(upper.pressure)) - lowerLog_) {}
 
     const SoundingLevel& lower() const { return lower_; }
     const SoundingLevel& upper() const { return upper_; }
 
-    // Value of `field` at the pressure whose logPressureRatio is `logPressure`.
+    // Value of `field` at the pressure whose roundedLogPressureRatio is `logPressure`.
     double at(float logPressure, float SoundingLevel::*field) const {
         const double lowerValue = lower_.*field;
         const double upperValue = upper_.*field;
@@ -143,7 +143,7 @@ Progress integrateBelowLcl(SoundingStation& station, ParcelState& state, ParcelE
     const SoundingLevel* levels = station.levels;
     const int n = station.levelCount;
     const float lcl = station.lclPressure;
-    const float lclLog = logPressureRatio(lcl);
+    const float lclLog = roundedLogPressureRatio(lcl);
     bool visited = false;
     for (int i = 1; i < n; ++i) {
         if (!(levels[i].pressure > lcl)) {
@@ -244,7 +244,7 @@ int findWarmerLevel(SoundingStation& station, ParcelState& state, float thetaE, 
 // Where the parcel crosses the environment inside the layer between two levels.
 struct LayerCrossing {
     float pressure;     // whole hPa
-    float logPressure;  // logPressureRatio(pressure)
+    float logPressure;  // roundedLogPressureRatio(pressure)
     float parcel;       // °C
     float environment;  // °C, interpolated in ln p
 };
@@ -256,7 +256,7 @@ std::optional<LayerCrossing> findCrossing(const LogPressureLayer& layer, float t
     std::optional<LayerCrossing> found;
     scanWholeHectopascals(layer.lower(), layer.upper(), [&](float pressure) {
         const float parcel = parcelCelsius(pressure, thetaE);
-        const float logPressure = logPressureRatio(pressure);
+        const float logPressure = roundedLogPressureRatio(pressure);
         const float environment = roundToFloat(layer.at(logPressure, &SoundingLevel::temperature));
         if (crosses(environment, parcel)) {
             found = LayerCrossing{pressure, logPressure, parcel, environment};
