@@ -447,13 +447,10 @@ Bracketed bracketAround(unsigned leaf, const Search& search) {
     return kNotDecided;
 }
 
-}  // namespace
-
-// The trials on either side of a first guess of the result, and the walk
-// where they do not decide.
-std::optional<float> moistParcelTemperature(float pressure, float thetaE, bool capped) {
-    const Search search(pressure, thetaE, capped);
-    const int leaf = leafTowards(estimateMoistAdiabatKelvin(search.exner, thetaE));
+// The trials on either side of the first guess `estimate` of the result, and
+// the walk where they do not decide.
+std::optional<float> searchAround(const Search& search, double estimate) {
+    const int leaf = leafTowards(estimate);
     const Bracketed bracketed = bracketAround(static_cast<unsigned>(leaf), search);
     switch (bracketed.end) {
         case BracketEnd::Kelvin: return bracketed.kelvin;
@@ -461,6 +458,20 @@ std::optional<float> moistParcelTemperature(float pressure, float thetaE, bool c
         case BracketEnd::Undecided: break;
     }
     return walkTowards(leaf, search);
+}
+
+}  // namespace
+
+std::optional<float> moistParcelTemperature(float pressure, float thetaE, bool capped) {
+    const Search search(pressure, thetaE, capped);
+    return searchAround(search, estimateMoistAdiabatKelvin(search.exner, thetaE));
+}
+
+MoistAdiabat::MoistAdiabat(float thetaE) : thetaE_(thetaE), estimate_(thetaE) {}
+
+std::optional<float> MoistAdiabat::temperatureAt(float pressure, bool capped) const {
+    const Search search(pressure, thetaE_, capped);
+    return searchAround(search, estimate_.kelvinAt(search.exner));
 }
 
 std::optional<float> moistParcelTemperatureByWalk(float pressure, float thetaE, bool capped) {
