@@ -34,9 +34,10 @@ LevelWind levelWind(const SoundingLevel& level, const DirectionSines& directionS
     return wind;
 }
 
+// Every comparison made, without a branch for each.
 bool windInputMissing(const SoundingLevel& level) {
-    return level.pressure == kMissingValue || level.temperature == kMissingValue ||
-           level.windDirection == kMissingValue || level.windSpeed == kMissingValue;
+    return (level.pressure == kMissingValue) | (level.temperature == kMissingValue) |
+           (level.windDirection == kMissingValue) | (level.windSpeed == kMissingValue);
 }
 
 // Direction the wind with components (u, v) = (−s·sin d, s·cos d) blows from.
@@ -63,7 +64,7 @@ MeanWindOutcome computeMeanWind(SoundingStation& station) {
     const DirectionSines& sines = DirectionSines::table();
     for (int i = 0; i < station.levelCount; ++i) {
         const SoundingLevel& level = station.levels[i];
-        outcome.inputMissing = outcome.inputMissing || windInputMissing(level);
+        outcome.inputMissing = outcome.inputMissing | windInputMissing(level);
         const LevelWind wind = levelWind(level, sines);
         sumU = roundToFloat(sumU + static_cast<double>(wind.u) * wind.weight);
         sumV = roundToFloat(sumV + static_cast<double>(wind.v) * wind.weight);
