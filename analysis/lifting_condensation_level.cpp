@@ -5,6 +5,7 @@
 #include "analysis/constants.h"
 #include "analysis/double_maths.h"
 #include "analysis/precision.h"
+#include "analysis/pressure_powers.h"
 
 namespace vivezeru5 {
 namespace {
@@ -35,7 +36,7 @@ float computeLclPressure(float temperature, float dewPoint, float pressure) {
     const double w = roundToFloat(622.0 * vapor / (static_cast<double>(pressure) - vapor));
     const float temperatureK = roundToFloat(temperature + static_cast<double>(kKelvinOffsetAsFloat));
     const double theta =
-        roundToFloat(maths::pow(1000.0 / pressure, kPotentialTemperatureExponent) * static_cast<double>(temperatureK));
+        roundToFloat(potentialTemperatureFactor(pressure) * static_cast<double>(temperatureK));
 
     float trial = pressure;
     for (int update = 0; update < kMaxUpdates; ++update) {
@@ -53,7 +54,7 @@ float computeLclPressure(float temperature, float dewPoint, float pressure) {
 }
 
 float computeLclTemperature(float surfaceTemperature, float surfacePressure, float lclPressure) {
-    const double surfaceTheta = maths::pow(1000.0 / surfacePressure, kPotentialTemperatureExponent) *
+    const double surfaceTheta = potentialTemperatureFactor(surfacePressure) *
                                 (surfaceTemperature + static_cast<double>(kKelvinOffsetAsFloat));
     return roundToFloat(maths::pow(lclPressure / 1000.0, kPotentialTemperatureExponent) * surfaceTheta -
                         kKelvinOffsetAsFloat);

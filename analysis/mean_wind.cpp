@@ -1,9 +1,9 @@
 #include "analysis/mean_wind.h"
 
-#include <array>
 #include <cmath>
 
 #include "analysis/constants.h"
+#include "analysis/direction_sine.h"
 #include "analysis/double_maths.h"
 #include "analysis/precision.h"
 #include "records/sounding_station.h"
@@ -11,29 +11,7 @@
 namespace vivezeru5 {
 namespace {
 
-constexpr double kDegreesToRadians = 0.017453292519943295;
 constexpr double kPi = 3.14159265;
-
-constexpr int kWholeDegrees = 361;  // 0 to 360
-
-// sin(direction · π/180). Winds are mostly given in whole degrees, whose sines
-// are computed once per process, each with the argument any other call makes.
-double directionSine(float direction) {
-    static const std::array<double, kWholeDegrees> wholeDegreeSines = [] {
-        std::array<double, kWholeDegrees> sines{};
-        for (int degrees = 0; degrees < kWholeDegrees; ++degrees) {
-            sines[degrees] = maths::sin(static_cast<float>(degrees) * kDegreesToRadians);
-        }
-        return sines;
-    }();
-    if (direction >= 0 && direction < kWholeDegrees && !std::signbit(direction)) {
-        const int whole = static_cast<int>(direction);
-        if (static_cast<float>(whole) == direction) {
-            return wholeDegreeSines[whole];
-        }
-    }
-    return maths::sin(direction * kDegreesToRadians);
-}
 
 struct LevelWind {
     float weight;  // air density, kg/m³
@@ -41,7 +19,7 @@ struct LevelWind {
     float v;       // m/s
 };
 
-LevelWind levelWind(const SoundingLevel& level) {
+LevelWind levelWind(const SoundingLevel& level, const DirectionSines& directionSine) {
     const float kelvin = roundToFloat(level.temperature + static_cast<double>(kKelvinOffsetAsFloat));
     const double speed = level.windSpeed;
     LevelWind wind{};
@@ -56,9 +34,10 @@ LevelWind levelWind(const SoundingLevel& level) {
     return wind;
 }
 
+// Every comparison made, without a branch for each.
 bool windInputMissing(const SoundingLevel& level) {
-    return level.pressure == kMissingValue || level.temperature == kMissingValue ||
-           level.windDirection == kMissingValue || level.windSpeed == kMissingValue;
+    return (level.pressure == kMissingValue) | (level.temperature == kMissingValue) |
+           (level.windDirection == kMissingValue) | (level.windSpeed == kMissingValue);
 }
 
 // Direction the wind with components (u, v) = (−s·sin d, s·cos d) blows from.
@@ -82,10 +61,11 @@ MeanWindOutcome computeMeanWind(SoundingStation& station) {
     float sumU = 0;
     float sumV = 0;
     float sumWeight = 0;
+    const DirectionSines& sines = DirectionSines::table();
     for (int i = 0; i < station.levelCount; ++i) {
         const SoundingLevel& level = station.levels[i];
-        outcome.inputMissing = outcome.inputMissing || windInputMissing(level);
-        const LevelWind wind = levelWind(level);
+        outcome.inputMissing = outcome.inputMissing | windInputMissing(level);
+        const LevelWind wind = levelWind(level, sines);
         sumU = roundToFloat(sumU + static_cast<double>(wind.u) * wind.weight);
         sumV = roundToFloat(sumV + static_cast<double>(wind.v) * wind.weight);
         sumWeight = roundToFloat(static_cast<double>(sumWeight) + wind.weight);

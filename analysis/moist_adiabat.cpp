@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "analysis/bounded_exp.h"
@@ -44,6 +45,20 @@ constexpr int kLeafCount = 1 << kMaxTries;
 int colderTrial(int trial) { return 2 * trial + 1; }
 int warmerTrial(int trial) { return 2 * trial + 2; }
 
+// Sorted by temperature, the trials and the leaves alternate (see the
+// bracket below): the trial at position s (1 to kTrialCount, from the
+// coldest) lies between leaves s − 1 and s, at the depth kMaxTries − 1 − k
+// where k is s's lowest set bit. The trial at a sorted position:
+int trialAtPosition(unsigned position) {
+    const int lowestBit = std::countr_zero(position);
+    const int depth = kMaxTries - 1 - lowestBit;
+    return (1 << depth) - 1 + static_cast<int>(position >> (lowestBit + 1));
+}
+
+// The deepest trial on the path to `leaf`: of the two on either side, the
+// one at an odd position.
+int deepestTrialTowards(unsigned leaf) { return trialAtPosition((leaf & 1u) != 0 ? leaf : leaf + 1); }
+
 struct Trial {
     float kelvin;
     float vapor;  // es at kelvin, hPa, as saturationMixingRatio forms it
@@ -61,6 +76,10 @@ struct TrialTree {
     std::array<Trial, kTrialCount> trials;
     std::array<PathWarmest, kTrialCount> warmestOnPath;
     std::array<float, kLeafCount> leafKelvin;  // the result of a search that ends in the leaf
+    // trialAtPosition and deepestTrialTowards of every position and leaf,
+    // which the bracket asks for in every search.
+    std::array<std::int16_t, kLeafCount> trialAt;  // by position; position 0 holds none
+    std::array<std::int16_t, kLeafCount> deepestTowards;
 };
 
 // Every trial of the tree with its es (all far below 999 K), computed once
@@ -90,6 +109,10 @@ const TrialTree& trialTree() {
                 }
             }
             step = step / 2;
+        }
+        for (unsigned place = 0; place < kLeafCount; ++place) {
+            built.trialAt[place] = static_cast<std::int16_t>(place == 0 ? 0 : trialAtPosition(place));
+            built.deepestTowards[place] = static_cast<std::int16_t>(deepestTrialTowards(place));
         }
         return built;
     }();
@@ -370,19 +393,8 @@ constexpr Bracketed kNotDecided{BracketEnd::Undecided, 0};
 constexpr unsigned kColdestPosition = 0;        // before the coldest trial: says warmer
 constexpr unsigned kWarmestPosition = kLeafCount;  // after the warmest trial: says colder
 
-// The trial at a sorted position from 1 to kTrialCount.
-int trialAtPosition(unsigned position) {
-    const int lowestBit = std::countr_zero(position);
-    const int depth = kMaxTries - 1 - lowestBit;
-    return (1 << depth) - 1 + static_cast<int>(position >> (lowestBit + 1));
-}
-
-// The deepest trial on the path to `leaf`: of the two on either side, the
-// one at an odd position.
-int deepestTrialTowards(unsigned leaf) { return trialAtPosition((leaf & 1u) != 0 ? leaf : leaf + 1); }
-
 bool guardsHold(unsigned leaf, const Search& search, const TrialTree& tree) {
-    const float warmestVapor = tree.warmestOnPath[deepestTrialTowards(leaf)].vapor;
+    const float warmestVapor = tree.warmestOnPath[tree.deepestTowards[leaf]].vapor;
     return search.thetaE > 0 && search.thetaE < 1000 && search.pressure > 1 && search.pressure < 2000 &&
            search.pressure >= 2 * static_cast<double>(warmestVapor);
 }
@@ -394,7 +406,7 @@ inline int turnAtPosition(unsigned position, const Search& search, const TrialTr
     if (position == kWarmestPosition) {
         return kColder;
     }
-    return search.turnAt(tree.trials[trialAtPosition(position)]);
+    return search.turnAt(tree.trials[tree.trialAt[position]]);
 }
 
 // The search's result when it stops at `trial` (or ends below it, at
@@ -408,7 +420,7 @@ Bracketed endingPast(int trial, float kelvin, const Search& search, const TrialT
 
 // The search's result when it stops at the trial at `position`, which accepts.
 Bracketed acceptedAt(unsigned position, const Search& search, const TrialTree& tree) {
-    const int trial = trialAtPosition(position);
+    const int trial = tree.trialAt[position];
     return endingPast(trial, tree.trials[trial].kelvin, search, tree);
 }
 
@@ -442,18 +454,15 @@ Bracketed bracketAround(unsigned leaf, const Search& search) {
         return acceptedAt(leaf + 1, search, tree);
     }
     if (colder == kWarmer && warmer == kColder) {
-        return endingPast(deepestTrialTowards(leaf), tree.leafKelvin[leaf], search, tree);
+        return endingPast(tree.deepestTowards[leaf], tree.leafKelvin[leaf], search, tree);
     }
     return kNotDecided;
 }
 
-}  // namespace
-
-// The trials on either side of a first guess of the result, and the walk
-// where they do not decide.
-std::optional<float> moistParcelTemperature(float pressure, float thetaE, bool capped) {
-    const Search search(pressure, thetaE, capped);
-    const int leaf = leafTowards(estimateMoistAdiabatKelvin(search.exner, thetaE));
+// The trials on either side of the first guess `estimate` of the result, and
+// the walk where they do not decide.
+std::optional<float> searchAround(const Search& search, double estimate) {
+    const int leaf = leafTowards(estimate);
     const Bracketed bracketed = bracketAround(static_cast<unsigned>(leaf), search);
     switch (bracketed.end) {
         case BracketEnd::Kelvin: return bracketed.kelvin;
@@ -461,6 +470,20 @@ std::optional<float> moistParcelTemperature(float pressure, float thetaE, bool c
         case BracketEnd::Undecided: break;
     }
     return walkTowards(leaf, search);
+}
+
+}  // namespace
+
+std::optional<float> moistParcelTemperature(float pressure, float thetaE, bool capped) {
+    const Search search(pressure, thetaE, capped);
+    return searchAround(search, estimateMoistAdiabatKelvin(search.exner, thetaE));
+}
+
+MoistAdiabat::MoistAdiabat(float thetaE) : thetaE_(thetaE), estimate_(thetaE) {}
+
+std::optional<float> MoistAdiabat::temperatureAt(float pressure, bool capped) const {
+    const Search search(pressure, thetaE_, capped);
+    return searchAround(search, estimate_.kelvinAt(search.exner));
 }
 
 std::optional<float> moistParcelTemperatureByWalk(float pressure, float thetaE, bool capped) {

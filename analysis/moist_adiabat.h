@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "analysis/moist_adiabat_estimate.h"
+
 namespace vivezeru5 {
 
 // Saturation mixing ratio (g/kg) at `kelvin` and `pressure` (hPa), from
@@ -23,6 +25,19 @@ float saturationMixingRatio(float kelvin, float pressure);
 // platform's exp otherwise. The result is the same as
 // moistParcelTemperatureExactly's for every input.
 std::optional<float> moistParcelTemperature(float pressure, float thetaE, bool capped);
+
+// The moist adiabat of one θE, searched at the many pressures of a sounding:
+// what depends on θE alone is found once. temperatureAt(pressure, capped)
+// is moistParcelTemperature(pressure, thetaE, capped) for every input.
+class MoistAdiabat {
+public:
+    explicit MoistAdiabat(float thetaE);
+    std::optional<float> temperatureAt(float pressure, bool capped) const;
+
+private:
+    float thetaE_;
+    MoistAdiabatEstimate estimate_;
+};
 
 // The reach of the search's trial temperatures (K): 253.16 ± 120, which no
 // trial reaches.

@@ -13,10 +13,9 @@ namespace vivezeru5 {
 namespace {
 
 // The grid: exner (rows) and θE (columns), both evenly spaced.
-constexpr int kExnerCount = 65;
-constexpr double kExnerFirst = 0.97;
-constexpr double kExnerLast = 3.75;
-constexpr double kExnerSpacing = (kExnerLast - kExnerFirst) / (kExnerCount - 1);
+constexpr int kExnerCount = MoistAdiabatEstimate::kRows;
+constexpr double kExnerFirst = MoistAdiabatEstimate::kFirstExner;
+constexpr double kExnerSpacing = MoistAdiabatEstimate::kExnerSpacing;
 
 constexpr int kThetaECount = 49;
 constexpr double kThetaEFirst = 200;  // K
@@ -112,38 +111,38 @@ EstimateTable computeEstimateTable() {
     return table;
 }
 
-// Index of the lower grid point and the fraction towards the next one, for a
-// position measured in grid spacings from the first point.
-struct AxisPosition {
-    int lower;
-    double fraction;
-};
+const EstimateTable& estimateTable() {
+    static const EstimateTable table = computeEstimateTable();
+    return table;
+}
 
-// Held inside the axis of `count` points; a position that is not a number
-// goes to the first point.
-AxisPosition heldOnAxis(double position, int count) {
-    if (!(position > 0)) {
-        return {0, 0};
-    }
-    if (!(position < count - 1)) {
-        return {count - 2, 1};
-    }
-    const int lower = static_cast<int>(position);
-    return {lower, position - lower};
+// The table's row `row` interpolated at θE's place between its columns.
+double atColumnPosition(const std::array<float, kThetaECount>& row, const AxisPosition& column) {
+    const float* below = &row[column.lower];
+    return below[0] + column.fraction * (static_cast<double>(below[1]) - below[0]);
+}
+
+AxisPosition columnOf(float thetaE) {
+    return heldOnAxis((thetaE - kThetaEFirst) * (1 / kThetaESpacing), kThetaECount);
 }
 
 }  // namespace
 
+MoistAdiabatEstimate::MoistAdiabatEstimate(float thetaE) {
+    const EstimateTable& table = estimateTable();
+    const AxisPosition column = columnOf(thetaE);
+    for (int row = 0; row < kRows; ++row) {
+        column_[row] = atColumnPosition(table[row], column);
+    }
+}
+
 double estimateMoistAdiabatKelvin(double exner, float thetaE) {
-    static const EstimateTable table = computeEstimateTable();
+    const EstimateTable& table = estimateTable();
     const double rowPosition = (exner - kExnerFirst) * (1 / kExnerSpacing);
-    const double columnPosition = (thetaE - kThetaEFirst) * (1 / kThetaESpacing);
     const AxisPosition row = heldOnAxis(rowPosition, kExnerCount);
-    const AxisPosition column = heldOnAxis(columnPosition, kThetaECount);
-    const float* below = &table[row.lower][column.lower];
-    const float* above = &table[row.lower + 1][column.lower];
-    const double lowerRow = below[0] + column.fraction * (static_cast<double>(below[1]) - below[0]);
-    const double upperRow = above[0] + column.fraction * (static_cast<double>(above[1]) - above[0]);
+    const AxisPosition column = columnOf(thetaE);
+    const double lowerRow = atColumnPosition(table[row.lower], column);
+    const double upperRow = atColumnPosition(table[row.lower + 1], column);
     return lowerRow + row.fraction * (upperRow - lowerRow);
 }
 

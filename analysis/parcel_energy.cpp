@@ -44,7 +44,7 @@ PotentialTemperatures potentialTemperatures(float environmentCelsius, float parc
             potentialTemperatureWithFactor(parcelCelsius, factor)};
 }
 
-float logPressureRatio(float pressure) { return roundToFloat(maths::log(pressure / 1000.0)); }
+float roundedLogPressureRatio(float pressure) { return roundToFloat(logPressureRatio(pressure)); }
 
 float layerMean(float upper, float lower) {
     return roundToFloat((static_cast<double>(upper) + lower) / 2);
@@ -68,13 +68,13 @@ public:
     LogPressureLayer(const SoundingLevel& lower, const SoundingLevel& upper)
         : lower_(lower),
           upper_(upper),
-          lowerLog_(logPressureRatio(lower.pressure)),
-          span_(static_cast<double>(logPressureRatio(upper.pressure)) - lowerLog_) {}
+          lowerLog_(roundedLogPressureRatio(lower.pressure)),
+          span_(static_cast<double>(roundedLogPressureRatio(upper.pressure)) - lowerLog_) {}
 
     const SoundingLevel& lower() const { return lower_; }
     const SoundingLevel& upper() const { return upper_; }
 
-    // Value of `field` at the pressure whose logPressureRatio is `logPressure`.
+    // Value of `field` at the pressure whose roundedLogPressureRatio is `logPressure`.
     double at(float logPressure, float SoundingLevel::*field) const {
         const double lowerValue = lower_.*field;
         const double upperValue = upper_.*field;
@@ -88,8 +88,8 @@ private:
     double span_;
 };
 
-float parcelCelsius(float pressure, float thetaE) {
-    return roundToFloat(static_cast<double>(*moistParcelTemperature(pressure, thetaE, false)) -
+float parcelCelsius(float pressure, const MoistAdiabat& adiabat) {
+    return roundToFloat(static_cast<double>(*adiabat.temperatureAt(pressure, false)) -
                         kKelvinOffsetAsFloat);
 }
 
@@ -143,7 +143,7 @@ Progress integrateBelowLcl(SoundingStation& station, ParcelState& state, ParcelE
     const SoundingLevel* levels = station.levels;
     const int n = station.levelCount;
     const float lcl = station.lclPressure;
-    const float lclLog = logPressureRatio(lcl);
+    const float lclLog = roundedLogPressureRatio(lcl);
     bool visited = false;
     for (int i = 1; i < n; ++i) {
         if (!(levels[i].pressure > lcl)) {
@@ -202,14 +202,15 @@ void closeLayerAtLcl(const SoundingStation& station, ParcelState& state, const P
 
 // Index of the first level above the LCL where the parcel is warmer than the
 // environment, or -1; accumulates the negative energy of the levels before it.
-int findWarmerLevel(SoundingStation& station, ParcelState& state, float thetaE, ParcelEnergyOutcome& outcome) {
+int findWarmerLevel(SoundingStation& station, ParcelState& state, const MoistAdiabat& adiabat,
+                    ParcelEnergyOutcome& outcome) {
     const SoundingLevel* levels = station.levels;
     for (int j = 0; j < station.levelCount; ++j) {
         const SoundingLevel& level = levels[j];
         if (!(level.pressure > 0 && level.pressure < station.lclPressure)) {
             continue;
         }
-        const float parcel = parcelCelsius(level.pressure, thetaE);
+        const float parcel = parcelCelsius(level.pressure, adiabat);
         if (level.temperature < parcel) {
             return j;
         }
@@ -244,7 +245,7 @@ int findWarmerLevel(SoundingStation& station, ParcelState& state, float thetaE, 
 // Where the parcel crosses the environment inside the layer between two levels.
 struct LayerCrossing {
     float pressure;     // whole hPa
-    float logPressure;  // logPressureRatio(pressure)
+    float logPressure;  // roundedLogPressureRatio(pressure)
     float parcel;       // °C
     float environment;  // °C, interpolated in ln p
 };
@@ -252,11 +253,11 @@ struct LayerCrossing {
 // The first whole hPa below the layer's lower level (and above its upper
 // one) where `crosses` (environment, parcel) holds, if any.
 template <typename Crosses>
-std::optional<LayerCrossing> findCrossing(const LogPressureLayer& layer, float thetaE, Crosses crosses) {
+std::optional<LayerCrossing> findCrossing(const LogPressureLayer& layer, const MoistAdiabat& adiabat, Crosses crosses) {
     std::optional<LayerCrossing> found;
     scanWholeHectopascals(layer.lower(), layer.upper(), [&](float pressure) {
-        const float parcel = parcelCelsius(pressure, thetaE);
-        const float logPressure = logPressureRatio(pressure);
+        const float parcel = parcelCelsius(pressure, adiabat);
+        const float logPressure = roundedLogPressureRatio(pressure);
         const float environment = roundToFloat(layer.at(logPressure, &SoundingLevel::temperature));
         if (crosses(environment, parcel)) {
             found = LayerCrossing{pressure, logPressure, parcel, environment};
@@ -267,10 +268,10 @@ std::optional<LayerCrossing> findCrossing(const LogPressureLayer& layer, float t
 }
 
 // The first whole hPa below level j − 1 where the parcel is warmer: the LFC.
-void refineLfc(SoundingStation& station, int j, float thetaE) {
+void refineLfc(SoundingStation& station, int j, const MoistAdiabat& adiabat) {
     const LogPressureLayer layer(station.levels[j - 1], station.levels[j]);
     const auto crossing =
-        findCrossing(layer, thetaE, [](float environment, float parcel) { return environment < parcel; });
+        findCrossing(layer, adiabat, [](float environment, float parcel) { return environment < parcel; });
     if (crossing) {
         station.lfcPressure = crossing->pressure;
         station.lfcTemperature = crossing->environment;
@@ -295,11 +296,11 @@ void closeLayerAtLfc(SoundingStation& station, ParcelState& state, float lfcThet
 
 // The first whole hPa below level m − 1 where the parcel is colder: the EL,
 // and the last partial layer of the positive area.
-void refineEquilibriumLevel(SoundingStation& station, int m, float thetaE, float positiveSum,
+void refineEquilibriumLevel(SoundingStation& station, int m, const MoistAdiabat& adiabat, float positiveSum,
                             const ParcelState& state) {
     const LogPressureLayer layer(station.levels[m - 1], station.levels[m]);
     const auto crossing =
-        findCrossing(layer, thetaE, [](float environment, float parcel) { return environment > parcel; });
+        findCrossing(layer, adiabat, [](float environment, float parcel) { return environment > parcel; });
     if (!crossing) {
         return;
     }
@@ -316,7 +317,8 @@ void refineEquilibriumLevel(SoundingStation& station, int m, float thetaE, float
 // The positive area from the LFC up to the EL (sought above 500 hPa only).
 // A walk that starts at an LFC formed from a missing value, or reads a
 // missing temperature or pressure, forms CAPE and the EL from it.
-Progress integratePositiveArea(SoundingStation& station, float thetaE, float lfcTheta, ParcelMissingInputs& missing) {
+Progress integratePositiveArea(SoundingStation& station, const MoistAdiabat& adiabat, float lfcTheta,
+                               ParcelMissingInputs& missing) {
     const SoundingLevel* levels = station.levels;
     ParcelState state{};
     state.parcelTheta = lfcTheta;
@@ -333,7 +335,7 @@ Progress integratePositiveArea(SoundingStation& station, float thetaE, float lfc
         ++count;
         walkMissing = walkMissing || isMissing(level.pressure) || isMissing(level.temperature);
         missing.cape = missing.cape || walkMissing;
-        const std::optional<float> parcelK = moistParcelTemperature(level.pressure, thetaE, true);
+        const std::optional<float> parcelK = adiabat.temperatureAt(level.pressure, true);
         if (!parcelK) {
             return Progress::End;
         }
@@ -357,7 +359,7 @@ Progress integratePositiveArea(SoundingStation& station, float thetaE, float lfc
             if (m == 0) {
                 station.elPressure = 0;
             } else {
-                refineEquilibriumLevel(station, m, thetaE, positiveSum, state);
+                refineEquilibriumLevel(station, m, adiabat, positiveSum, state);
                 if (station.elPressure != 0) {
                     missing.elPressure = walkMissing || temperaturesMissing(levels[m - 1], level);
                     missing.cape = missing.cape || missing.elPressure || heightsMissing(levels[m - 1], level);
@@ -391,14 +393,14 @@ ParcelEnergyOutcome computeParcelEnergy(SoundingStation& station, const Progress
         return outcome;
     }
     closeLayerAtLcl(station, state, outcome);
-    const float thetaE = parcelThetaE(station.lclTemperature, station.lclPressure);
+    const MoistAdiabat adiabat(parcelThetaE(station.lclTemperature, station.lclPressure));
 
     outcome.end = ParcelEnergyEnd::NoLfc;
-    const int warmer = findWarmerLevel(station, state, thetaE, outcome);
+    const int warmer = findWarmerLevel(station, state, adiabat, outcome);
     if (warmer < 0 || warmer == 0) {
         station.elPressure = 0;
     } else {
-        refineLfc(station, warmer, thetaE);
+        refineLfc(station, warmer, adiabat);
     }
     // The layer below level `warmer`, where the LFC was sought.
     const bool lfcLayerMissing = warmer > 0 && temperaturesMissing(station.levels[warmer - 1], station.levels[warmer]);
@@ -418,7 +420,7 @@ ParcelEnergyOutcome computeParcelEnergy(SoundingStation& station, const Progress
 
     outcome.end = ParcelEnergyEnd::TooWarm;
     if (station.lfcPressure > 1) {
-        if (integratePositiveArea(station, thetaE, lfcTheta, outcome.missing) == Progress::End) {
+        if (integratePositiveArea(station, adiabat, lfcTheta, outcome.missing) == Progress::End) {
             return outcome;
         }
     }

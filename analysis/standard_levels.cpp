@@ -6,6 +6,7 @@
 #include "analysis/double_maths.h"
 #include "analysis/missing_height.h"
 #include "analysis/precision.h"
+#include "analysis/pressure_powers.h"
 
 namespace vivezeru5 {
 namespace {
@@ -69,8 +70,8 @@ FreezingLevelSearch findFreezingLevel(SoundingStation& station) {
             station.freezingHeight = roundToFloat(
                 (static_cast<double>(lower.height) * tb - static_cast<double>(upper.height) * ta) /
                 (tb - ta));
-            const float lnLower = roundToFloat(maths::log(lower.pressure / 1000.0));
-            const float lnUpper = roundToFloat(maths::log(upper.pressure / 1000.0));
+            const float lnLower = roundToFloat(logPressureRatio(lower.pressure));
+            const float lnUpper = roundToFloat(logPressureRatio(upper.pressure));
             const float lnFreezing = roundToFloat((lnLower * tb - lnUpper * ta) / (tb - ta));
             station.freezingPressure =
                 roundToFloat(1000.0 * roundToFloat(maths::exp(static_cast<double>(lnFreezing))));

@@ -1,5 +1,12 @@
 #include "analysis/mean_wind.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "analysis/direction_sine.h"
+
 #include "test_support.h"
 
 namespace vivezeru5 {
@@ -98,6 +105,37 @@ TEST(MeanWind, DirectionsOf90And270TakeTheNegatedBranch) {
         EXPECT_TRUE(testing::sameFloat(0.0f, station->meanWindV)) << c.dir;
         EXPECT_TRUE(testing::sameFloat(10.0f, station->meanWindSpeed)) << c.dir;
         EXPECT_TRUE(testing::sameFloat(c.dir, station->meanWindDirection)) << c.dir;
+    }
+}
+
+TEST(MeanWind, TabulatedDirectionSinesAreTheDirectCall) {
+    // Directions a reader gives for whole degrees and tenths, the floats
+    // beside them, and directions that must not be taken for a tenth: each
+    // sine must have the bits of the direct call with the float direction.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float tenths[] = {0.0f, 0.1f, 496.0f / 10.0f, 90.0f, 179.9f, 180.0f, 270.0f, 3599.0f / 10.0f, 360.0f};
+    for (const float direction : tenths) {
+        for (const float near : {direction, std::nextafter(direction, -infinity), std::nextafter(direction, infinity)}) {
+            const double direct = std::sin(static_cast<double>(near) * 0.017453292519943295);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(direct), std::bit_cast<std::uint64_t>(DirectionSines::table()(near)))
+                << testing::hexFloat(near);
+        }
+    }
+    for (const float direction : {-0.0f, -0.1f, -90.0f, 360.05f, 360.1f, 400.0f, 1e-45f, 1e30f, nan, -nan, infinity,
+                                  -infinity}) {
+        const double direct = std::sin(static_cast<double>(direction) * 0.017453292519943295);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(direct), std::bit_cast<std::uint64_t>(DirectionSines::table()(direction)))
+            << testing::hexFloat(direction);
+    }
+    // Worked values: sin of π/2, 0 and −0 rounded to double, and of the double nearest π.
+    struct Case {
+        float direction;
+        double sine;
+    };
+    for (const Case c : {Case{90.0f, 1.0}, Case{0.0f, 0.0}, Case{-0.0f, -0.0}, Case{180.0f, 0x1.1a62633145c07p-53}}) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(c.sine), std::bit_cast<std::uint64_t>(DirectionSines::table()(c.direction)))
+            << c.direction;
     }
 }
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "analysis/moist_adiabat.h"
+#include "analysis/moist_adiabat_estimate.h"
+#include "analysis/pressure_powers.h"
 #include "test_support.h"
 
 namespace vivezeru5 {
@@ -71,22 +73,30 @@ long long inputCount() {
     return text != nullptr ? std::atoll(text) : 100000;
 }
 
-// The bracketing search, the walk of every try and the method as written
-// return the same for one input.
+// The bracketing search, the same along one θE's adiabat, the walk of every
+// try and the method as written return the same for one input.
 ::testing::AssertionResult sameSearch(float pressure, float thetaE, bool capped) {
     const std::optional<float> bracketed = moistParcelTemperature(pressure, thetaE, capped);
+    const std::optional<float> alongAdiabat = MoistAdiabat(thetaE).temperatureAt(pressure, capped);
     const std::optional<float> walked = moistParcelTemperatureByWalk(pressure, thetaE, capped);
     const std::optional<float> exact = moistParcelTemperatureExactly(pressure, thetaE, capped);
     const auto same = [&](const std::optional<float>& result) {
         return result.has_value() == exact.has_value() && (!exact || testing::sameFloat(*exact, *result));
     };
-    if (same(bracketed) && same(walked)) {
+    // The first guess along the adiabat is the one of a single search.
+    const double exner = moistAdiabatFactor(pressure);
+    const double guess = estimateMoistAdiabatKelvin(exner, thetaE);
+    const double guessAlongAdiabat = MoistAdiabatEstimate(thetaE).kelvinAt(exner);
+    const bool sameGuess = std::memcmp(&guess, &guessAlongAdiabat, sizeof guess) == 0;
+    if (same(bracketed) && same(alongAdiabat) && same(walked) && sameGuess) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << std::hexfloat << "p=" << pressure << " thetaE=" << thetaE
                                          << " capped=" << capped << ": bracketed "
-                                         << (bracketed ? *bracketed : -1.0f) << ", walked "
-                                         << (walked ? *walked : -1.0f) << ", exact " << (exact ? *exact : -1.0f);
+                                         << (bracketed ? *bracketed : -1.0f) << ", along the adiabat "
+                                         << (alongAdiabat ? *alongAdiabat : -1.0f) << ", walked "
+                                         << (walked ? *walked : -1.0f) << ", exact " << (exact ? *exact : -1.0f)
+                                         << ", first guesses " << guess << " and " << guessAlongAdiabat;
 }
 
 TEST(MoistAdiabatSearch, EverySearchReturnsWhatTheMethodAsWrittenReturns) {
