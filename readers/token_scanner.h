@@ -124,8 +124,8 @@ private:
     // `value` is written only when `convert` succeeds within the limit.
     template <typename Value, typename Convert>
     bool boundedConversion(Value& value, Convert convert);
-    template <typename Value, typename Scan>
-    int takeShortTokens(Value* values, int count, Scan scan);
+    template <typename Value, typename Separated, typename Scan>
+    int takeShortTokens(Value* values, int count, Separated separated, Scan scan);
     bool convertInt(std::int32_t& value);
     bool convertFloat(float& value);
     bool takeWord(std::string& word, std::size_t keep, std::size_t stopAfter, std::size_t& length);

@@ -440,6 +440,11 @@ TEST(ScannerAgainstCLibrary, NamedStreams) {
         {"seven characters and more: the limits of the short path",
          "1234.56 9999999 16777216 16777217 1677721.7 0.12345678901 1.00000000000", {C::ThreeFloats, C::ThreeFloats, C::Float}},
         {"one blank of each kind before a number", "1\t2\n3\v4.5\f5.5\r6.5 7", {C::ThreeInts, C::ThreeFloats, C::Int}},
+        {"four and five digits after one blank", "9999 10000 -9999 -10000 1234.5 12345.6 -1234.5 99999.9",
+         {C::ThreeInts, C::Int, C::Word, C::ThreeFloats, C::Float}},
+        {"carriage returns before line ends", "1 -2\r\n3\r\n-4.5 5.\r\n6.25\r\n7\r", {C::ThreeInts, C::ThreeFloats, C::ThreeInts}},
+        {"one blank then a minus and no digit", "1 -x 2 -. 3 -\n4", {C::Int, C::Int, C::Word, C::Int, C::Float, C::Word, C::Int, C::Float, C::Int}},
+        {"a point then a letter, a second point or the input's end", "1.5x 2.5.5 3.e1 4.", {C::Float, C::Word, C::Float, C::Float, C::Float, C::Float}},
         {"a tie decided by a digit far behind it",
          "16777217." + std::string(1000, '0') + "1 16777217." + std::string(1000, '0') + " 0x1000001." +
              std::string(900, '0') + "1p0",
