@@ -61,9 +61,10 @@ void storeLevel(SoundingLevel& level, const Value* values, int converted) {
 // The analysing reader's values are integers, the plain reader's real numbers.
 std::int64_t readLevels(TokenScanner& scanner, Type5Flavour flavour, SoundingLevel* levels, std::int32_t count) {
     if (flavour == Type5Flavour::Plain) {
-        return readGroups<kValuesPerLevel, float>(scanner, count, [levels](std::int64_t i, const float* group, int taken) {
-            storeLevel(levels[i], group, taken);
-        });
+        return readGroups<kValuesPerLevel, float>(
+            scanner, count, [levels](std::int64_t i, const float* group, int taken) {
+                storeLevel(levels[i], group, taken);
+            });
     }
     return readGroups<kValuesPerLevel, std::int32_t>(
         scanner, count, [levels](std::int64_t i, const std::int32_t* group, int taken) {
