@@ -3,6 +3,7 @@
 //   unused id latitude longitude levelCount
 //   pressure unused height temperature dewPoint direction speed   (levelCount times)
 // read until a station line does not convert.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -18,18 +19,16 @@ namespace {
 constexpr int kGroupValues = 7;
 constexpr float kNoTime[4] = {kMissingValue, kMissingValue, kMissingValue, kMissingValue};  // the format has none
 
-// Reads one level group into `level`; returns how many of its values converted.
-int readCharacteristicLevel(TokenScanner& scanner, SoundingLevel& level) {
-    float values[kGroupValues] = {kMissingValue, kMissingValue, kMissingValue, kMissingValue,
-                                  kMissingValue, kMissingValue, kMissingValue};
-    const int converted = readFloats(scanner, values, kGroupValues);
-    level.pressure = values[0];  // values[1] is read and not used
-    level.height = values[2];
-    level.temperature = values[3];
-    level.dewPoint = values[4];
-    level.windDirection = values[5];
-    level.windSpeed = values[6];
-    return converted;
+// Puts a level group into `level`, of which the first `converted` values
+// converted; the others are missing.
+void storeCharacteristicLevel(SoundingLevel& level, const float* values, int converted) {
+    float group[kGroupValues] = {kMissingValue, kMissingValue, kMissingValue, kMissingValue,
+                                 kMissingValue, kMissingValue, kMissingValue};
+    if (converted < kGroupValues) [[unlikely]] {
+        std::copy(values, values + converted, group);
+        values = group;
+    }
+    level = {values[0], values[2], values[3], values[4], values[5], values[6]};  // values[1] is read and not used
 }
 
 // Reads stations until a station line does not convert, and plans the block:
@@ -70,9 +69,11 @@ std::optional<PackingPlan> readCharacteristicStations(TokenScanner& scanner, con
         station->elevation = 0;  // the format carries no elevation
         ++stationCount;
         std::int64_t converted = 0;
-        for (std::int32_t i = 0; i < levelCount; ++i) {
-            converted += readCharacteristicLevel(scanner, station->levels[i]);
-        }
+        SoundingLevel* const levels = station->levels;
+        converted += readGroups<kGroupValues, float>(scanner, levelCount,
+                                                     [levels](std::int64_t i, const float* group, int taken) {
+                                                         storeCharacteristicLevel(levels[i], group, taken);
+                                                     });
         const std::int64_t values = std::int64_t{kGroupValues} * levelCount;
         StationFindings* findings = noteStation(report, stationId, values, values, converted, true);
         if (levelCount >= 1) {

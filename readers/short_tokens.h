@@ -11,6 +11,11 @@
 // without digits, long digit strings, exponents, hexadecimal or spelled-out
 // numbers) is answered with false and left to the general conversions.
 //
+// The commonest tokens, those after exactly one separator, have a shorter
+// scan of their own (short_tokens::scanSeparatedInteger and
+// scanSeparatedDecimal); the scanner tries it first and scanShortInteger or
+// scanShortDecimal where it answers false.
+//
 // They run once a number, so they are inline, for the scanner's loops.
 #pragma once
 
@@ -82,6 +87,74 @@ inline const unsigned char* takeDigits(const unsigned char* p, std::uint64_t& va
     return p;
 }
 
+// Where a token starts when exactly one blank or line end (or a carriage
+// return and a line end) lies before it; null otherwise.
+inline const unsigned char* separatedStart(const unsigned char* at) {
+    if (at[0] == ' ' || at[0] == '\n') [[likely]] {
+        return at + 1;
+    }
+    return at[0] == '\r' && at[1] == '\n' ? at + 2 : nullptr;
+}
+
+// One to four digits from `p`: stores their value and returns the character
+// after them; null when `p` holds no digit or more than four. Each character
+// looked at follows a digit, so it lies inside the range or on the end mark.
+inline const unsigned char* takeFewDigits(const unsigned char* p, std::uint32_t& value) {
+    const unsigned d0 = p[0] - 0x30u;
+    if (d0 > 9) {
+        return nullptr;
+    }
+    const unsigned d1 = p[1] - 0x30u;
+    if (d1 > 9) {
+        value = d0;
+        return p + 1;
+    }
+    const unsigned d2 = p[2] - 0x30u;
+    if (d2 > 9) {
+        value = d0 * 10 + d1;
+        return p + 2;
+    }
+    const unsigned d3 = p[3] - 0x30u;
+    if (d3 > 9) {
+        value = d0 * 100 + d1 * 10 + d2;
+        return p + 3;
+    }
+    if (p[4] - 0x30u <= 9) {
+        return nullptr;
+    }
+    value = d0 * 1000 + d1 * 100 + d2 * 10 + d3;
+    return p + 4;
+}
+
+// The commonest integer token, straight through: after a separator (above),
+// an optional minus and one to four digits, followed by any other character
+// inside the range. Anything else is answered with false, for
+// scanShortInteger's general path, which converts these tokens the same way.
+inline bool scanSeparatedInteger(const unsigned char* at, const unsigned char* end, ShortToken& token,
+                                 std::int32_t& value) {
+    const unsigned char* const start = separatedStart(at);
+    if (start == nullptr) {
+        return false;
+    }
+    std::uint32_t magnitude = 0;
+    if (*start != '-') {
+        const unsigned char* const p = takeFewDigits(start, magnitude);
+        if (p == nullptr || p == end) {
+            return false;
+        }
+        value = static_cast<std::int32_t>(magnitude);
+        token = {start, p};
+        return true;
+    }
+    const unsigned char* const p = takeFewDigits(start + 1, magnitude);
+    if (p == nullptr || p == end) {
+        return false;
+    }
+    value = -static_cast<std::int32_t>(magnitude);
+    token = {start, p};
+    return true;
+}
+
 }  // namespace short_tokens
 
 // "%d": an optional sign and at most 18 digits, followed by a non-digit.
@@ -110,31 +183,25 @@ inline bool scanShortInteger(const unsigned char* at, const unsigned char* end, 
 
 namespace short_tokens {
 
-// The commonest decimal token, straight through: one blank or line end, an
-// optional minus, digits, optionally a point and one digit, then a blank or
-// a line end, in at most 7 characters after the sign. Anything else is
-// answered with false, for scanShortDecimal's general path, which converts
-// these tokens the same way.
-inline bool scanSeparatedDecimal(const unsigned char* at, ShortToken& token, float& value) {
-    if (!(at[0] == ' ' || at[0] == '\n')) {
+// The commonest decimal token, straight through: after a separator (above),
+// an optional minus, one to four digits, optionally a point and one or two
+// digits, then white space (at most six digits: far below 2^24). Anything else is answered with false, for
+// scanShortDecimal's general path, which converts these tokens the same way.
+inline bool scanSeparatedDecimal(const unsigned char* at, const unsigned char* /*end*/, ShortToken& token,
+                                 float& value) {
+    const unsigned char* const start = separatedStart(at);
+    if (start == nullptr) {
         return false;
     }
-    const unsigned char* const start = at + 1;
     const bool negative = *start == '-';
-    const unsigned char* const digits = start + (negative ? 1 : 0);
-    unsigned digit = *digits - 0x30u;
-    if (digit > 9) {
+    std::uint32_t mantissa = 0;
+    const unsigned char* p = takeFewDigits(negative ? start + 1 : start, mantissa);
+    if (p == nullptr) {
         return false;
-    }
-    std::uint32_t mantissa = digit;
-    const unsigned char* p = digits + 1;
-    for (digit = *p - 0x30u; digit <= 9 && p - digits < 7; digit = *p - 0x30u) {
-        mantissa = mantissa * 10 + digit;
-        ++p;
     }
     int fractionDigits = 0;
     if (*p == '.') {
-        digit = p[1] - 0x30u;
+        const unsigned digit = p[1] - 0x30u;
         if (digit > 9) {
             return false;
         }
@@ -142,8 +209,17 @@ inline bool scanSeparatedDecimal(const unsigned char* at, ShortToken& token, flo
         p += 2;
         fractionDigits = 1;
     }
-    if (!(*p == ' ' || *p == '\n') || p - digits > 7) {
-        return false;
+    // The end mark is no white space: a token reaching `end` goes the general
+    // way. A second digit after the point is looked for only here (without a
+    // point, *p is no digit).
+    if (!isWhiteSpace(*p)) {
+        const unsigned second = *p - 0x30u;
+        if (second > 9 || !isWhiteSpace(p[1])) {
+            return false;
+        }
+        mantissa = mantissa * 10 + second;
+        ++p;
+        fractionDigits = 2;
     }
     const float magnitude = static_cast<float>(static_cast<std::int32_t>(mantissa)) / kPowersOfTen[fractionDigits];
     value = negative ? -magnitude : magnitude;
@@ -158,9 +234,6 @@ inline bool scanSeparatedDecimal(const unsigned char* at, ShortToken& token, flo
 // white space.
 inline bool scanShortDecimal(const unsigned char* at, const unsigned char* end, ShortToken& token, float& value) {
     using namespace short_tokens;
-    if (scanSeparatedDecimal(at, token, value)) [[likely]] {
-        return true;
-    }
     TokenStart begun;
     if (!startToken(at, end, begun)) {
         return false;

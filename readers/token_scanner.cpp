@@ -24,6 +24,26 @@ bool isHexDigit(int c) {
 
 int toLower(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 
+// The general short-token scans, kept out of line: the scanner's hot loop
+// calls them only where its inner loop stops, and keeps its registers.
+#if defined(__GNUC__)
+#define VIVEZERU5_OUT_OF_LINE __attribute__((noinline))
+#elif defined(_MSC_VER)
+#define VIVEZERU5_OUT_OF_LINE __declspec(noinline)
+#else
+#define VIVEZERU5_OUT_OF_LINE
+#endif
+
+VIVEZERU5_OUT_OF_LINE bool scanAnyShortInteger(const unsigned char* at, const unsigned char* end, ShortToken& token,
+                                               std::int32_t& value) {
+    return scanShortInteger(at, end, token, value);
+}
+
+VIVEZERU5_OUT_OF_LINE bool scanAnyShortDecimal(const unsigned char* at, const unsigned char* end, ShortToken& token,
+                                               float& value) {
+    return scanShortDecimal(at, end, token, value);
+}
+
 }  // namespace
 
 // One byte more than a read fills: the end mark of the short-number scans.
@@ -107,9 +127,11 @@ bool TokenScanner::boundedConversion(Value& value, Convert convert) {
 }
 
 // The scanner's hot loop: one pass over the buffer, with the position and the
-// run length kept in locals until it stops.
-template <typename Value, typename Scan>
-int TokenScanner::takeShortTokens(Value* values, int count, Scan scan) {
+// run length kept in locals until it stops. `separated` takes the commonest
+// tokens, those after one separator, in a tight inner loop; `scan` takes any
+// short token, when that one does not.
+template <typename Value, typename Separated, typename Scan>
+int TokenScanner::takeShortTokens(Value* values, int count, Separated separated, Scan scan) {
     // White space pushed back by the last conversion is skipped here, as the
     // next conversion would skip it; any other character is left to it.
     if (pushedBack_ != EOF) {
@@ -125,39 +147,46 @@ int TokenScanner::takeShortTokens(Value* values, int count, Scan scan) {
     const unsigned char* const buffer = buffer_.get();
     const unsigned char* const end = buffer + filled_;
     const unsigned char* at = buffer + position_;
-    std::size_t run = runLength_;
+    // The current run is `carried` characters before `runStart` and those
+    // from there to `at`.
+    const unsigned char* runStart = at;
+    std::size_t carried = runLength_;
     int taken = 0;
-    for (; taken < count; ++taken) {
+    while (taken < count) {
         ShortToken token;
         Value value;
-        if (!scan(at, end, token, value)) {
-            break;
-        }
-        // A token continues the current run unless white space came before it;
-        // after white space a short token is far below the longest.
-        const auto length = static_cast<std::size_t>(token.next - token.start);
-        if (token.start == at) [[unlikely]] {
-            if (run + length > kMaxTokenLength) {
+        if (separated(at, end, token, value)) [[likely]] {
+            runStart = token.start;
+            carried = 0;
+        } else {
+            if (!scan(at, end, token, value)) {
                 break;
             }
-            run += length;
-        } else {
-            run = length;
+            // A token continues the current run unless white space came before
+            // it; after white space a short token is far below the longest.
+            if (token.start == at) {
+                if (carried + static_cast<std::size_t>(token.next - runStart) > kMaxTokenLength) {
+                    break;
+                }
+            } else {
+                runStart = token.start;
+                carried = 0;
+            }
         }
-        values[taken] = value;
+        values[taken++] = value;
         at = token.next;
     }
     position_ = static_cast<std::size_t>(at - buffer);
-    runLength_ = run;
+    runLength_ = carried + static_cast<std::size_t>(at - runStart);
     return taken;
 }
 
 int TokenScanner::takeShortIntegers(std::int32_t* values, int count) {
-    return takeShortTokens(values, count, scanShortInteger);
+    return takeShortTokens(values, count, short_tokens::scanSeparatedInteger, scanAnyShortInteger);
 }
 
 int TokenScanner::takeShortDecimals(float* values, int count) {
-    return takeShortTokens(values, count, scanShortDecimal);
+    return takeShortTokens(values, count, short_tokens::scanSeparatedDecimal, scanAnyShortDecimal);
 }
 
 long TokenScanner::position() const {

@@ -124,8 +124,8 @@ private:
     // `value` is written only when `convert` succeeds within the limit.
     template <typename Value, typename Convert>
     bool boundedConversion(Value& value, Convert convert);
-    template <typename Value, typename Scan>
-    int takeShortTokens(Value* values, int count, Scan scan);
+    template <typename Value, typename Separated, typename Scan>
+    int takeShortTokens(Value* values, int count, Separated separated, Scan scan);
     bool convertInt(std::int32_t& value);
     bool convertFloat(float& value);
     bool takeWord(std::string& word, std::size_t keep, std::size_t stopAfter, std::size_t& length);
@@ -151,5 +151,57 @@ int readInts(TokenScanner& scanner, std::int32_t* values, int count);
 
 // The same for `count` real numbers ("%f %f ...").
 int readFloats(TokenScanner& scanner, float* values, int count);
+
+namespace grouped_reading {
+
+inline int takeShort(TokenScanner& scanner, std::int32_t* values, int count) {
+    return scanner.takeShortIntegers(values, count);
+}
+inline int takeShort(TokenScanner& scanner, float* values, int count) {
+    return scanner.takeShortDecimals(values, count);
+}
+inline bool readOne(TokenScanner& scanner, std::int32_t& value) { return scanner.readInt(value); }
+inline bool readOne(TokenScanner& scanner, float& value) { return scanner.readFloat(value); }
+
+// Groups taken from the buffer in one pass.
+inline constexpr int kGroupsAtOnce = 64;
+
+}  // namespace grouped_reading
+
+// `groups` formatted reads of kPerGroup integers (or real numbers) each, one
+// after the other, exactly as that many calls of readInts (readFloats): each
+// stops at its first value that does not convert, and the next one starts
+// where it stopped. Calls store(group, values, converted) for each group in
+// turn, with its values of which the first `converted` converted (the rest
+// mean nothing), and returns how many values converted in all. The short
+// tokens of many groups are taken in one pass; where that pass stops, the rest
+// of its group is read one value at a time.
+template <int kPerGroup, typename Value, typename Store>
+std::int64_t readGroups(TokenScanner& scanner, std::int64_t groups, Store store) {
+    using namespace grouped_reading;
+    Value values[kGroupsAtOnce * kPerGroup];
+    std::int64_t converted = 0;
+    for (std::int64_t group = 0; group < groups;) {
+        const int batch = groups - group < kGroupsAtOnce ? static_cast<int>(groups - group) : kGroupsAtOnce;
+        const int taken = takeShort(scanner, values, batch * kPerGroup);
+        const int whole = taken / kPerGroup;
+        for (int g = 0; g < whole; ++g) {
+            store(group + g, values + g * kPerGroup, kPerGroup);
+        }
+        converted += std::int64_t{whole} * kPerGroup;
+        group += whole;
+        if (whole < batch) {
+            Value* const rest = values + whole * kPerGroup;
+            int done = taken - whole * kPerGroup;
+            while (done < kPerGroup && readOne(scanner, rest[done])) {
+                ++done;
+            }
+            store(group, rest, done);
+            converted += done;
+            ++group;
+        }
+    }
+    return converted;
+}
 
 }  // namespace vivezeru5

@@ -41,25 +41,35 @@ bool readFileTag(TokenScanner& scanner) {
     return dataType == 5 && (tag == "diamond" || tag == "March");
 }
 
-// Reads one level group into `level`; values that do not convert stay
-// missing. Returns how many converted.
-int readLevel(TokenScanner& scanner, Type5Flavour flavour, SoundingLevel& level) {
+// Puts the first `converted` values of a level group into `level`; the
+// others stay missing.
+template <typename Value>
+void storeLevel(SoundingLevel& level, const Value* values, int converted) {
+    if (converted == kValuesPerLevel) [[likely]] {
+        level = {static_cast<float>(values[0]), static_cast<float>(values[1]), static_cast<float>(values[2]),
+                 static_cast<float>(values[3]), static_cast<float>(values[4]), static_cast<float>(values[5])};
+        return;
+    }
     float* const fields[kValuesPerLevel] = {&level.pressure, &level.height,        &level.temperature,
                                             &level.dewPoint, &level.windDirection, &level.windSpeed};
-    if (flavour == Type5Flavour::Plain) {
-        float values[kValuesPerLevel];
-        const int converted = readFloats(scanner, values, kValuesPerLevel);
-        for (int i = 0; i < converted; ++i) {
-            *fields[i] = values[i];
-        }
-        return converted;
-    }
-    std::int32_t values[kValuesPerLevel];
-    const int converted = readInts(scanner, values, kValuesPerLevel);
     for (int i = 0; i < converted; ++i) {
         *fields[i] = static_cast<float>(values[i]);
     }
-    return converted;
+}
+
+// Reads the level groups of `levels`; returns how many values converted.
+// The analysing reader's values are integers, the plain reader's real numbers.
+std::int64_t readLevels(TokenScanner& scanner, Type5Flavour flavour, SoundingLevel* levels, std::int32_t count) {
+    if (flavour == Type5Flavour::Plain) {
+        return readGroups<kValuesPerLevel, float>(
+            scanner, count, [levels](std::int64_t i, const float* group, int taken) {
+                storeLevel(levels[i], group, taken);
+            });
+    }
+    return readGroups<kValuesPerLevel, std::int32_t>(
+        scanner, count, [levels](std::int64_t i, const std::int32_t* group, int taken) {
+            storeLevel(levels[i], group, taken);
+        });
 }
 
 struct StationHeader {
@@ -107,9 +117,7 @@ SoundingStation* readStation(TokenScanner& scanner, Type5Flavour flavour, const 
     station->latitude = header.latitude;
     station->elevation = header.elevation;
     station->levelCount = levelCount;
-    for (std::int32_t i = 0; i < levelCount; ++i) {
-        converted += readLevel(scanner, flavour, station->levels[i]);
-    }
+    converted += readLevels(scanner, flavour, station->levels, levelCount);
     return station;
 }
 

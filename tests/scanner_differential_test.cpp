@@ -271,6 +271,17 @@ struct MemoryStream {
     std::FILE* handle;
 };
 
+// The same text read by the C library and by the scanner, each from its own bytes.
+struct BothSides {
+    explicit BothSides(const std::string& input)
+        : text(input), copy(input), library(text), scanned(copy), scanner(std::make_unique<TokenScanner>(scanned.handle)) {}
+    std::string text;
+    std::string copy;
+    MemoryStream library;
+    MemoryStream scanned;
+    std::unique_ptr<TokenScanner> scanner;
+};
+
 // Runs one conversion on both sides; returns a description of the first
 // disagreement, or an empty string.
 std::string compareConversion(Conversion conversion, std::FILE* library, TokenScanner& scanner,
@@ -429,6 +440,11 @@ TEST(ScannerAgainstCLibrary, NamedStreams) {
         {"seven characters and more: the limits of the short path",
          "1234.56 9999999 16777216 16777217 1677721.7 0.12345678901 1.00000000000", {C::ThreeFloats, C::ThreeFloats, C::Float}},
         {"one blank of each kind before a number", "1\t2\n3\v4.5\f5.5\r6.5 7", {C::ThreeInts, C::ThreeFloats, C::Int}},
+        {"four and five digits after one blank", "9999 10000 -9999 -10000 1234.5 12345.6 -1234.5 99999.9",
+         {C::ThreeInts, C::Int, C::Word, C::ThreeFloats, C::Float}},
+        {"carriage returns before line ends", "1 -2\r\n3\r\n-4.5 5.\r\n6.25\r\n7\r", {C::ThreeInts, C::ThreeFloats, C::ThreeInts}},
+        {"one blank then a minus and no digit", "1 -x 2 -. 3 -\n4", {C::Int, C::Int, C::Word, C::Int, C::Float, C::Word, C::Int, C::Float, C::Int}},
+        {"a point then a letter, a second point or the input's end", "1.5x 2.5.5 3.e1 4.", {C::Float, C::Word, C::Float, C::Float, C::Float, C::Float}},
         {"a tie decided by a digit far behind it",
          "16777217." + std::string(1000, '0') + "1 16777217." + std::string(1000, '0') + " 0x1000001." +
              std::string(900, '0') + "1p0",
@@ -440,18 +456,91 @@ TEST(ScannerAgainstCLibrary, NamedStreams) {
     };
     std::vector<char> wordBuffer;
     for (const Case& c : cases) {
-        std::string text = c.text;
-        std::string copy = text;
-        MemoryStream library(text);
-        MemoryStream scanned(copy);
-        ASSERT_NE(library.handle, nullptr) << c.name;
-        auto scanner = std::make_unique<TokenScanner>(scanned.handle);
-        wordBuffer.assign(text.size() + 1, '\0');
+        BothSides sides(c.text);
+        ASSERT_NE(sides.library.handle, nullptr) << c.name;
+        wordBuffer.assign(c.text.size() + 1, '\0');
         for (std::size_t i = 0; i < c.conversions.size(); ++i) {
-            const std::string problem =
-                compareConversion(c.conversions[i], library.handle, *scanner, wordBuffer, std::string::npos);
+            const std::string problem = compareConversion(c.conversions[i], sides.library.handle, *sides.scanner,
+                                                          wordBuffer, std::string::npos);
             EXPECT_EQ(problem, "") << c.name << ", conversion " << i + 1 << " ("
-                                   << nameOf(c.conversions[i]) << ")\n  input: \"" << printable(text) << "\"";
+                                   << nameOf(c.conversions[i]) << ")\n  input: \"" << printable(c.text) << "\"";
+        }
+    }
+}
+
+// Many groups read at once, against the C library reading them one group at a
+// time: "%d" six times (or "%f" seven times) a group, as the level lines are.
+TEST(ScannerAgainstCLibrary, GroupedReadsAsOneFormattedReadAGroup) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::int64_t groups;
+    };
+    std::string manyGroups;
+    for (int i = 0; i < 70; ++i) {
+        manyGroups += std::to_string(1000 - i) + " " + std::to_string(i) + " -3.5 -12 230 5\n";
+    }
+    const Case cases[] = {
+        {"two whole groups, then the end of the input", "953 52 3 -3 230 5\n925 75 2 -5 230 6\n", 3},
+        {"no groups", "1 2 3", 0},
+        {"a group broken in its middle", "1 2 3 x 5 6 7 8 9 10 11 12 13 14", 3},
+        {"a minus without digits", "1 2 -x 4 5 6 7 8 9 10 11 12 13 14 15", 3},
+        {"carriage returns before the line ends", "1 2 3 4 5 6 7\r\n8 9 10 11 12 13 14\r\n-1.5 2.\r\n", 3},
+        {"more groups than one pass takes", manyGroups + "1 2 x", 72},
+        {"eight and nine digits, signs, zeros", "12345678 123456789 -0 007 -007 +5 0.5 -0.0 2.25 .5 5. 1e2 0x10 16", 2},
+        {"2^24 and its neighbours", "16777215 16777216 16777217 1677721.5 -16777217 1.6777217 0.16777217 9", 2},
+        {"a point with no digit or two", "1. 2.25 -3. -4.75 . 5 6 7 8 9 10 11 12 13", 2},
+        {"groups across the read-ahead buffer", std::string(65530, ' ') + "1 22 333 4444 55555 666666 7 8 9 10 11 12 13 14", 2},
+        {"a token ending at the buffer's last character", std::string(65532, '\n') + "1 23 4 5 6 7 8 9 10 11 12 13 14 15", 2},
+        {"a token ending one before the buffer's end", std::string(65531, '\n') + "1 23 4 5 6 7 8 9 10 11 12 13 14 15", 2},
+        {"a sign at the buffer's last character", std::string(65535, ' ') + "-5 6 7 8 9 10 11 12 13 14 15 16 17 18", 2},
+    };
+    for (const Case& c : cases) {
+        for (const bool decimals : {false, true}) {
+            BothSides sides(c.text);
+            ASSERT_NE(sides.library.handle, nullptr) << c.name;
+            TokenScanner* const scanner = sides.scanner.get();
+            std::FILE* const library = sides.library.handle;
+            const int perGroup = decimals ? 7 : 6;
+            std::vector<float> got;
+            std::vector<int> gotConverted;
+            const std::int64_t total =
+                decimals ? readGroups<7, float>(*scanner, c.groups,
+                                                [&](std::int64_t, const float* values, int converted) {
+                                                    got.insert(got.end(), values, values + converted);
+                                                    gotConverted.push_back(converted);
+                                                })
+                         : readGroups<6, std::int32_t>(*scanner, c.groups,
+                                                       [&](std::int64_t, const std::int32_t* values, int converted) {
+                                                           for (int i = 0; i < converted; ++i) {
+                                                               got.push_back(static_cast<float>(values[i]));
+                                                           }
+                                                           gotConverted.push_back(converted);
+                                                       });
+            std::vector<float> expected;
+            std::vector<int> expectedConverted;
+            for (std::int64_t g = 0; g < c.groups; ++g) {
+                int ints[7];
+                float floats[7];
+                int converted = decimals ? std::fscanf(library, "%f%f%f%f%f%f%f", &floats[0], &floats[1],
+                                                       &floats[2], &floats[3], &floats[4], &floats[5], &floats[6])
+                                         : std::fscanf(library, "%d%d%d%d%d%d", &ints[0], &ints[1], &ints[2],
+                                                       &ints[3], &ints[4], &ints[5]);
+                converted = converted == EOF ? 0 : converted;
+                for (int i = 0; i < converted; ++i) {
+                    expected.push_back(decimals ? floats[i] : static_cast<float>(ints[i]));
+                }
+                expectedConverted.push_back(converted);
+            }
+            const std::string where = std::string(c.name) + (decimals ? " (%f)" : " (%d)");
+            EXPECT_EQ(gotConverted, expectedConverted) << where;
+            EXPECT_EQ(total, static_cast<std::int64_t>(expected.size())) << where;
+            ASSERT_EQ(got.size(), expected.size()) << where;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_TRUE(sameBits(got[i], expected[i]))
+                    << where << ", value " << i << ": C library " << bitsOf(expected[i]) << ", scanner " << bitsOf(got[i]);
+            }
+            EXPECT_EQ(scanner->position(), std::ftell(library)) << where << ", " << perGroup << " a group";
         }
     }
 }

@@ -1,8 +1,11 @@
 #include "readers/token_scanner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -161,15 +164,48 @@ TEST(TokenScanner, ShortWordsStopOneCharacterPastTheLimit) {
     }
 }
 
+// Six values read at once. The first comes the general way, as the buffer is
+// still empty; those after exactly one separator take the short way.
 TEST(TokenScanner, GroupedReadsStopAtTheFirstFailure) {
-    std::int32_t values[6] = {-1, -1, -1, -1, -1, -1};
-    int converted = 0;
-    const std::string rest = remainderAfter("1 2 3 x 5 6", [&](TokenScanner& s) {
-        converted = readInts(s, values, 6);
-    });
-    EXPECT_EQ(converted, 3);
-    EXPECT_EQ(values[3], -1);
-    EXPECT_EQ(rest, "x 5 6");
+    struct Case {
+        std::string text;
+        bool decimals;
+        std::vector<float> values;  // those that convert, then -1 for each left as it was
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"1 2 3 x 5 6", false, {1, 2, 3, -1, -1, -1}, "x 5 6"},
+        {"0 9999 10009 -0 007 -52", false, {0, 9999, 10009, 0, 7, -52}, ""},
+        {"0 1\r52 8\r\n-9\r\n10", false, {0, 1, 52, 8, -9, 10}, ""},  // a carriage return alone, then before a line end
+        {"0 -x 5 6 7 8", false, {0, -1, -1, -1, -1, -1}, "x 5 6 7 8"},
+        // The buffer holds 65,536 characters: "1234" ends on its last one and
+        // "5" or " " comes with the next read.
+        {std::string(65528, '\n') + "7 8 12345 -8 9999 10", false, {7, 8, 12345, -8, 9999, 10}, ""},
+        {std::string(65527, '\n') + "7 8 -1234 5 9999 10 11", false, {7, 8, -1234, 5, 9999, 10}, "11"},
+        {"0 1234.5 12345.5 -9.5\r\n7.\r\n2.5x 1", true, {0, 1234.5f, 12345.5f, -9.5f, 7, 2.5f}, "x 1"},
+        {"0 92.47 -1.25 0.05 99.99 1.234", true, {0, 92.47f, -1.25f, 0.05f, 99.99f, 1.234f}, ""},
+        {"0 7.x 6", true, {0, 7, -1, -1, -1, -1}, "x 6"},
+        {"0 3.5e1 1.25 -0.0 0.1 4", true, {0, 35, 1.25f, -0.0f, 0.1f, 4}, ""},
+    };
+    for (const Case& c : cases) {
+        std::int32_t integers[6] = {-1, -1, -1, -1, -1, -1};
+        float values[6] = {-1, -1, -1, -1, -1, -1};
+        int converted = 0;
+        const std::string rest = remainderAfter(c.text, [&](TokenScanner& s) {
+            if (c.decimals) {
+                converted = readFloats(s, values, 6);
+            } else {
+                converted = readInts(s, integers, 6);
+                std::copy(integers, integers + 6, values);
+            }
+        });
+        EXPECT_EQ(converted, std::find(c.values.begin(), c.values.end(), -1.0f) - c.values.begin());
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_TRUE(testing::sameFloat(values[i], c.values[static_cast<std::size_t>(i)]))
+                << c.values[0] << c.values[1] << ", value " << i << ": " << values[i];
+        }
+        EXPECT_EQ(rest, c.rest) << c.values[0] << c.values[1];
+    }
 }
 
 }  // namespace
