@@ -87,21 +87,58 @@ def test_missing_values_are_fill_values(write_file, tmp_path):
         assert raw["dewpoint_c"].values.tolist() == [14, -9999]
 
 
-def test_characteristic_level_profiles_take_the_files_time(examples, tmp_path):
-    """The format carries no date: the profiles' time is when the file was last modified."""
+# 2031-01-01 00:00 UTC: 61 years of 365 days and the 15 leap days 1972 to 2028
+IN_2031 = 1_924_992_000
+
+
+@pytest.fixture
+def rozedu_from_2031(examples, tmp_path):
+    """The characteristic-level example (a format that carries no time), last modified in 2031."""
     import os
     import shutil
 
     path = tmp_path / "sounding_rozedu.txt"
     shutil.copy(examples / "sounding_rozedu.txt", path)
-    os.utime(path, (0, 1_000_000_000))  # 2001-09-09 01:46:40 UTC
-    dataset = vivezeru5.read(path).to_xarray()
-    assert [str(time) for time in dataset["time"].values] == ["2001-09-09T01:46:40.000000000"] * 2
-    assert "last modified" in dataset["time"].attrs["comment"]
-    assert vivezeru5.read(path).time is None  # the stations and frames keep no time
-    assert "time" not in vivezeru5.read(path.read_bytes(), format="rozedu").to_xarray().variables  # no file
-    assert math.isnan(dataset["elevation"].values[0])  # the format carries none
-    assert dataset["row_size"].values.tolist() == [9, 8]
+    os.utime(path, (IN_2031, IN_2031))
+    return path
+
+
+def test_characteristic_level_profiles_have_no_time(rozedu_from_2031, tmp_path):
+    """No output takes a time from the file's modification date; `time` says why it is NaT."""
+    import numpy
+
+    sounding = vivezeru5.read(rozedu_from_2031)
+    assert sounding.time is None
+    assert sounding.to_dataframe()["time"].isna().all()
+    assert "2031" not in sounding.to_dataframe().to_csv()
+    datasets = {"ragged": sounding.to_xarray(), "padded": sounding.profile_view(),
+                "backend": xarray.open_dataset(rozedu_from_2031, engine="vivezeru5"),
+                "bytes": vivezeru5.read(rozedu_from_2031.read_bytes(), format="rozedu").to_xarray()}
+    for layout, dataset in datasets.items():
+        assert numpy.isnat(dataset["time"].values).tolist() == [True, True], layout
+        assert "no time is made up" in dataset["time"].attrs["comment"], layout
+    path = tmp_path / "rozedu.nc"
+    sounding.to_netcdf(path)
+    with xarray.open_dataset(path) as back:
+        assert numpy.isnat(back["time"].values).all() and "no time" in back["time"].attrs["comment"]
+    with xarray.open_dataset(path, decode_times=False) as raw:
+        assert numpy.isnan(raw["time"].values).all()
+    assert math.isnan(datasets["ragged"]["elevation"].values[0])  # the format carries none
+    assert datasets["ragged"]["row_size"].values.tolist() == [9, 8]
+
+
+def test_open_mfdataset_keeps_the_reason_for_no_time(examples, rozedu_from_2031):
+    """Files with and without a time, combined: the time of each and the comment stay."""
+    pytest.importorskip("dask", reason="python3-dask is not installed")
+    import numpy
+
+    files = [examples / "sounding_type5.txt", rozedu_from_2031]
+    with xarray.open_mfdataset(files, engine="vivezeru5", padded=True, combine="nested",
+                               concat_dim="profile") as dataset:
+        times = dataset["time"].values
+        assert [str(time)[:16] for time in times[:3]] == ["2026-12-08T12:00"] * 3
+        assert numpy.isnat(times[3:]).tolist() == [True, True]
+        assert "no time is made up" in dataset["time"].attrs["comment"]
 
 
 def test_many_files_in_one_dataset(examples):

@@ -207,9 +207,6 @@ class Sounding(_Sequence, _Tables):
     problems: List[str] = field(default_factory=list)  # what the file declares but the reader did not get
     # the value that stands for a missing one (MISSING unless read with missing=)
     missing: float = field(default=MISSING, compare=False)
-    # when the file read was last modified (UTC): the time of the profiles of a
-    # format that carries no date, in datasets; None for contents not read from a file
-    file_time: Optional[datetime.datetime] = field(default=None, compare=False)
 
     def __repr__(self):
         return self._repr("Sounding")

@@ -9,6 +9,11 @@ from ._schema import MISSING
 
 _PROFILE, _OBS, _LEVEL = "profile", "obs", "level"
 
+# What `time` says of a missing time, in every dataset alike so that
+# open_mfdataset keeps it whatever files it combines.
+TIME_COMMENT = ("NaT where the file gives no time: the characteristic-level format carries none, "
+                "and no time is made up for it")
+
 
 def _xarray():
     try:
@@ -34,15 +39,11 @@ def _flag_variable(numpy, flags, name: str):
 
 def _dataset(xarray, numpy, variables, coordinates, feature_type):
     """The dataset of `variables`: its `coordinates` those of them that are
-    there (a result without a time has none), the time in hours, float
-    variables' missing values written as -9999, coordinate variables without."""
+    there, the time in hours (NaT written as NaN), float variables' missing
+    values written as -9999, coordinate variables without."""
     dataset = xarray.Dataset(variables, attrs={"Conventions": "CF-1.8", "featureType": feature_type,
                                                "source": f"read by vivezeru5 {_library.version()}"})
-    if numpy.isnat(dataset["time"].values).all():
-        dataset = dataset.drop_vars("time")
-    else:
-        dataset["time"].encoding.update(units="hours since 1970-01-01 00:00:00", calendar="standard",
-                                        dtype="float64")
+    dataset["time"].encoding.update(units="hours since 1970-01-01 00:00:00", calendar="standard", dtype="float64")
     dataset = dataset.set_coords([name for name in coordinates if name in dataset.variables])
     for name, variable in dataset.variables.items():
         if variable.dtype.kind == "f":
@@ -67,10 +68,6 @@ def _profile_variables(columns, numpy, pandas):
     derived[derived == missing[:, None]] = numpy.nan
     data = _frames.station_data(columns, numpy, pandas)
     station_id = _schema.station_names()[_schema.station_index(_schema.STATION_ID)]
-    time_attributes = {"standard_name": "time", "long_name": "time of the sounding (UTC)"}
-    if any(time is None for time in columns.time):
-        time_attributes["comment"] = ("a file whose format carries no date (characteristic-level) gives its "
-                                      "profiles the time the file was last modified")
     variables = {
         _PROFILE: _on_profile(numpy.arange(count, dtype=numpy.int32), cf_role="profile_id",
                               long_name="profile number, in file order"),
@@ -78,7 +75,8 @@ def _profile_variables(columns, numpy, pandas):
         "sounding": _on_profile(data["sounding"], long_name="position of the sounding in its file, from 0"),
         "format": _on_profile(data["format"].astype(str), long_name="format of the file"),
         _schema.STATION_ID: _on_profile(data[_schema.STATION_ID], long_name=station_id.description),
-        "time": _on_profile(_utc_times(pandas, columns.profile_time), **time_attributes),
+        "time": _on_profile(_utc_times(pandas, columns.time), standard_name="time",
+                            long_name="time of the sounding (UTC)", comment=TIME_COMMENT),
         **{name.key: _on_profile(_without(numpy, data[name.key], missing), **_cf.attributes(name))
            for name in _schema.position_names()},
     }

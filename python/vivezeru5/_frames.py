@@ -51,18 +51,15 @@ class Columns:
         self.file, self.sounding, self.format, self.time, self.station_id = [], [], [], [], []
         self.lon, self.lat, self.elevation, self.level_count = [], [], [], []
         self.derived, self.flags, self.problems, self.levels, self.missing = [], [], [], [], []
-        self.profile_time = []  # the time, or for a file without a date its modification time
         count = len(_schema.derived_keys())
         no_values, no_flags = [math.nan] * count, [None] * count
         for result in results:
             time, problems = utc(result.time), "\n".join(result.problems)
-            profile_time = time if result.time is not None else result.file_time
             for station in result.stations:
                 self.file.append(result.source)
                 self.sounding.append(station.sounding)
                 self.format.append(result.format)
                 self.time.append(time)
-                self.profile_time.append(profile_time)
                 self.station_id.append(station.id)
                 self.lon.append(station.lon)
                 self.lat.append(station.lat)

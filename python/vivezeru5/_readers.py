@@ -1,6 +1,5 @@
 """The four readers, and `read`, which lets the library recognise the format."""
 import dataclasses
-import datetime
 import glob
 import gzip
 import os
@@ -61,12 +60,11 @@ def _checked(reading: _library.Reading, shown: str) -> _library.Reading:
     return reading
 
 
-def _result(source, format_name, shown, missing, honest, progress, warn=True, found=False, file_path=None):
+def _result(source, format_name, shown, missing, honest, progress, warn=True, found=False):
     """Reads `source` (a path, or the bytes of a file) as `format_name` (recognised when None) and builds the
     result; with `warn`, issues each problem as a VivezeruWarning. A file
     `found` in a folder or by a pattern that holds no station data raises
-    _NoStationData, whether its reader took it or not. `file_path` is the
-    file the contents came from, if any."""
+    _NoStationData, whether its reader took it or not."""
     reading = _library.read_file(source, format_name, progress)
     if found and not _library.holds_station_data(source, format_name, reading):
         raise _NoStationData(f"{shown}: {_NO_STATION_DATA}")
@@ -90,18 +88,7 @@ def _result(source, format_name, shown, missing, honest, progress, warn=True, fo
     if time is not None and reading.year_as_written is not None:
         time = dataclasses.replace(time, year_as_written=reading.year_as_written)
     result = dataclasses.replace(result, format=reading.format, source=shown, problems=problems, time=time)
-    if shape.soundings and file_path is not None:
-        result = dataclasses.replace(result, file_time=_modified(file_path))
     return result
-
-
-def _modified(path) -> Optional[datetime.datetime]:
-    """When the file at `path` was last modified (UTC), to the second; None when it cannot be told."""
-    try:
-        seconds = int(os.stat(path).st_mtime)
-    except (OSError, ValueError):
-        return None
-    return datetime.datetime.fromtimestamp(seconds, tz=datetime.timezone.utc)
 
 
 def read_type5(path: Source, missing: Optional[float] = None, *, honest: bool = True,
@@ -229,9 +216,7 @@ def _read_source(source, format, missing, honest, progress, warn, found=False):
         except (EOFError, OSError, zlib.error) as error:
             raise VivezeruError(f"{shown}: not a readable gzip file: {error}") from error
     _check_format(format)
-    file_path = None if isinstance(source, (bytes, bytearray, memoryview)) or hasattr(source, "read") else shown
-    return _result(path if path is not None else contents, format, shown, missing, honest, progress, warn, found,
-                   file_path)
+    return _result(path if path is not None else contents, format, shown, missing, honest, progress, warn, found)
 
 
 class ArchiveFile(NamedTuple):

@@ -11,6 +11,10 @@ from xarray.backends import BackendEntrypoint
 from . import _datasets, _library, _readers
 
 
+def _nothing_to_close():
+    pass
+
+
 class VivezeruBackendEntrypoint(BackendEntrypoint):
     """Reads Velmor station data files (every format vivezeru5 reads) into
     xarray: soundings as CF profiles, surface reports as CF points.
@@ -46,7 +50,9 @@ class VivezeruBackendEntrypoint(BackendEntrypoint):
             dataset = _datasets.profile_view(result.to_xarray())
         else:
             dataset = result.to_xarray(pressure_levels=pressure_levels)
-        return dataset.drop_vars(list(drop_variables or ()), errors="ignore")
+        dataset = dataset.drop_vars(list(drop_variables or ()), errors="ignore")
+        dataset.set_close(_nothing_to_close)  # the file was read whole and closed; open_mfdataset calls it
+        return dataset
 
     def guess_can_open(self, filename_or_obj) -> bool:
         """Whether the library recognises a format in the file named."""
