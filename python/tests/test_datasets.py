@@ -23,9 +23,10 @@ def test_global_attributes_and_dimensions(written):
     assert (written.attrs["Conventions"], written.attrs["featureType"]) == ("CF-1.8", "profile")
     assert dict(written.sizes) == {"profile": 3, "obs": 15 + 7 + 6}
     assert written["profile"].attrs["cf_role"] == "profile_id"
-    assert written["row_size"].values.tolist() == [15, 7, 6]
-    assert written["row_size"].attrs["sample_dimension"] == "obs"
-    assert written["row_size"].attrs["long_name"]
+    assert written["level_count"].values.tolist() == [15, 7, 6]
+    assert written["profile_index"].values.tolist() == [0] * 15 + [1] * 7 + [2] * 6
+    assert written["profile_index"].attrs["instance_dimension"] == "profile"
+    assert written["profile_index"].attrs["long_name"]
 
 
 @pytest.mark.parametrize(
@@ -124,7 +125,7 @@ def test_characteristic_level_profiles_have_no_time(rozedu_from_2031, tmp_path):
     with xarray.open_dataset(path, decode_times=False) as raw:
         assert numpy.isnan(raw["time"].values).all()
     assert math.isnan(datasets["ragged"]["elevation"].values[0])  # the format carries none
-    assert datasets["ragged"]["row_size"].values.tolist() == [9, 8]
+    assert datasets["ragged"]["level_count"].values.tolist() == [9, 8]
 
 
 def test_open_mfdataset_keeps_the_reason_for_no_time(examples, rozedu_from_2031):
@@ -146,7 +147,8 @@ def test_many_files_in_one_dataset(examples):
     dataset = archive.to_xarray()
     assert dataset["profile"].values.tolist() == [0, 1, 2, 3, 4]
     assert dataset["sounding"].values.tolist() == [0, 1, 2, 0, 1]
-    assert int(dataset["row_size"].sum()) == dataset.sizes["obs"] == 15 + 7 + 6 + 9 + 8
+    assert int(dataset["level_count"].sum()) == dataset.sizes["obs"] == 15 + 7 + 6 + 9 + 8
+    assert dataset["profile_index"].values.tolist() == [0] * 15 + [1] * 7 + [2] * 6 + [3] * 9 + [4] * 8
 
 
 OBS_VARIABLES = [name for name in vivezeru5.LEVEL_COLUMNS if name != "pressure_hpa"]
@@ -228,7 +230,7 @@ def test_real_sounding_dataset(tmp_path):
     sounding = vivezeru5.read(real_file("type5_int.txt"))
     assert float(sounding.stations[5].levels[0][1]) == 9999  # the block keeps the mark
     dataset = sounding.to_xarray()
-    starts = dataset["row_size"].cumsum().values - dataset["row_size"].values
+    starts = dataset["level_count"].cumsum().values - dataset["level_count"].values
     assert math.isnan(dataset["height_dam"][starts[5]])
     assert float(dataset["height_dam"].max()) < 9999
     assert all(dataset[name].encoding["coordinates"] == "time lon lat pressure_hpa" for name in OBS_VARIABLES)

@@ -67,6 +67,83 @@ def test_stations_selected_by_id_and_padded():
     assert numpy.isnan(padded["pressure_hpa"].values[0, counts[0]:]).all()
 
 
+# name -> a selection along `profile` of the real type-5 archive's dataset
+SELECTIONS = {
+    "one station": lambda d: d.sel(profile=d.station_id == OUN),
+    "every other profile": lambda d: d.isel(profile=slice(None, None, 2)),
+    "a boolean mask": lambda d: d.isel(profile=(d.level_count.values > 70)),
+    "reversed order": lambda d: d.isel(profile=slice(None, None, -1)),
+    "picked out of order": lambda d: d.isel(profile=[17, 0, 6, 5]),
+    "a selection of a selection": lambda d: d.isel(profile=slice(3, 12)).isel(profile=[4, 0]),
+    "nothing": lambda d: d.isel(profile=[]),
+}
+
+
+def straight_from_the_file(station):
+    """A station's levels as `vivezeru5.read` gives them, missing values and heights NaN."""
+    levels = numpy.array(station.levels, dtype=numpy.float32)
+    levels[levels == vivezeru5.MISSING] = numpy.nan
+    levels[:, 1][levels[:, 1] == 9999] = numpy.nan
+    return levels
+
+
+def assert_own_levels(padded, sounding):
+    """Each profile of the padded view holds the levels of the sounding it names, then NaN."""
+    for row, place in enumerate(padded["sounding"].values.tolist()):
+        want = straight_from_the_file(sounding[place])
+        got = numpy.stack([padded[name].values[row] for name in vivezeru5.LEVEL_COLUMNS], axis=1)
+        assert int(padded["level_count"][row]) == len(want), place
+        numpy.testing.assert_array_equal(got[:len(want)], want, err_msg=f"sounding {place}")
+        assert numpy.isnan(got[len(want):]).all(), place
+
+
+@pytest.mark.parametrize("selection", SELECTIONS)
+def test_selections_keep_their_levels_through_netcdf(selection, tmp_path):
+    pytest.importorskip("netCDF4", reason="python3-netcdf4 is not installed")
+    sounding = vivezeru5.read(real_file("type5_int.txt"))
+    selected = SELECTIONS[selection](sounding.to_xarray())
+    assert_own_levels(vivezeru5.profile_view(selected), sounding)
+    selected.to_netcdf(tmp_path / "selected.nc")
+    with xarray.open_dataset(tmp_path / "selected.nc") as back:
+        assert back["sounding"].values.tolist() == selected["sounding"].values.tolist()
+        assert_own_levels(vivezeru5.profile_view(back), sounding)
+    vivezeru5.repack(selected).to_netcdf(tmp_path / "repacked.nc")
+    with xarray.open_dataset(tmp_path / "repacked.nc") as back:
+        assert_own_levels(vivezeru5.profile_view(back), sounding)
+        # as any reader of an indexed ragged array takes it: the levels whose index is the profile's place
+        index = back["profile_index"].values
+        for row, place in enumerate(back["sounding"].values.tolist()):
+            got = numpy.stack([back[name].values[index == row] for name in vivezeru5.LEVEL_COLUMNS], axis=1)
+            numpy.testing.assert_array_equal(got, straight_from_the_file(sounding[place]))
+        assert back.sizes["obs"] == int(back["level_count"].sum()) == len(index)
+
+
+def test_oun_selection_carries_ouns_own_surfaces(tmp_path):
+    """The four OUN soundings' surface levels, as the file's lines 4, 34, 100 and 378 write them."""
+    pytest.importorskip("netCDF4", reason="python3-netcdf4 is not installed")
+    dataset = vivezeru5.read(real_file("type5_int.txt")).to_xarray()
+    dataset.sel(profile=dataset.station_id == OUN).to_netcdf(tmp_path / "oun.nc")
+    with xarray.open_dataset(tmp_path / "oun.nc") as back:
+        padded = vivezeru5.profile_view(back)
+    surfaces = [[float(padded[name][row, 0]) for name in ("pressure_hpa", "temperature_c", "dewpoint_c")]
+                for row in range(4)]
+    assert surfaces == [[959, 22, 19], [966, 22, 21], [978, 8, 1], [977, 13, 13]]
+
+
+def test_profile_view_refuses_what_it_cannot_tell_apart(examples):
+    """Levels whose profiles repeat a number, and a contiguous ragged array
+    (row_size, as earlier files have it) that a selection cut: an error, not
+    another sounding's levels."""
+    dataset = vivezeru5.read(examples / "sounding_type5.txt").to_xarray()
+    twice = xarray.concat([dataset, dataset], dim="profile", data_vars="minimal")
+    with pytest.raises(ValueError, match="profile numbers repeat"):
+        vivezeru5.profile_view(twice)
+    contiguous = dataset.drop_vars("profile_index").rename({"level_count": "row_size"})
+    assert vivezeru5.profile_view(contiguous)["level_count"].values.tolist() == [15, 7, 6]
+    with pytest.raises(ValueError, match="row_size counts 7 levels, obs holds 28"):
+        vivezeru5.profile_view(contiguous.isel(profile=[1]))
+
+
 TWO_LAYERS = ("diamond 5 layers\n26 5 1 12 2\n"
               "1 10 50 100 18\n1000 11 20 10 270 10\n800 195 4 -6 360 10\n500 560 -20 -30 300 20\n"
               "2 10 50 100 18\n1000 11 20 10 270 10\n800 195 -9999 -6 360 10\n500 560 -20 -30 300 20\n")
@@ -131,7 +208,7 @@ def test_mandatory_levels_keep_their_values_exactly():
     own = sounding.to_xarray()
     checked = 0
     for profile, station in enumerate(sounding):
-        start = int(own["row_size"].values[:profile].sum())
+        start = int(own["level_count"].values[:profile].sum())
         for level, pressure in enumerate(station.levels[:, 0].tolist()):
             if pressure in MANDATORY:
                 for name in vivezeru5.LEVEL_COLUMNS[1:]:  # after pressure, the dimension

@@ -62,7 +62,7 @@ from ._blocks import (
     SurfaceStation,
 )
 from . import _flags, _schema
-from ._datasets import profile_view
+from ._datasets import profile_view, repack
 from ._library import (
     VivezeruError,
     VivezeruFileNotFoundError,
@@ -115,6 +115,7 @@ __all__ = [
     "read_surface",
     "read_type5",
     "read_type5_plain",
+    "repack",
 ]
 
 __version__ = "0.1.0"

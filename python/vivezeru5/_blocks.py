@@ -165,10 +165,12 @@ class _Tables(_NetCDF):
 
         FeatureType profile: one profile per station, `station_id` and `time`
         coordinates along `profile` (so ``ds.sel(profile=ds.station_id ==
-        72357)`` selects a station's soundings), the levels as a contiguous
-        ragged array on `obs` with pressure as the vertical coordinate, each
-        flag an integer variable with flag_values and flag_meanings, missing
-        values (and missing heights) NaN.
+        72357)`` selects a station's soundings), the levels as an indexed
+        ragged array on `obs` (`profile_index` naming each level's profile,
+        so that `vivezeru5.profile_view` of a selection finds its own
+        levels) with pressure as the vertical coordinate, each flag an
+        integer variable with flag_values and flag_meanings, missing values
+        (and missing heights) NaN.
 
         Parameters
         ----------
