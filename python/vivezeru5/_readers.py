@@ -9,6 +9,7 @@ from concurrent.futures import ThreadPoolExecutor
 from typing import BinaryIO, Iterable, List, NamedTuple, Optional, Union
 
 from . import _blocks, _library, _schema
+from ._names import written_name
 from ._blocks import Archive, Skipped
 from ._library import VivezeruError, cannot_open
 
@@ -150,18 +151,19 @@ def _source_contents(source):
         contents = source.read()
         if not isinstance(contents, (bytes, bytearray)):
             raise TypeError("read() takes a binary file object (opened with 'rb')")
-        return None, bytes(contents), str(getattr(source, "name", "<file object>"))
+        name = getattr(source, "name", "<file object>")
+        return None, bytes(contents), written_name(name) if isinstance(name, (str, bytes)) else str(name)
     path = os.fspath(source)
     try:
         with open(path, "rb") as file:
             if file.read(len(_GZIP_MAGIC)) == _GZIP_MAGIC:
                 file.seek(0)
-                return None, file.read(), os.fsdecode(path)
+                return None, file.read(), written_name(path)
     except IsADirectoryError:
         pass  # the library says it cannot read it
     except OSError as error:
         raise cannot_open(error.errno, path) from error
-    return path, None, os.fsdecode(path)
+    return path, None, written_name(path)
 
 
 def read(
@@ -335,7 +337,7 @@ def read_archive_files(files: List[ArchiveFile], format, missing, honest, thread
     _check_format(format)
 
     def one(file: ArchiveFile):
-        shown = os.fsdecode(file.path)
+        shown = written_name(file.path)
         try:
             if file.failure:
                 raise VivezeruError(f"{shown}: {file.failure}")
@@ -381,4 +383,4 @@ def read_raw(path: PathLike, format_name: str):
     if format_name is None:
         raise ValueError(f"unknown format None; one of {_format_list()}")
     _check_format(format_name)
-    return _blocks.raw_values(_read(path, format_name, os.fsdecode(path)).block)
+    return _blocks.raw_values(_read(path, format_name, written_name(path)).block)
