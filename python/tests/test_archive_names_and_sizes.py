@@ -70,3 +70,25 @@ def test_names_that_are_not_utf8_join_the_tools_csv(latin1_archive):
     joined = from_python.merge(from_tool, on=["file", "sounding"], suffixes=("", "_tool"))
     assert len(joined) == len(from_python) == len(from_tool) == 4
     assert (joined["station_id"] == joined["station_id_tool"]).all()
+
+
+def test_levels_frame_keeps_no_string_per_level(examples, tmp_path):
+    """The level frame's `file` is categorical: one string per file, not per
+    level, at a fraction of the memory, with the same values."""
+    files = []
+    for number in range(20):
+        for example in ("sounding_type5.txt", "sounding_rozedu.txt"):
+            files.append(tmp_path / f"{number:02d}_{example}")
+            shutil.copyfile(examples / example, files[-1])
+    archive = vivezeru5.read_many(files)
+    levels = archive.levels_dataframe()
+    assert levels["file"].dtype == "category"
+    assert levels["file"].cat.categories.tolist() == [str(file) for file in files]
+    as_strings = levels.astype({"file": object})
+    # the type-5 example's 15 + 7 + 6 levels, then the characteristic-level one's 9 + 8
+    assert as_strings["file"].tolist()[:28 + 17 + 1] == [str(files[0])] * 28 + [str(files[1])] * 17 + [str(files[2])]
+    before = as_strings.memory_usage(deep=True).sum()
+    after = levels.memory_usage(deep=True).sum()
+    assert after < 0.5 * before, (after, before)
+    stations = archive.to_dataframe()
+    assert len(stations.merge(levels, on=["file", "sounding"])) == len(levels) == 20 * (28 + 17)  # joins as before

@@ -235,7 +235,8 @@ def test_dask_levels_frame_is_the_archives():
         frame = vivezeru5.dask.read_archive(folder, errors="skip", levels=True, files_per_partition=16)
         stations = vivezeru5.dask.read_archive(folder, errors="skip", files_per_partition=16)
         assert isinstance(frame, dd.DataFrame) and frame.npartitions == stations.npartitions > 1
-        assert dict(frame.dtypes) == dict(want.dtypes)
+        assert {name: str(dtype) for name, dtype in frame.dtypes.items()} == \
+            {name: str(dtype) for name, dtype in want.dtypes.items()}
         got = frame.compute(scheduler="synchronous").reset_index(drop=True)
     pandas.testing.assert_frame_equal(got, want)
     assert len(got) > 10000

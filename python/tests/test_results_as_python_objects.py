@@ -240,8 +240,10 @@ def test_many_files_in_one_frame(examples, write_file, threads):
         one_by_one = [vivezeru5.read(path) for path in paths]
     pandas.testing.assert_frame_equal(stations.drop(columns="problems"),
                                       pandas.concat([r.to_dataframe() for r in one_by_one], ignore_index=True))
-    pandas.testing.assert_frame_equal(levels, pandas.concat([r.levels_dataframe() for r in one_by_one],
-                                                            ignore_index=True))
+    # pandas.concat makes the categorical `file` of frames of different files object
+    pandas.testing.assert_frame_equal(levels.astype({"file": object}),
+                                      pandas.concat([r.levels_dataframe() for r in one_by_one],
+                                                    ignore_index=True))
 
 
 def test_many_files_from_a_pattern_with_bad_ones_skipped(examples, tmp_path):

@@ -149,6 +149,16 @@ def stations_frame(results, problems: bool = False):
     return frame
 
 
+def _per_level_files(numpy, pandas, files, counts):
+    """Each station's file repeated for its `counts` rows, as a categorical:
+    one string per file, not per level. The categories are the files in the
+    order met."""
+    names = list(dict.fromkeys(files))
+    number = {name: code for code, name in enumerate(names)}
+    codes = numpy.array([number[name] for name in files], dtype=numpy.int32)
+    return pandas.Categorical.from_codes(numpy.repeat(codes, counts), categories=pandas.Index(names, dtype=object))
+
+
 def levels_frame(results, pressure_levels: Optional[Sequence[float]] = None):
     """One row per level of every station of the sounding results; with
     `pressure_levels`, one row per station and pressure, interpolated
@@ -169,7 +179,7 @@ def levels_frame(results, pressure_levels: Optional[Sequence[float]] = None):
         return numpy.repeat(numpy.array(values, dtype=dtype), counts)
 
     data = {
-        "file": per_row(columns.file, object),
+        "file": _per_level_files(numpy, pandas, columns.file, counts),
         "sounding": per_row(columns.sounding, numpy.int64),
         _schema.STATION_ID: per_row(columns.station_id, numpy.int64),
         "level": numpy.arange(len(table), dtype=numpy.int64) - numpy.repeat(starts, counts),

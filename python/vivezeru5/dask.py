@@ -41,7 +41,11 @@ class Problems(NamedTuple):
 
 
 def _meta(levels: bool):
-    return levels_frame([]) if levels else stations_frame([], problems=True)
+    """The frame's columns and dtypes; the level rows' `file` is categorical,
+    its categories known only once the partitions are read."""
+    if not levels:
+        return stations_frame([], problems=True)
+    return dask.dataframe.utils.clear_known_categories(levels_frame([]), cols=["file"])
 
 
 def _partition(files, format: Optional[str], missing: Optional[float], honest: bool, errors: str, levels: bool):
