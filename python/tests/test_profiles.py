@@ -1,6 +1,7 @@
 """Profiles as xarray users reach for them: the backend `vivezeru5`,
 soundings selected by station, the padded view, profiles on pressure
 levels, and the levels of an archive as a Dask frame."""
+import io
 import math
 
 import pytest
@@ -38,6 +39,50 @@ def test_backend_recognises_files_and_passes_honest(examples, tmp_path):
     guesses = [VivezeruBackendEntrypoint().guess_can_open(str(candidate))
                for candidate in (path, text, tmp_path / "absent.txt", tmp_path)]
     assert guesses == [True, False, False, False]
+
+
+def _gzipped(data: bytes) -> bytes:
+    import gzip
+
+    return gzip.compress(data, mtime=0)
+
+
+# source kind -> (source made from the bytes of a file, whether it is compressed)
+SOURCE_KINDS = {
+    "path": lambda folder, data: _written(folder / "file.txt", data),
+    "gzip path": lambda folder, data: _written(folder / "file.txt.gz", _gzipped(data)),
+    "bytes": lambda folder, data: data,
+    "gzip bytes": lambda folder, data: _gzipped(data),
+    "file object": lambda folder, data: io.BytesIO(data),
+    "gzip file object": lambda folder, data: io.BytesIO(_gzipped(data)),
+    "truncated gzip path": lambda folder, data: _written(folder / "cut.txt.gz", _gzipped(data)[:-40]),
+}
+
+
+def _written(path, data):
+    path.write_bytes(data)
+    return path
+
+
+@pytest.mark.parametrize("kind", SOURCE_KINDS)
+@pytest.mark.parametrize("example, recognised", [("sounding_type5.txt", True), ("sounding_rozedu.txt", True),
+                                                 ("surface_type1.txt", True), (None, False)])
+def test_backend_guesses_every_source_read_takes(examples, tmp_path, kind, example, recognised):
+    from vivezeru5._xarray_backend import VivezeruBackendEntrypoint
+
+    data = (examples / example).read_bytes() if example else b"notes: no station data here\n" * 100
+    source = SOURCE_KINDS[kind](tmp_path, data)
+    assert VivezeruBackendEntrypoint().guess_can_open(source) is recognised
+    if hasattr(source, "tell"):
+        assert source.tell() == 0  # left where it was
+
+
+def test_gzip_file_opens_without_naming_the_engine(examples, tmp_path):
+    path = _written(tmp_path / "sounding.txt.gz", _gzipped((examples / "sounding_type5.txt").read_bytes()))
+    opened = xarray.open_dataset(str(path))
+    xarray.testing.assert_identical(opened.drop_vars("file"),
+                                    vivezeru5.read(examples / "sounding_type5.txt").to_xarray().drop_vars("file"))
+    assert opened["file"].values.tolist() == [str(path)] * 3
 
 
 def test_many_files_concatenate_profiles():
