@@ -96,6 +96,24 @@ def test_many_files_concatenate_profiles():
                                                                "2023-05-22T12"]
 
 
+def test_open_archive_gives_what_open_mfdataset_combines():
+    """The documented route and xarray's, on the real one-station files: the same profiles, levels and values."""
+    files = sorted(str(path) for path in (REAL / "type5_int").glob("*.txt"))[:6] if REAL.exists() else []
+    if not files:
+        real_file("type5_int")
+    archive = vivezeru5.open_archive(files, padded=True)
+    combined = xarray.open_mfdataset(files, engine="vivezeru5", padded=True, combine="nested",
+                                     concat_dim="profile").load()
+    assert archive["profile"].values.tolist() == list(range(6))  # numbered through the files
+    assert combined["profile"].values.tolist() == [0] * 6  # numbered again in each file
+    xarray.testing.assert_identical(archive.drop_vars("profile"), combined.drop_vars("profile"))
+    xarray.testing.assert_identical(vivezeru5.open_archive(files), vivezeru5.read_many(files).to_xarray())
+    on_levels = vivezeru5.open_archive(files, pressure_levels=[850, 500])
+    assert on_levels["temperature_c"].dims == ("profile", "pressure_hpa")
+    with pytest.raises(ValueError, match="not both"):
+        vivezeru5.open_archive(files, padded=True, pressure_levels=[500])
+
+
 def test_stations_selected_by_id_and_padded():
     sounding = vivezeru5.read(real_file("type5_int.txt"))
     dataset = sounding.to_xarray()
