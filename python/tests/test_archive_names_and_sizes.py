@@ -92,3 +92,111 @@ def test_levels_frame_keeps_no_string_per_level(examples, tmp_path):
     assert after < 0.5 * before, (after, before)
     stations = archive.to_dataframe()
     assert len(stations.merge(levels, on=["file", "sounding"])) == len(levels) == 20 * (28 + 17)  # joins as before
+
+
+# (sizes, files_per_partition, bytes_per_partition, runs): worked by hand.
+# 200 bytes want two runs; of the ways to cut the eight files in two, the
+# third cut leaves 100 and 100, every other cut a run of more.
+PARTITIONS_BY_HAND = [
+    ([80, 10, 10, 10, 10, 30, 30, 20], 200, 100, [(0, 3), (3, 8)]),
+    # up to 4 runs, none can hold less than the 80: runs filled up to 80, 80 | 70 | 50
+    ([80, 10, 10, 10, 10, 30, 30, 20], 200, 50, [(0, 1), (1, 6), (6, 8)]),
+    ([5] * 10, 4, 1000, [(0, 4), (4, 8), (8, 10)]),  # the file count bounds them
+    # three runs of small files by their count, a large file alone each: 5 runs, none of two large files
+    ([1] * 6 + [100] * 3, 3, 50, [(0, 3), (3, 6), (6, 7), (7, 8), (8, 9)]),
+    ([1000, 1, 1, 1], 200, 10, [(0, 1), (1, 4)]),  # a file larger than a partition stands alone
+    ([0, 0, 0], 200, 10, [(0, 3)]),
+    ([], 200, 10, []),
+]
+
+
+@pytest.mark.parametrize("sizes, files, most_bytes, runs", PARTITIONS_BY_HAND)
+def test_partitions_worked_by_hand(sizes, files, most_bytes, runs):
+    vivezeru5_dask = pytest.importorskip("vivezeru5.dask", reason="python3-dask is not installed")
+    assert vivezeru5_dask.partition_runs(sizes, files, most_bytes) == runs
+
+
+def _fewest_largest(sizes, count):
+    """The bytes of the largest run, at best, of `sizes` cut into at most `count` runs: every cut tried."""
+    import itertools
+
+    best = sum(sizes)
+    for cuts in range(count):
+        for at in itertools.combinations(range(1, len(sizes)), cuts):
+            edges = [0, *at, len(sizes)]
+            best = min(best, max(sum(sizes[a:b]) for a, b in zip(edges, edges[1:])))
+    return best
+
+
+def _fewest_runs(sizes, most_bytes):
+    """The fewest runs `sizes` cut into, each of a file or of at most `most_bytes`: every cut tried."""
+    import itertools
+
+    for cuts in range(len(sizes)):
+        for at in itertools.combinations(range(1, len(sizes)), cuts):
+            edges = [0, *at, len(sizes)]
+            if all(b - a == 1 or sum(sizes[a:b]) <= most_bytes for a, b in zip(edges, edges[1:])):
+                return cuts + 1
+    return len(sizes)
+
+
+def test_partitions_are_balanced_by_bytes():
+    """On files of very unequal sizes: runs in order, as many as the limit
+    asks for, none larger than max(largest file, twice the mean run), and
+    the largest as small as any cut into as many runs allows (every cut
+    tried)."""
+    vivezeru5_dask = pytest.importorskip("vivezeru5.dask", reason="python3-dask is not installed")
+    import random
+
+    draw = random.Random(40)
+    for case in range(60):
+        sizes = [int(draw.paretovariate(0.8) * 1000) for _ in range(draw.randint(1, 11))]
+        most_bytes = draw.choice([max(sizes), sum(sizes) // 3 + 1, sum(sizes) // 7 + 1])
+        runs = vivezeru5_dask.partition_runs(sizes, 200, most_bytes)
+        assert [start for start, _ in runs] == [0] + [stop for _, stop in runs[:-1]] and runs[-1][1] == len(sizes)
+        held = [sum(sizes[start:stop]) for start, stop in runs]
+        wanted = _fewest_runs(sizes, most_bytes)
+        assert len(runs) <= wanted, (sizes, most_bytes)
+        assert max(held) <= max(max(sizes), 2 * sum(held) / len(held)), (sizes, runs)
+        assert max(held) == _fewest_largest(sizes, wanted), (sizes, runs)
+
+
+def _type5_file(path, examples, copies):
+    """The type-5 example's three stations `copies` times over: a file of about 2 KB a copy."""
+    lines = (examples / "sounding_type5.txt").read_text().splitlines(keepends=True)
+    date = lines[1].split()
+    path.write_text(lines[0] + " ".join(date[:4] + [str(3 * copies)]) + "\n" + "".join(lines[2:]) * copies)
+    return path
+
+
+def test_dask_partitions_of_unequal_files(examples, tmp_path):
+    """Three large files among many small ones: no partition holds more bytes
+    than max(largest file, twice the mean partition), and the frame is
+    read_many's, row for row."""
+    pytest.importorskip("dask.dataframe", reason="python3-dask is not installed")
+    import vivezeru5.dask
+
+    copies = [1] * 12 + [300] + [1] * 30 + [120] + [1] * 5 + [500] + [1] * 8
+    files = [_type5_file(tmp_path / f"{n:03d}.txt", examples, count) for n, count in enumerate(copies)]
+    sizes = {str(file): file.stat().st_size for file in files}
+    frame = vivezeru5.dask.read_archive(files, bytes_per_partition=sum(sizes.values()) // 5)
+    partitions = [frame.get_partition(n).compute(scheduler="synchronous") for n in range(frame.npartitions)]
+    held = [sum(sizes[name] for name in partition["file"].unique()) for partition in partitions]
+    assert len(held) <= 5 and sum(held) == sum(sizes.values())
+    assert max(held) <= max(max(sizes.values()), 2 * sum(held) / len(held)), held
+    by_count = [sum(list(sizes.values())[start:start + 12]) for start in range(0, len(files), 12)]
+    assert max(held) < max(by_count)  # as many partitions by file count hold more
+    want = vivezeru5.read_many(files).to_dataframe()
+    pandas.testing.assert_frame_equal(pandas.concat(partitions, ignore_index=True), want)
+
+
+def test_bytes_to_read_of_a_gzip_file_are_its_bytes_decompressed(tmp_path):
+    vivezeru5_dask = pytest.importorskip("vivezeru5.dask", reason="python3-dask is not installed")
+    import gzip
+
+    text = b"diamond 5 x\n" * 5000
+    (tmp_path / "a.txt").write_bytes(text)
+    (tmp_path / "a.txt.gz").write_bytes(gzip.compress(text))
+    (tmp_path / "tiny").write_bytes(b"\x1f\x8b")
+    sizes = [vivezeru5_dask.bytes_to_read(tmp_path / name) for name in ("a.txt", "a.txt.gz", "tiny", "absent")]
+    assert sizes == [60000, 60000, 2, 0]
