@@ -205,7 +205,7 @@ class Sounding(_Sequence, _Tables):
     stations: List[SoundingStation]
     analysed: bool
     format: Optional[str] = None  # type5, type5-plain or rozedu
-    source: Optional[str] = None  # the file read, as given
+    source: Optional[str] = None  # the file read, as given, written as UTF-8 text can hold it (_names.py)
     problems: List[str] = field(default_factory=list)  # what the file declares but the reader did not get
     # the value that stands for a missing one (MISSING unless read with missing=)
     missing: float = field(default=MISSING, compare=False)
