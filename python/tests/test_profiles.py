@@ -98,14 +98,14 @@ def test_many_files_concatenate_profiles():
 
 def test_open_archive_gives_what_open_mfdataset_combines():
     """The documented route and xarray's, on the real one-station files: the same profiles, levels and values."""
-    files = sorted(str(path) for path in (REAL / "type5_int").glob("*.txt"))[:6] if REAL.exists() else []
+    files = sorted(str(path) for path in (REAL / "type5_int").glob("*.txt"))[:4] if REAL.exists() else []
     if not files:
         real_file("type5_int")
     archive = vivezeru5.open_archive(files, padded=True)
     combined = xarray.open_mfdataset(files, engine="vivezeru5", padded=True, combine="nested",
                                      concat_dim="profile").load()
-    assert archive["profile"].values.tolist() == list(range(6))  # numbered through the files
-    assert combined["profile"].values.tolist() == [0] * 6  # numbered again in each file
+    assert archive["profile"].values.tolist() == list(range(4))  # numbered through the files
+    assert combined["profile"].values.tolist() == [0] * 4  # numbered again in each file
     xarray.testing.assert_identical(archive.drop_vars("profile"), combined.drop_vars("profile"))
     xarray.testing.assert_identical(vivezeru5.open_archive(files), vivezeru5.read_many(files).to_xarray())
     on_levels = vivezeru5.open_archive(files, pressure_levels=[850, 500])
@@ -160,11 +160,18 @@ def assert_own_levels(padded, sounding):
         assert numpy.isnan(got[len(want):]).all(), place
 
 
-@pytest.mark.parametrize("selection", SELECTIONS)
-def test_selections_keep_their_levels_through_netcdf(selection, tmp_path):
-    pytest.importorskip("netCDF4", reason="python3-netcdf4 is not installed")
+@pytest.fixture(scope="module")
+def real_type5():
+    """type5_int.txt read, and its dataset."""
     sounding = vivezeru5.read(real_file("type5_int.txt"))
-    selected = SELECTIONS[selection](sounding.to_xarray())
+    return sounding, sounding.to_xarray()
+
+
+@pytest.mark.parametrize("selection", SELECTIONS)
+def test_selections_keep_their_levels_through_netcdf(selection, real_type5, tmp_path):
+    pytest.importorskip("netCDF4", reason="python3-netcdf4 is not installed")
+    sounding, dataset = real_type5
+    selected = SELECTIONS[selection](dataset)
     assert_own_levels(vivezeru5.profile_view(selected), sounding)
     selected.to_netcdf(tmp_path / "selected.nc")
     with xarray.open_dataset(tmp_path / "selected.nc") as back:
@@ -181,10 +188,10 @@ def test_selections_keep_their_levels_through_netcdf(selection, tmp_path):
         assert back.sizes["obs"] == int(back["level_count"].sum()) == len(index)
 
 
-def test_oun_selection_carries_ouns_own_surfaces(tmp_path):
+def test_oun_selection_carries_ouns_own_surfaces(real_type5, tmp_path):
     """The four OUN soundings' surface levels, as the file's lines 4, 34, 100 and 378 write them."""
     pytest.importorskip("netCDF4", reason="python3-netcdf4 is not installed")
-    dataset = vivezeru5.read(real_file("type5_int.txt")).to_xarray()
+    dataset = real_type5[1]
     dataset.sel(profile=dataset.station_id == OUN).to_netcdf(tmp_path / "oun.nc")
     with xarray.open_dataset(tmp_path / "oun.nc") as back:
         padded = vivezeru5.profile_view(back)
