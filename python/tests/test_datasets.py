@@ -1,5 +1,8 @@
 """Soundings as CF profile datasets (xarray) and netCDF files, read back."""
 import math
+import shutil
+import subprocess
+import warnings
 
 import pytest
 
@@ -96,7 +99,6 @@ IN_2031 = 1_924_992_000
 def rozedu_from_2031(examples, tmp_path):
     """The characteristic-level example (a format that carries no time), last modified in 2031."""
     import os
-    import shutil
 
     path = tmp_path / "sounding_rozedu.txt"
     shutil.copy(examples / "sounding_rozedu.txt", path)
@@ -119,7 +121,12 @@ def test_characteristic_level_profiles_have_no_time(rozedu_from_2031, tmp_path):
         assert numpy.isnat(dataset["time"].values).tolist() == [True, True], layout
         assert "no time is made up" in dataset["time"].attrs["comment"], layout
     path = tmp_path / "rozedu.nc"
-    sounding.to_netcdf(path)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", RuntimeWarning)  # xarray's about NaN as an integer time, too
+        sounding.to_netcdf(path)
+    if shutil.which("ncdump"):
+        dump = subprocess.run(["ncdump", "-v", "time", str(path)], capture_output=True, text=True, check=True)
+        assert dump.stdout.split("data:")[1].split() == ["time", "=", "_,", "_", ";", "}"]  # fill values
     with xarray.open_dataset(path) as back:
         assert numpy.isnat(back["time"].values).all() and "no time" in back["time"].attrs["comment"]
     with xarray.open_dataset(path, decode_times=False) as raw:
@@ -155,9 +162,6 @@ OBS_VARIABLES = [name for name in vivezeru5.LEVEL_COLUMNS if name != "pressure_h
 
 
 def _ncdump_header(path):
-    import shutil
-    import subprocess
-
     if shutil.which("ncdump") is None:
         pytest.skip("ncdump is not installed (apt-get install netcdf-bin)")
     result = subprocess.run(["ncdump", "-h", str(path)], capture_output=True, text=True, timeout=60)

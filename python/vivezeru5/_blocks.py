@@ -4,6 +4,7 @@ import functools
 import math
 import os
 import struct
+import warnings
 from array import array
 from dataclasses import dataclass, field
 from typing import Any, Dict, List, NamedTuple, Optional, Sequence, Tuple
@@ -114,7 +115,10 @@ class _NetCDF:
         **options
             Those of xarray's ``Dataset.to_netcdf``.
         """
-        return self.to_xarray().to_netcdf(path, **options)
+        with warnings.catch_warnings():
+            # xarray tries the times as integers, which a missing time (NaN) is not
+            warnings.filterwarnings("ignore", "invalid value encountered in cast", RuntimeWarning)
+            return self.to_xarray().to_netcdf(path, **options)
 
 
 class _Tables(_NetCDF):
