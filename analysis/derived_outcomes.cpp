@@ -108,11 +108,11 @@ Outcome outcomeOfNumber(int slot, const SoundingStation& station, const StepOutc
         case VIVEZERU5_FREEZING_PRESSURE:
             return s.freezing.upperLevel < 0 ? Outcome::NotReached : Outcome::Computed;
         case VIVEZERU5_SHOWALTER_INDEX:
-            return parcelDisagrees(station.showalterIndex, parcelIndices[VIVEZERU5_PARCEL_SHOWALTER_INDEX])
+            return parcelDisagrees(station.showalterIndex, parcelIndices[kShowalterParcelIndex])
                        ? Outcome::ParcelDisagrees
                        : Outcome::Computed;
         case VIVEZERU5_LIFTED_INDEX:
-            return parcelDisagrees(station.liftedIndex, parcelIndices[VIVEZERU5_PARCEL_LIFTED_INDEX])
+            return parcelDisagrees(station.liftedIndex, parcelIndices[kSurfaceParcelIndex])
                        ? Outcome::ParcelDisagrees
                        : Outcome::Computed;
         case VIVEZERU5_K_INDEX:
