@@ -82,8 +82,17 @@ int readingEnd(const ReadingReport& report, bool unreadText) {
     return VIVEZERU5_END_COMPLETE;
 }
 
+// What `stream` gives when it is a file read as a stream: a file that
+// cannot be read (a directory) cannot be opened, as it would be as a path.
+struct StreamRead {
+    StreamInput* stream = nullptr;
+    bool file = false;
+
+    bool fileFailed() const { return file && stream->failed(); }
+};
+
 // The format to read `source` as: the one given, or the one recognised.
-bool chooseFormat(vivezeru5_reading& reading, const DataSource& source, int format) {
+bool chooseFormat(vivezeru5_reading& reading, const DataSource& source, int format, const StreamRead& read) {
     if (format != 0) {
         if (formatTraits(format) == nullptr) {
             reading.status = VIVEZERU5_UNRECOGNISED;
@@ -92,15 +101,20 @@ bool chooseFormat(vivezeru5_reading& reading, const DataSource& source, int form
         reading.format = format;
         return true;
     }
-    const Recognition recognition = recogniseFile(source);
-    if (!recognition.opened) {
+    const Recognition recognition = recogniseFile(read.stream != nullptr ? read.stream->head() : source);
+    if (!recognition.opened || read.fileFailed()) {
         reading.status = VIVEZERU5_CANNOT_OPEN;
-        reading.openError = recognition.openError;
+        reading.openError = read.fileFailed() ? read.stream->error() : recognition.openError;
         return false;
     }
     if (!recognition.format) {
         reading.status = VIVEZERU5_UNRECOGNISED;
-        reading.foreign = foreignKindOf(source);
+        if (read.stream != nullptr) {
+            const std::string_view head = read.stream->headRead();
+            reading.foreign = foreignKindOfHead(reinterpret_cast<const unsigned char*>(head.data()), head.size());
+        } else {
+            reading.foreign = foreignKindOf(source);
+        }
         if (recognition.endedOnLongToken) {
             reading.problems.push_back(longTokenProblem());
         }
@@ -110,8 +124,13 @@ bool chooseFormat(vivezeru5_reading& reading, const DataSource& source, int form
     return true;
 }
 
-// A reader that returned no block: the file could not be opened, or was rejected.
-void noteNoBlock(vivezeru5_reading& reading, const DataSource& source) {
+// A reader that returned no block: the input could not be opened or read, or was rejected.
+void noteNoBlock(vivezeru5_reading& reading, const DataSource& source, const StreamRead& read) {
+    if (read.stream != nullptr) {
+        reading.status = read.fileFailed() ? VIVEZERU5_CANNOT_OPEN : VIVEZERU5_REJECTED;
+        reading.openError = read.fileFailed() ? read.stream->error() : 0;
+        return;
+    }
     errno = 0;
     const DataInput file(source);
     if (!file.isOpen()) {
@@ -122,18 +141,19 @@ void noteNoBlock(vivezeru5_reading& reading, const DataSource& source) {
     reading.status = VIVEZERU5_REJECTED;
 }
 
-// Reads `source`, or, when `stream` is given, the stream it reads: its head
-// for recognition, then the whole of it.
+// Reads `source` (bytes in memory), or, when `read` has a stream, the stream
+// it reads: its head for recognition, then the whole of it.
 void read(vivezeru5_reading& reading, const DataSource& source, int format, const ProgressSink& progress,
-          StreamInput* stream = nullptr, const StationListener& listener = {}) {
-    if (!chooseFormat(reading, stream != nullptr ? stream->head() : source, format)) {
+          const StreamRead& read = {}, const StationListener& listener = {}) {
+    StreamInput* const stream = read.stream;
+    if (!chooseFormat(reading, source, format, read)) {
         return;
     }
     const auto fileFormat = static_cast<FileFormat>(reading.format);
     const ReadingContext context{progress, nullptr, &reading.report, listener};
     reading.block.reset(callReader(fileFormat, source, context));
     if (!reading.block) {
-        noteNoBlock(reading, source);
+        noteNoBlock(reading, source, read);
         reading.problems = refusalProblems(reading.report);
         if (reading.report.unallocatedFloats) {
             reading.status = VIVEZERU5_NO_MEMORY;
@@ -156,7 +176,7 @@ void read(vivezeru5_reading& reading, const DataSource& source, int format, cons
     }
     reading.end = readingEnd(reading.report, unread.has_value());
     reading.problems = readingProblems(reading.report, fileFormat, unread);
-    if (stream != nullptr && stream->failed()) {
+    if (stream != nullptr && stream->failed()) {  // a file that failed part of the way too
         reading.problems.push_back(std::string("reading the input failed: ") + std::strerror(stream->error()));
     }
 }
@@ -195,10 +215,40 @@ vivezeru5_reading* newReadingBy(ReadInto readInto) {
         static_cast<vivezeru5_reading*>(nullptr));
 }
 
-// A new reading of `source` (or of `stream`, see read); null only when memory runs out.
-vivezeru5_reading* newReading(const DataSource& source, int format, const ProgressSink& progress,
-                              StreamInput* stream = nullptr) {
-    return newReadingBy([&](vivezeru5_reading& reading) { read(reading, source, format, progress, stream); });
+// The next bytes of an open file, as a stream's chunk reader: -1 when
+// reading failed (errno as fread left it).
+long long readOpenFile(void* context, void* buffer, size_t capacity) {
+    auto& file = *static_cast<DataInput*>(context);
+    const std::size_t count = file.read(static_cast<unsigned char*>(buffer), capacity);
+    return count == 0 && file.failed() ? -1 : static_cast<long long>(count);
+}
+
+// Reads the file at `path` (a path source), opened once and read once, front
+// to back, as a stream of a known size: recognition, the foreign-input check,
+// the reader and the unread-text report all take the same bytes.
+void readFile(vivezeru5_reading& reading, const DataSource& path, int format, const ProgressSink& progress,
+              const StationListener& listener = {}) {
+    errno = 0;
+    DataInput file(path);
+    if (!file.isOpen()) {
+        reading.status = VIVEZERU5_CANNOT_OPEN;
+        reading.openError = errno;
+        return;
+    }
+    StreamInput stream(&readOpenFile, &file, file.knownSize().value_or(-1));
+    read(reading, stream.whole(), format, progress, StreamRead{&stream, true}, listener);
+}
+
+// A new reading of `source`: a file named by a path, or bytes in memory;
+// null only when memory runs out.
+vivezeru5_reading* newReading(const DataSource& source, int format, const ProgressSink& progress) {
+    return newReadingBy([&](vivezeru5_reading& reading) {
+        if (source.kind == DataSource::Kind::Memory) {
+            read(reading, source, format, progress);
+        } else {
+            readFile(reading, source, format, progress);
+        }
+    });
 }
 
 // The same with the progress lines on standard output when `flags` ask for
@@ -423,7 +473,7 @@ vivezeru5_reading* vivezeru5_read_stream(vivezeru5_chunk_reader read, void* cont
                                          vivezeru5_progress_sink sink, void* sink_context) {
     return newReadingBy([&](vivezeru5_reading& reading) {
         StreamInput stream(read, context);
-        vivezeru5::read(reading, stream.whole(), format, ProgressSink{sink, sink_context}, &stream);
+        vivezeru5::read(reading, stream.whole(), format, ProgressSink{sink, sink_context}, StreamRead{&stream, false});
     });
 }
 
@@ -447,11 +497,11 @@ vivezeru5_reading* vivezeru5_read_station_by_station(const char* path, vivezeru5
         const StationListener listener =
             chosen.stations != nullptr ? StationListener{tellSink, &call} : StationListener{};
         if (path != nullptr) {
-            vivezeru5::read(reading, DataSource::utf8Path(path), chosen.format, progress, nullptr, listener);
+            readFile(reading, DataSource::utf8Path(path), chosen.format, progress, listener);
             return;
         }
         StreamInput stream(read, stream_context);
-        vivezeru5::read(reading, stream.whole(), chosen.format, progress, &stream, listener);
+        vivezeru5::read(reading, stream.whole(), chosen.format, progress, StreamRead{&stream, false}, listener);
     });
 }
 
