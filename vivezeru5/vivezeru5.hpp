@@ -909,12 +909,12 @@ public:
     template <typename Progress, typename = std::enable_if_t<detail::is_progress_function<Progress>>>
     static Reading open(const std::filesystem::path& path, std::optional<Format> format, Progress&& progress) {
         const std::string text = detail::path_text(path);
-        return checked(with_progress(progress,
-                                     [&](vivezeru5_progress_sink sink, void* context) {
-                                         return vivezeru5_read_with_progress(text.c_str(), number_of(format), sink,
-                                                                             context);
-                                     }),
-                       text);
+        return checked(open_with_progress(text, format, progress), text);
+    }
+    template <typename Progress, typename = std::enable_if_t<detail::is_progress_function<Progress>>>
+    static Reading open(const std::filesystem::path& path, std::optional<Format> format, Progress&& progress,
+                        std::error_code& error) {
+        return unchecked(open_with_progress(detail::path_text(path), format, progress), error);
     }
 
     // The bytes of a file already in memory: the same block, report and
@@ -943,14 +943,13 @@ public:
     template <typename Bytes, typename Progress,
               typename = std::enable_if_t<detail::is_byte_buffer<Bytes> && detail::is_progress_function<Progress>>>
     static Reading from_bytes(const Bytes& bytes, std::optional<Format> format, Progress&& progress) {
-        const void* data = std::data(bytes);
-        const std::size_t size = std::size(bytes);
-        return checked(with_progress(progress,
-                                     [&](vivezeru5_progress_sink sink, void* context) {
-                                         return vivezeru5_read_buffer_with_progress(data, size, number_of(format),
-                                                                                    sink, context);
-                                     }),
-                       "<bytes>");
+        return checked(bytes_with_progress(std::data(bytes), std::size(bytes), format, progress), "<bytes>");
+    }
+    template <typename Bytes, typename Progress,
+              typename = std::enable_if_t<detail::is_byte_buffer<Bytes> && detail::is_progress_function<Progress>>>
+    static Reading from_bytes(const Bytes& bytes, std::optional<Format> format, Progress&& progress,
+                              std::error_code& error) {
+        return unchecked(bytes_with_progress(std::data(bytes), std::size(bytes), format, progress), error);
     }
 
     // A stream read once, front to back: a std::istream, or a C FILE* of the
@@ -966,13 +965,13 @@ public:
     template <typename Stream, typename Progress, typename = decltype(detail::stream_of(std::declval<Stream&>())),
               typename = std::enable_if_t<detail::is_progress_function<Progress>>>
     static Reading from_stream(Stream&& stream, std::optional<Format> format, Progress&& progress) {
-        const detail::StreamSource source = detail::stream_of(stream);
-        return checked(with_progress(progress,
-                                     [&](vivezeru5_progress_sink sink, void* context) {
-                                         return vivezeru5_read_stream(source.read, source.context, number_of(format),
-                                                                      sink, context);
-                                     }),
-                       "<stream>");
+        return checked(stream_with_progress(detail::stream_of(stream), format, progress), "<stream>");
+    }
+    template <typename Stream, typename Progress, typename = decltype(detail::stream_of(std::declval<Stream&>())),
+              typename = std::enable_if_t<detail::is_progress_function<Progress>>>
+    static Reading from_stream(Stream&& stream, std::optional<Format> format, Progress&& progress,
+                               std::error_code& error) {
+        return unchecked(stream_with_progress(detail::stream_of(stream), format, progress), error);
     }
 
     // Each station as soon as it is read: `each` is called with a
@@ -1157,6 +1156,26 @@ private:
         Handle handle(read(&detail::Relay<Progress>::progress_line, &relay));
         relay.rethrow();
         return handle;
+    }
+
+    template <typename Progress>
+    static Handle open_with_progress(const std::string& path, std::optional<Format> format, Progress& progress) {
+        return with_progress(progress, [&](vivezeru5_progress_sink sink, void* context) {
+            return vivezeru5_read_with_progress(path.c_str(), number_of(format), sink, context);
+        });
+    }
+    template <typename Progress>
+    static Handle bytes_with_progress(const void* data, std::size_t size, std::optional<Format> format,
+                                      Progress& progress) {
+        return with_progress(progress, [&](vivezeru5_progress_sink sink, void* context) {
+            return vivezeru5_read_buffer_with_progress(data, size, number_of(format), sink, context);
+        });
+    }
+    template <typename Progress>
+    static Handle stream_with_progress(detail::StreamSource source, std::optional<Format> format, Progress& progress) {
+        return with_progress(progress, [&](vivezeru5_progress_sink sink, void* context) {
+            return vivezeru5_read_stream(source.read, source.context, number_of(format), sink, context);
+        });
     }
 
     template <typename Each>

@@ -193,6 +193,30 @@ TEST_P(Reasons, AreCarriedByTheExceptionAndTheErrorCode) {
     EXPECT_EQ(fromStream.reason(), reading.reason());
 }
 
+// With a progress function, the error-code overloads say the same.
+TEST_P(Reasons, AreCarriedWithProgressToo) {
+    const ReasonCase& c = GetParam();
+    const ScratchFolder folder(c.name);
+    const fs::path path = c.bytes != nullptr ? folder.write(c.path, std::string(c.bytes, c.size))
+                                             : folder.path() / c.path;
+    int lines = 0;
+    const auto count = [&lines](std::string_view) { ++lines; };
+    std::error_code code;
+    const Reading reading = Reading::open(path, c.format, count, code);
+    EXPECT_EQ(code, c.status);
+    EXPECT_NE(reading.reason().find(c.reason), std::string::npos) << reading.reason();
+    if (c.bytes != nullptr) {
+        const Reading fromBytes = Reading::from_bytes(std::string(c.bytes, c.size), c.format, count, code);
+        EXPECT_EQ(code, c.status);
+        EXPECT_EQ(fromBytes.reason(), reading.reason());
+        std::istringstream stream(std::string(c.bytes, c.size));
+        const Reading fromStream = Reading::from_stream(stream, c.format, count, code);
+        EXPECT_EQ(code, c.status);
+        EXPECT_EQ(fromStream.reason(), reading.reason());
+    }
+    EXPECT_EQ(lines, 0);  // no station, no analysis
+}
+
 INSTANTIATE_TEST_SUITE_P(Inputs, Reasons, ::testing::ValuesIn(kReasons),
                          [](const auto& test) { return std::string(test.param.name); });
 

@@ -27,6 +27,9 @@ int main() {
     (void)vivezeru5::Reading::from_bytes(bytes, std::nullopt, error);
     (void)vivezeru5::Reading::from_bytes(text, std::nullopt, progress);
     (void)vivezeru5::Reading::open("sounding.txt", std::nullopt, progress);
+    (void)vivezeru5::Reading::open("sounding.txt", std::nullopt, progress, error);
+    (void)vivezeru5::Reading::from_bytes(bytes, std::nullopt, progress, error);
+    (void)vivezeru5::Reading::from_stream(in, std::nullopt, progress, error);
     (void)vivezeru5::Reading::from_stream(in, std::nullopt, error);
     (void)vivezeru5::Reading::from_stream(stdin, std::nullopt, progress);
     (void)vivezeru5::Reading::station_by_station("sounding.txt", each, {}, error);
