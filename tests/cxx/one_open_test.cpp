@@ -95,16 +95,19 @@ TEST_P(OneOpen, PerReading) {
                            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
     std::ofstream(file, std::ios::binary) << c.text;
     const OpenCounter counter(file);
-    ASSERT_TRUE(counter.watching());
+    if (!counter.watching()) {
+        fs::remove(file);
+        GTEST_SKIP() << "inotify is not available here (an emulator without it)";
+    }
 
     std::error_code error;
     const Reading reading = Reading::open(file, c.format, error);
     EXPECT_EQ(reading.status(), c.status) << reading.reason();
     EXPECT_EQ(counter.opens(), 1) << "Reading::open";
 
-    const Reading bySation = Reading::station_by_station(file, [](const StationNews&) {}, ReadOptions{c.format, true},
+    const Reading byStation = Reading::station_by_station(file, [](const StationNews&) {}, ReadOptions{c.format, true},
                                                          error);
-    EXPECT_EQ(bySation.status(), c.status);
+    EXPECT_EQ(byStation.status(), c.status);
     EXPECT_EQ(counter.opens(), 1) << "station by station";
     fs::remove(file);
 }
