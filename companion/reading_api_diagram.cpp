@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <limits>
+
 #include "analysis/parcel_path.h"
 #include "companion/reading_api_boundary.h"
 #include "companion/reading_record.h"

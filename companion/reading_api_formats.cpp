@@ -1,6 +1,7 @@
 // The C API's formats: their names, readers and descriptions.
 
 #include <optional>
+
 #include "companion/file_format.h"
 #include "vivezeru5/vivezeru5_reading.h"
 

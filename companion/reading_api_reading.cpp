@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+
 #include "companion/block_shape.h"
 #include "companion/file_format.h"
 #include "companion/foreign_input.h"

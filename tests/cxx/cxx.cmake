@@ -32,7 +32,8 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT MSVC)
       add_test(NAME cxx.header.${compiler}.cxx${standard}
         COMMAND ${path} -std=c++${standard} -fsyntax-only ${VIVEZERU5_CXX_CONSUMER_WARNINGS}
                 -I${VIVEZERU5_PUBLIC_INCLUDE_DIR} ${CMAKE_CURRENT_LIST_DIR}/header_templates.cpp)
-      set_tests_properties(cxx.header.${compiler}.cxx${standard} PROPERTIES LABELS fast)
+      # A compilation of several seconds each: in the packaging tier, with the other consumer builds.
+      set_tests_properties(cxx.header.${compiler}.cxx${standard} PROPERTIES LABELS packaging)
     endforeach()
   endforeach()
 endif()
