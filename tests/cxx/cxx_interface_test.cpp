@@ -227,7 +227,7 @@ struct ErrorCase {
 
 const ErrorCase kErrors[] = {
     {"no_such_file", true, "no/such/folder/sounding.txt", std::nullopt, Status::cannot_open,
-     "sounding.txt (No such file or directory): cannot open the file"},
+     "sounding.txt: cannot open the file: No such file or directory"},
     {"no_such_file_named_format", true, "no/such/folder/sounding.txt", Format::type5, Status::cannot_open,
      "cannot open the file"},
     {"not_a_station_file", false, "hello world\n", std::nullopt, Status::unrecognised, "format not recognised"},
