@@ -5,6 +5,8 @@ import errno
 import gzip
 import inspect
 import math
+import os
+import sys
 from pathlib import Path
 
 import pytest
@@ -381,3 +383,31 @@ def test_archives_as_folders_and_patterns(archive_folder, given, format_name, re
 def test_files_named_that_hold_no_station_data_fail(archive_folder, name):
     with pytest.raises(vivezeru5.VivezeruError, match="format not recognised"):
         vivezeru5.read_many([archive_folder / name])
+
+
+@pytest.mark.skipif(not hasattr(os, "symlink") or sys.platform == "win32", reason="no symbolic links")
+def test_a_loop_under_a_pattern_is_named_not_followed(examples, tmp_path):
+    """The issue's archive: t5int/2020/loop -> .. under "t5int/2020/**/*.txt"
+    reads 2020's one file once (3 stations), not t5int again and again."""
+    (tmp_path / "t5int" / "2020").mkdir(parents=True)
+    (tmp_path / "t5int" / "2021").mkdir()
+    (tmp_path / "t5int" / "2020" / "a.txt").write_bytes((examples / "sounding_type5.txt").read_bytes())
+    (tmp_path / "t5int" / "2021" / "b.txt").write_bytes((examples / "sounding_type5.txt").read_bytes())
+    os.symlink("..", tmp_path / "t5int" / "2020" / "loop")
+    with pytest.warns(vivezeru5.VivezeruWarning, match="a link back to"):
+        archive = vivezeru5.read_many(str(tmp_path / "t5int" / "2020" / "**" / "*.txt"))
+    assert [s.source for s in archive] == [str(tmp_path / "t5int" / "2020" / "a.txt")]
+    assert sum(len(s) for s in archive) == 3
+    loop = tmp_path / "t5int" / "2020" / "loop"
+    assert [s.file for s in archive.skipped] == [str(loop)]
+    assert archive.skipped[0].reason.startswith(f"{loop}: a link back to ")
+
+
+def test_no_module_of_the_package_walks_folders_itself():
+    """Folders and patterns are walked by the companion alone: no module
+    lists a folder or expands a pattern of its own."""
+    package = Path(vivezeru5.__file__).parent
+    walkers = ("os.walk", "glob.", "import glob", ".rglob(", ".glob(", "os.listdir", "os.scandir", ".iterdir(")
+    found = [(module.name, walker) for module in sorted(package.glob("*.py"))
+             for walker in walkers if walker in module.read_text()]
+    assert found == []
