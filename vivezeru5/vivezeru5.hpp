@@ -1267,6 +1267,98 @@ std::optional<Format> recognise_stream(Stream&& stream) noexcept {
     return format != 0 ? std::optional<Format>(static_cast<Format>(format)) : std::nullopt;
 }
 
+// ---- An archive walk ---------------------------------------------------------
+
+// What one entry of a walk is: enum vivezeru5_walk_kind.
+enum class WalkKind {
+    found = VIVEZERU5_WALK_FOUND,                         // a file found in a folder or by a pattern
+    named = VIVEZERU5_WALK_NAMED,                         // the root itself, a file
+    repeated = VIVEZERU5_WALK_REPEATED,                   // a link to what the walk reads by another path
+    loop = VIVEZERU5_WALK_LOOP,                           // a link to a folder that holds it
+    link_not_followed = VIVEZERU5_WALK_LINK_NOT_FOLLOWED, // a folder link, with follow_folder_links false
+    failure = VIVEZERU5_WALK_FAILURE                      // a folder that cannot be listed, a root not there
+};
+
+// What a walk chooses: patterns (UTF-8) matched as vivezeru5_reading.h says.
+struct WalkOptions {
+    std::vector<std::string> include;  // a file is kept when one chooses it, or when there is none
+    std::vector<std::string> exclude;  // and none of these does
+    bool follow_folder_links = true;
+};
+
+// One entry of a walk: its path, to open; its path below the root ('/'
+// between parts, what the patterns match: on Windows UTF-8, elsewhere the
+// names' bytes); why it is not read (a loop, a link to a file read by
+// another path); the errno of a failure, in std::generic_category().
+struct WalkEntry {
+    WalkKind kind = WalkKind::found;
+    std::filesystem::path path;
+    std::string relative;
+    std::string reason;
+    std::error_code error;
+
+    bool to_read() const noexcept { return kind == WalkKind::found || kind == WalkKind::named; }
+};
+
+namespace detail {
+struct FreeWalk {
+    void operator()(vivezeru5_walk* walk) const noexcept { vivezeru5_walk_free(walk); }
+};
+}  // namespace detail
+
+// Whether `pattern` chooses `relative`, a path below a walk's root, as the
+// walk's include and exclude patterns do (vivezeru5_pattern_matches).
+inline bool pattern_matches(std::string_view pattern, std::string_view relative) {
+    return vivezeru5_pattern_matches(std::string(pattern).c_str(), std::string(relative).c_str()) != 0;
+}
+
+// The companion's walk of `root` (vivezeru5_walk_archive): a folder, a file,
+// or a pattern; recursive, sorted, links followed with loops caught and
+// every file once. Throws nothing but std::bad_alloc.
+inline std::vector<WalkEntry> walk_archive(const std::filesystem::path& root, const WalkOptions& options = {}) {
+    const auto texts = [](const std::vector<std::string>& patterns) {
+        std::vector<const char*> pointers;
+        for (const std::string& pattern : patterns) {
+            pointers.push_back(pattern.c_str());
+        }
+        return pointers;
+    };
+    const std::vector<const char*> include = texts(options.include);
+    const std::vector<const char*> exclude = texts(options.exclude);
+    const vivezeru5_walk_options c_options{include.data(), include.size(), exclude.data(), exclude.size(),
+                                           options.follow_folder_links ? 0u : VIVEZERU5_WALK_NO_FOLDER_LINKS};
+#if defined(_WIN32)
+    static_assert(sizeof(wchar_t) == sizeof(std::uint16_t));
+    const std::unique_ptr<vivezeru5_walk, detail::FreeWalk> walk(
+        vivezeru5_walk_archive_wide(reinterpret_cast<const std::uint16_t*>(root.c_str()), &c_options));
+#else
+    const std::unique_ptr<vivezeru5_walk, detail::FreeWalk> walk(vivezeru5_walk_archive(root.c_str(), &c_options));
+#endif
+    if (!walk) {
+        throw std::bad_alloc();
+    }
+    std::vector<WalkEntry> entries;
+    for (std::size_t index = 0; index < vivezeru5_walk_count(walk.get()); ++index) {
+        const char* path = vivezeru5_walk_path(walk.get(), index);
+        WalkEntry entry;
+        entry.kind = static_cast<WalkKind>(vivezeru5_walk_kind(walk.get(), index));
+#if defined(_WIN32) && defined(__cpp_char8_t)  // UTF-8 there
+        entry.path = std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(path)));
+#elif defined(_WIN32)
+        entry.path = std::filesystem::u8path(path);
+#else
+        entry.path = std::filesystem::path(std::string(path));
+#endif
+        entry.relative = vivezeru5_walk_relative(walk.get(), index);
+        entry.reason = vivezeru5_walk_reason(walk.get(), index);
+        if (const int code = vivezeru5_walk_error(walk.get(), index); code != 0) {
+            entry.error = std::error_code(code, std::generic_category());
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
 // ---- A folder --------------------------------------------------------------
 
 // One file of a folder: its path, and its reading or why there is none.
@@ -1279,58 +1371,73 @@ struct FileReading {
 namespace detail {
 
 struct FolderSource {
-    std::shared_ptr<const std::vector<std::filesystem::path>> files;
+    std::shared_ptr<const std::vector<WalkEntry>> entries;
     std::optional<Format> format;
 
     FileReading operator()(std::size_t index) const {
-        FileReading file{(*files)[index], Reading(), std::error_code()};
-        file.reading = Reading::open(file.path, format, file.error);
+        const WalkEntry& entry = (*entries)[index];
+        FileReading file{entry.path, Reading(), entry.error};
+        if (!file.error) {
+            file.reading = Reading::open(file.path, format, file.error);
+        }
         return file;
     }
 };
 
-inline IndexedRange<FolderSource> folder_range(std::vector<std::filesystem::path> files,
-                                               std::optional<Format> format) {
-    const std::size_t count = files.size();
-    return {FolderSource{std::make_shared<const std::vector<std::filesystem::path>>(std::move(files)), format},
-            count};
-}
-
 }  // namespace detail
 
-// The regular files of a folder (not its subfolders), by name, each read when
-// the range reaches it, in `format` or the recognised one: a file whose
-// format is not recognised has the error Status::unrecognised, and its
-// reading says why.
-inline detail::IndexedRange<detail::FolderSource> read_directory(const std::filesystem::path& folder,
+// The files of walk_archive(root, options) to read, in its order (below
+// subfolders too), each read when the range reaches it, in `format` or the
+// recognised one: a file whose format is not recognised has the error
+// Status::unrecognised, a subfolder that cannot be listed its errno. The
+// links the walk does not follow (walk_archive names them) are left out.
+// When `root` is not there or cannot be listed, sets `error` and returns an
+// empty range.
+inline detail::IndexedRange<detail::FolderSource> read_directory(const std::filesystem::path& root,
+                                                                 const WalkOptions& options,
                                                                  std::optional<Format> format,
                                                                  std::error_code& error) {
-    std::vector<std::filesystem::path> files;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        std::error_code kind;
-        if (entry->is_regular_file(kind)) {
-            files.push_back(entry->path());
+    error.clear();
+    std::vector<WalkEntry> entries = walk_archive(root, options);
+    for (const WalkEntry& entry : entries) {
+        if (entry.kind == WalkKind::failure && entry.relative.empty()) {
+            error = entry.error;
+            return {};
         }
     }
-    if (error) {
-        return {};
-    }
-    std::sort(files.begin(), files.end());
-    return detail::folder_range(std::move(files), format);
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const WalkEntry& entry) {
+                                     return !entry.to_read() && entry.kind != WalkKind::failure;
+                                 }),
+                  entries.end());
+    const std::size_t count = entries.size();
+    return {detail::FolderSource{std::make_shared<const std::vector<WalkEntry>>(std::move(entries)), format},
+            count};
 }
-inline detail::IndexedRange<detail::FolderSource> read_directory(const std::filesystem::path& folder,
+inline detail::IndexedRange<detail::FolderSource> read_directory(const std::filesystem::path& root,
+                                                                 std::optional<Format> format,
                                                                  std::error_code& error) {
-    return read_directory(folder, std::nullopt, error);
+    return read_directory(root, WalkOptions{}, format, error);
 }
-inline detail::IndexedRange<detail::FolderSource> read_directory(const std::filesystem::path& folder,
+inline detail::IndexedRange<detail::FolderSource> read_directory(const std::filesystem::path& root,
+                                                                 std::error_code& error) {
+    return read_directory(root, WalkOptions{}, std::nullopt, error);
+}
+// As above; throws std::filesystem::filesystem_error when `root` is not
+// there or cannot be listed.
+inline detail::IndexedRange<detail::FolderSource> read_directory(const std::filesystem::path& root,
+                                                                 const WalkOptions& options,
                                                                  std::optional<Format> format = std::nullopt) {
     std::error_code error;
-    auto files = read_directory(folder, format, error);
+    auto files = read_directory(root, options, format, error);
     if (error) {
-        throw std::filesystem::filesystem_error("vivezeru5: cannot list the folder", folder, error);
+        throw std::filesystem::filesystem_error("vivezeru5: cannot walk the folder", root, error);
     }
     return files;
+}
+inline detail::IndexedRange<detail::FolderSource> read_directory(const std::filesystem::path& root,
+                                                                 std::optional<Format> format = std::nullopt) {
+    return read_directory(root, WalkOptions{}, format);
 }
 
 }  // namespace vivezeru5

@@ -278,12 +278,14 @@ class Skipped(NamedTuple):
 @dataclass(frozen=True, repr=False)
 class Archive(_Sequence, _Tables):
     """The soundings of many files read at once (`read_many`), in the order
-    the files were given; a sequence of Sounding, one per file read. Its
-    frames and dataset hold every station of every file, `file` and
-    `sounding` telling them apart."""
+    the files were given; a sequence of Sounding, one per sounding file read.
+    Its frames and dataset hold every station of every sounding file, `file`
+    and `sounding` telling them apart; the surface files read are in
+    `surfaces`, their stations in `surfaces_dataframe()`."""
 
     soundings: List[Sounding]
     skipped: List[Skipped] = field(default_factory=list)  # the files left out
+    surfaces: List[SurfaceReport] = field(default_factory=list)  # the surface files read, in order
 
     _items = "soundings"
     _problems_column = True
@@ -293,12 +295,26 @@ class Archive(_Sequence, _Tables):
 
     def __repr__(self):
         stations = sum(len(sounding) for sounding in self.soundings)
-        return f"<Archive {len(self.soundings)} files, {stations} stations, {len(self.skipped)} skipped>"
+        surfaces = f", {len(self.surfaces)} surface files" if self.surfaces else ""
+        return f"<Archive {len(self.soundings)} files, {stations} stations{surfaces}, {len(self.skipped)} skipped>"
 
     @property
     def problems(self) -> List[str]:
-        """The problems of every file read, in file order."""
-        return [problem for sounding in self.soundings for problem in sounding.problems]
+        """The problems of every file read: the sounding files' in file order, then the surface files'."""
+        return [problem for result in [*self.soundings, *self.surfaces] for problem in result.problems]
+
+    def surfaces_dataframe(self):
+        """One row per station of every surface file read (pandas), with the
+        columns of `SurfaceReport.to_dataframe()`, files in order; no row
+        when none was read."""
+        import pandas
+
+        frames = [report.to_dataframe() for report in self.surfaces]
+        if not frames:
+            return pandas.DataFrame()
+        frame = pandas.concat(frames, ignore_index=True)
+        frame.attrs = dict(frames[0].attrs)
+        return frame
 
 
 def _identifier(value: float):

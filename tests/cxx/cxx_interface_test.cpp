@@ -326,7 +326,7 @@ TEST(CxxLayer, ProgressGoesToAnyInvocable) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST(CxxLayer, ReadDirectoryReadsEachFileByName) {
+TEST(CxxLayer, ReadDirectoryReadsEachFileBelowTheFolderByPath) {
     const fs::path folder = fs::temp_directory_path() / ("vivezeru5_cxx_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(folder);
     fs::create_directories(folder / "sub");
@@ -343,7 +343,9 @@ TEST(CxxLayer, ReadDirectoryReadsEachFileByName) {
                                          std::to_string(std::ranges::distance(file.reading.stations()))));
     }
     fs::remove_all(folder);
-    EXPECT_EQ(seen, (std::vector<std::string>{"a.txt:rozedu,2", "b.txt:type5,3", "notes.md:format not recognised"}));
+    // below subfolders too, by path: "notes.md" < "sub/c.txt"; the surface example holds 40101 to 40104
+    EXPECT_EQ(seen, (std::vector<std::string>{"a.txt:rozedu,2", "b.txt:type5,3", "notes.md:format not recognised",
+                                              "c.txt:surface,4"}));
 }
 
 }  // namespace
