@@ -110,7 +110,7 @@ inline constexpr OptionDoc kExtentOption{
 inline constexpr OptionDoc kThinOption{
     .syntax = {'\0', "thin", true},
     .valueName = "PX",
-    .help = "map: keep no two stations closer than PX page units (default 30 for the station plot, 10 for "
+    .help = "map: keep no two stations closer than PX page units (default 40 for the station plot, 10 for "
             "--value), the station with more levels first, then the lower id; 0 keeps every station"};
 inline constexpr OptionDoc kVerboseOption{
     .syntax = {'v', "verbose", false},

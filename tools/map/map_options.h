@@ -19,7 +19,7 @@ struct MapOptions {
     std::optional<GeoExtent> extent;
     std::optional<double> thinRadius;    // page units; none: the default of the kind of map
 
-    static constexpr double kStationPlotThinning = 30;
+    static constexpr double kStationPlotThinning = 40;
     static constexpr double kValueThinning = 10;
     double thinning() const { return thinRadius.value_or(valueKey ? kValueThinning : kStationPlotThinning); }
 };
