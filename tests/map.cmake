@@ -23,4 +23,9 @@ if(EXISTS /usr/bin/python3 AND NOT CMAKE_CROSSCOMPILING)
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/map/check_map.py
             $<TARGET_FILE:vivezeru5_cli> ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/map_scratch)
   set_tests_properties(map.projection_against_proj map.svg PROPERTIES LABELS "cli;map" SKIP_RETURN_CODE 77)
+  # Long: starts a browser.
+  add_test(NAME map.rendered_in_chromium
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/map/check_rendered_map.py
+            $<TARGET_FILE:vivezeru5_cli> ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/map_rendered)
+  set_tests_properties(map.rendered_in_chromium PROPERTIES LABELS "map;long" SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
