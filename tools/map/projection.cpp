@@ -64,7 +64,9 @@ std::string takeParameter(std::string_view key, std::optional<double> value, std
     for (const Numeric& numeric : kNumeric) {
         if (numeric.key == key) {
             if (!value) {
-                return "+" + std::string(key) + " needs a number";
+                std::string message = "+";
+                message.append(key).append(" needs a number");
+                return message;
             }
             parameters.*numeric.field = *value;
             parameters.trueScaleGiven = parameters.trueScaleGiven || key == "lat_ts";
@@ -216,7 +218,9 @@ std::variant<Projection, std::string> parseProjection(std::string_view text) {
     bool named = false;
     for (const std::string_view word : wordsOf(text)) {
         if (!word.starts_with('+')) {
-            return "'" + std::string(word) + "' is not a +key=value parameter";
+            std::string message = "'";
+            message.append(word).append("' is not a +key=value parameter");
+            return message;
         }
         const std::size_t equals = word.find('=');
         const std::string_view key = word.substr(1, equals == std::string_view::npos ? std::string_view::npos : equals - 1);
