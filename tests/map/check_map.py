@@ -180,7 +180,8 @@ def main():
     for station in stations_of(root):
         circle = station.find(f"{NS}circle")
         if station.get("data-flag"):
-            check("flagged" in circle.get("class") and circle.get("fill") is None, "a flagged value not hollow")
+            check("flagged" in circle.get("class") and circle.get("fill") == "#fff"
+                  and re.fullmatch(r"#[0-9a-f]{6}", circle.get("stroke", "")) is not None, "a flagged value not hollow")
         else:
             check(re.fullmatch(r"#[0-9a-f]{6}", circle.get("fill", "")) is not None, "a value not coloured")
     check("CAPE" in "".join(root.find(f".//{NS}g[@id='legend']").itertext()), "the legend does not name CAPE")

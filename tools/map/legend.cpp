@@ -44,7 +44,7 @@ void drawScale(skewt::SvgDocument& svg, const MapPicture& picture, const ColourS
     }
     const double noteX = x + ColourScale::kClasses * kBoxWidth + 30;
     svg.element("circle", {{"class", "value flagged"}, {"cx", number(noteX)}, {"cy", number(y + 11)}, {"r", "5.0"},
-                           {"stroke", "#555"}});
+                           {"fill", "#fff"}, {"stroke", "#555"}});
     svg.textElement("text", {{"x", number(noteX + 10)}, {"y", number(y + 15)}},
                     "hollow: a flagged value (" + std::to_string(flagged) + " drawn)");
     svg.textElement("text", {{"x", number(noteX - 5)}, {"y", number(y + 31)}},

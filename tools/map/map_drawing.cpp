@@ -24,7 +24,7 @@ constexpr const char* kStyle =
     ".station text{font-size:9px}.t{fill:#b00000}.dd{fill:#006000}.z{fill:#000060}"
     ".sky{stroke:#000;stroke-width:0.8}.open{fill:#fff}.filled{fill:#000}"
     ".barb{fill:#000;stroke:#000;stroke-width:0.8}.calm{fill:none;stroke:#000;stroke-width:0.8}"
-    ".value{stroke:#222;stroke-width:0.5}.flagged{fill:#fff;stroke-width:2}"
+    ".value{stroke-width:0.5}.value.flagged{stroke-width:2}"
     ".legend text{font-size:11px}";
 
 // A path's "d" of polylines, each "Mx,yLx,y…", closed with Z when `closed`.

@@ -22,13 +22,15 @@ public:
     static constexpr double kMaxWidth = 960;
     static constexpr double kMaxHeight = 720;
     static constexpr double kLegendHeight = 80;
+    static constexpr double kMinPageWidth = 800;
 
     MapFrame(const Projection& projection, const GeoExtent& extent);
 
     const Projection& projection() const { return projection_; }
     const GeoExtent& extent() const { return extent_; }
     const Rectangle& plot() const { return plot_; }
-    double pageWidth() const { return plot_.right + kLeft; }
+    // At least wide enough for the legend's lines.
+    double pageWidth() const { return plot_.right + kLeft > kMinPageWidth ? plot_.right + kLeft : kMinPageWidth; }
     double pageHeight() const { return plot_.bottom + kLegendHeight; }
 
     // The page position of a place; none where the projection has none.

@@ -88,9 +88,10 @@ void drawStation(skewt::SvgDocument& svg, const MapFrame& frame, const MapStatio
                        {"data-lat", coordinate(station.latitude)}, {"data-value", valueText(*station.value)},
                        {"data-flag", station.flag}, {"transform", placement}});
         if (flagged) {
-            svg.element("circle", {{"class", "value flagged"}, {"r", number(kMarkerRadius)}, {"stroke", colour}});
+            svg.element("circle",
+                        {{"class", "value flagged"}, {"r", number(kMarkerRadius)}, {"fill", "#fff"}, {"stroke", colour}});
         } else {
-            svg.element("circle", {{"class", "value"}, {"r", number(kMarkerRadius)}, {"fill", colour}});
+            svg.element("circle", {{"class", "value"}, {"r", number(kMarkerRadius)}, {"fill", colour}, {"stroke", "#222"}});
         }
         svg.close();
         return;
