@@ -101,12 +101,16 @@ def _strip_of(projection: Projection) -> Tuple[float, float]:
     return (-90.0, 90.0)
 
 
-def _unwrapped_copies(points, lon_0):
+def _unwrapped_copies(points, lon_0, ring=False):
     lon = wrap_longitude(points[0][0] - lon_0)
     unwrapped = [(lon, points[0][1])]
     for (a, _), (b, lat) in zip(points, points[1:]):
         lon += wrap_longitude(b - a)
         unwrapped.append((lon, lat))
+    if ring and abs(unwrapped[-1][0] - unwrapped[0][0]) > 180:
+        # A ring around a pole: closed along the pole.
+        pole = -90.0 if sum(p[1] for p in points) < 0 else 90.0
+        unwrapped += [(unwrapped[-1][0], pole), (unwrapped[0][0], pole)]
     low, high = min(p[0] for p in unwrapped), max(p[0] for p in unwrapped)
     return [[(x + shift, y) for x, y in unwrapped] for shift in (-720, -360, 0, 360, 720)
             if high + shift >= -180 and low + shift <= 180]
@@ -175,10 +179,21 @@ def _projected(points, projection):
     return result
 
 
+def _densified(ring, longest=1.0):
+    """Points added along edges longer than `longest` degrees (the edges the
+    cut to the strip made), so that they follow their curve on the map."""
+    result = []
+    for a, b in zip(ring, ring[1:] + ring[:1]):
+        result.append(a)
+        steps = math.ceil(max(abs(b[0] - a[0]), abs(b[1] - a[1])) / longest)
+        result += [(a[0] + s / steps * (b[0] - a[0]), a[1] + s / steps * (b[1] - a[1])) for s in range(1, steps)]
+    return result
+
+
 def _plane_polygons(ring, projection):
     south, north = _strip_of(projection)
     bounds = (-180 + 1e-6, 180 - 1e-6, south, north)
-    return [_projected(clipped, projection) for copy in _unwrapped_copies(ring, projection.lon_0)
+    return [_projected(_densified(clipped), projection) for copy in _unwrapped_copies(ring, projection.lon_0, True)
             for clipped in [_clip_ring(copy, bounds)] if clipped]
 
 

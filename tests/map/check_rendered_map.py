@@ -57,17 +57,11 @@ def near(colour, target, tolerance=12):
     return all(abs(a - b) <= tolerance for a, b in zip(colour, target))
 
 
-def main():
-    tool, source, scratch = sys.argv[1:4]
-    browser = shutil.which("chromium") or shutil.which("chromium-browser")
-    if browser is None:
-        print("skipped: chromium is not installed (apt-get install chromium)")
-        return 77
-    os.makedirs(scratch, exist_ok=True)
-    svg_path = os.path.join(scratch, "rendered.svg")
-    png_path = os.path.join(scratch, "rendered.png")
-    example = os.path.join(source, "examples", "sounding_type5.txt")
-    subprocess.run([tool, "map", "--thin", "0", "--level", "700", example, "-o", svg_path], check=True)
+def rendered(browser, tool, arguments, scratch, name):
+    """The map's SVG text and its screenshot: (svg, width, height, rows)."""
+    svg_path = os.path.join(scratch, name + ".svg")
+    png_path = os.path.join(scratch, name + ".png")
+    subprocess.run([tool, "map", *arguments, "-o", svg_path], check=True)
     svg = open(svg_path, encoding="utf-8").read()
     width, height = (round(float(v)) for v in re.search(r'width="([\d.]+)" height="([\d.]+)"', svg).groups())
     if os.path.exists(png_path):
@@ -75,9 +69,26 @@ def main():
     subprocess.run([browser, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
                     f"--screenshot={png_path}", f"--window-size={width},{height}", "file://" + os.path.abspath(svg_path)],
                    check=True, capture_output=True, timeout=120)
-    png_width, png_height, rows = decode_png(open(png_path, "rb").read())
-    frame = re.search(r'class="sea" x="([\d.]+)" y="([\d.]+)" width="([\d.]+)" height="([\d.]+)"', svg).groups()
-    left, top, frame_width, frame_height = (float(v) for v in frame)
+    return (svg, *decode_png(open(png_path, "rb").read()))
+
+
+def frame_of(svg):
+    return tuple(float(v) for v in re.search(
+        r'class="sea" x="([\d.]+)" y="([\d.]+)" width="([\d.]+)" height="([\d.]+)"', svg).groups())
+
+
+def main():
+    tool, source, scratch = sys.argv[1:4]
+    browser = shutil.which("chromium") or shutil.which("chromium-browser")
+    if browser is None:
+        print("skipped: chromium is not installed (apt-get install chromium)")
+        return 77
+    os.makedirs(scratch, exist_ok=True)
+    example = os.path.join(source, "examples", "sounding_type5.txt")
+    svg, png_width, png_height, rows = rendered(browser, tool, ["--thin", "0", "--level", "700", example], scratch,
+                                                "rendered")
+    frame = frame_of(svg)
+    left, top, frame_width, frame_height = frame
     inside = [rows[y][x] for y in range(int(top) + 2, int(top + frame_height) - 2, 3)
               for x in range(int(left) + 2, int(left + frame_width) - 2, 3)]
     land = sum(near(c, (0xf3, 0xef, 0xe4)) for c in inside) / len(inside)
@@ -98,6 +109,13 @@ def main():
         if not dark:
             failures.append(f"no station mark drawn at station {identifier} ({cx}, {cy})")
     print(f"{png_width}x{png_height}: land {land:.0%}, sea {sea:.0%} of the frame, {len(places)} stations")
+    # A south polar map: Antarctica, a ring around the pole, is land at the pole (the frame's centre).
+    svg, _, _, rows = rendered(browser, tool, ["--projection", "+proj=stere +lat_0=-90 +lat_ts=-71",
+                                               "--extent", "-180,180,-90,-30", example], scratch, "south_pole")
+    left, top, frame_width, frame_height = frame_of(svg)
+    pole = rows[round(top + frame_height / 2)][round(left + frame_width / 2)]
+    if not near(pole, (0xf3, 0xef, 0xe4)):
+        failures.append(f"the south pole is drawn {pole}, not as land")
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0

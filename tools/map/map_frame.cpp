@@ -9,6 +9,26 @@ namespace {
 
 constexpr double kCutMargin = 1e-6;   // degrees kept clear of the cut meridian
 constexpr int kEdgeSamples = 180;     // points along each edge of the extent
+constexpr double kLongestEdge = 1;    // degrees: a polygon's edge longer than this is drawn through points between
+
+// The ring with points added along each edge longer than kLongestEdge, so
+// that an edge the cut to the strip made (along a parallel or the cut
+// meridian) follows its curve on the map.
+std::vector<Point> densified(const std::vector<Point>& ring) {
+    std::vector<Point> result;
+    result.reserve(ring.size());
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const Point& a = ring[i];
+        const Point& b = ring[(i + 1) % ring.size()];
+        result.push_back(a);
+        const int steps = static_cast<int>(std::ceil(std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y)) / kLongestEdge));
+        for (int step = 1; step < steps; ++step) {
+            const double t = static_cast<double>(step) / steps;
+            result.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+        }
+    }
+    return result;
+}
 
 // The latitudes a projection draws outlines between: a polar map stops short
 // of the far hemisphere's depths, a conic short of its far pole.
@@ -76,7 +96,7 @@ Point MapFrame::pageOfRelative(const Point& relative) const {
     return page ? *page : Point{plot_.left, plot_.top};
 }
 
-std::vector<std::vector<Point>> MapFrame::unwrappedCopies(const GeoLine& line) const {
+std::vector<std::vector<Point>> MapFrame::unwrappedCopies(const GeoLine& line, bool ring) const {
     std::vector<std::vector<Point>> copies;
     if (line.empty()) {
         return copies;
@@ -94,6 +114,15 @@ std::vector<std::vector<Point>> MapFrame::unwrappedCopies(const GeoLine& line) c
         highest = std::max(highest, longitude);
         unwrapped.push_back({longitude, line[i].latitude});
     }
+    if (ring && std::fabs(unwrapped.back().x - unwrapped.front().x) > 180) {
+        double sum = 0;
+        for (const GeoPoint& point : line) {
+            sum += point.latitude;
+        }
+        const double pole = sum < 0 ? -90 : 90;
+        unwrapped.push_back({unwrapped.back().x, pole});
+        unwrapped.push_back({unwrapped.front().x, pole});
+    }
     for (int shift = -720; shift <= 720; shift += 360) {
         if (highest + shift < -180 || lowest + shift > 180) {
             continue;
@@ -109,7 +138,7 @@ std::vector<std::vector<Point>> MapFrame::unwrappedCopies(const GeoLine& line) c
 
 std::vector<std::vector<Point>> MapFrame::pageLines(const GeoLine& line) const {
     std::vector<std::vector<Point>> result;
-    for (const std::vector<Point>& copy : unwrappedCopies(line)) {
+    for (const std::vector<Point>& copy : unwrappedCopies(line, false)) {
         for (const std::vector<Point>& piece : clipPolyline(copy, geoStrip_)) {
             std::vector<Point> page;
             page.reserve(piece.size());
@@ -126,8 +155,8 @@ std::vector<std::vector<Point>> MapFrame::pageLines(const GeoLine& line) const {
 
 std::vector<std::vector<Point>> MapFrame::pagePolygons(const GeoLine& ring) const {
     std::vector<std::vector<Point>> result;
-    for (const std::vector<Point>& copy : unwrappedCopies(ring)) {
-        const std::vector<Point> inStrip = clipPolygon(copy, geoStrip_);
+    for (const std::vector<Point>& copy : unwrappedCopies(ring, true)) {
+        const std::vector<Point> inStrip = densified(clipPolygon(copy, geoStrip_));
         if (inStrip.empty()) {
             continue;
         }

@@ -45,8 +45,10 @@ public:
 private:
     // The line in longitudes relative to the central meridian, unwrapped
     // along it (so that it runs on past +-180), copies shifted by 360 degrees
-    // where it reaches beyond the cut.
-    std::vector<std::vector<Point>> unwrappedCopies(const GeoLine& line) const;
+    // where it reaches beyond the cut. A ring around a pole (it ends a turn
+    // of 360 degrees from where it began) is closed along that pole when
+    // `ring` says it is one.
+    std::vector<std::vector<Point>> unwrappedCopies(const GeoLine& line, bool ring) const;
     Point pageOfRelative(const Point& relative) const;
 
     Projection projection_;
