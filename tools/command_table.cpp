@@ -17,6 +17,10 @@ constexpr const OptionDoc* kBatchOptions[] = {&kFormatOption,   &kCsvOption,    
 constexpr const OptionDoc* kSkewTOptions[] = {&kFormatOption, &kStationOption, &kSoundingOption, &kOutputOption,
                                               &kHelpOption};
 
+constexpr const OptionDoc* kMapOptions[] = {&kFormatOption,     &kLevelOption,  &kInterpolateOption, &kValueOption,
+                                            &kProjectionOption, &kExtentOption, &kThinOption,        &kOutputOption,
+                                            &kHelpOption};
+
 constexpr CommandDoc kCommands[] = {
     {.command = Command::Show,
      .name = "show",
@@ -45,14 +49,25 @@ constexpr CommandDoc kCommands[] = {
      .options = kSkewTOptions,
      .exitStatus = "0 drawn, 3 drawn but the file was read with problems (named on standard error), 1 the file "
                    "or station cannot be drawn or the diagram not written, 2 usage error"},
+    {.command = Command::Map,
+     .name = "map",
+     .operands = "FILE...",
+     .description = "a map of the stations of the files given, as SVG, with coastlines, borders and a graticule: "
+                    "the upper-air station plot at one pressure level (temperature, dew-point depression, height "
+                    "and wind barb), or with --value the value of each station on a colour scale; stations "
+                    "whose plots would overlap thinned",
+     .options = kMapOptions,
+     .exitStatus = "0 drawn, 3 drawn but a file was read with problems or could not be read (named on standard "
+                   "error), 1 nothing to draw or the map not written, 2 usage error"},
 };
 
 constexpr const OptionDoc* kToolOptions[] = {&kHelpOption, &kVersionOption, &kManualOption};
 
 constexpr const OptionDoc* kAllOptions[] = {&kFormatOption,  &kCsvOption,     &kJsonOption,    &kJsonLinesOption,
                                             &kNotANumberOption, &kStationOption, &kSoundingOption, &kJobsOption,   &kOutputOption,
-                                            &kIncludeOption, &kExcludeOption, &kFollowLinksOption, &kSkippedOption, &kVerboseOption,
-                                            &kQuietOption,   &kHelpOption,    &kVersionOption};
+                                            &kIncludeOption, &kExcludeOption, &kFollowLinksOption, &kSkippedOption, &kLevelOption,
+                                            &kInterpolateOption, &kValueOption, &kProjectionOption, &kExtentOption,
+                                            &kThinOption, &kVerboseOption, &kQuietOption,   &kHelpOption,    &kVersionOption};
 
 constexpr Note kNotes[] = {
     {"OPTION SYNTAX",
@@ -100,6 +115,9 @@ constexpr Example kExamples[] = {
      "the block of another reader, one float a line"},
     {"vivezeru5 skewt --station 10001 examples/sounding_type5.txt -o 10001.svg",
      "the skew-T log-p diagram of station 10001"},
+    {"vivezeru5 map --level 850 examples/sounding_type5.txt -o 850.svg",
+     "the 850 hPa station plot of every station of the file, with coastlines"},
+    {"vivezeru5 map --value cape_jkg examples/sounding_type5.txt -o cape.svg", "the CAPE of each station on a colour scale"},
 };
 
 }  // namespace

@@ -62,7 +62,7 @@ inline constexpr OptionDoc kJobsOption{
 inline constexpr OptionDoc kOutputOption{
     .syntax = {'o', "output", true},
     .valueName = "OUT",
-    .help = "write to OUT instead of standard output, whole or not at all (batch: the rows; skewt: the SVG)"};
+    .help = "write to OUT instead of standard output, whole or not at all (batch: the rows; skewt and map: the SVG)"};
 inline constexpr OptionDoc kIncludeOption{
     .syntax = {'\0', "include", true},
     .valueName = "GLOB",
@@ -81,6 +81,37 @@ inline constexpr OptionDoc kSkippedOption{
     .valueName = "LIST",
     .help = "batch: write the files skipped in the directories, each with the reason, to LIST as CSV "
             "(file,reason)"};
+inline constexpr OptionDoc kLevelOption{
+    .syntax = {'\0', "level", true},
+    .valueName = "P",
+    .help = "map: the pressure (hPa) of the station plot (default 500): the station model at each station that "
+            "has a level at P"};
+inline constexpr OptionDoc kInterpolateOption{
+    .syntax = {'\0', "interpolate", false},
+    .help = "map: a station without a level at P gets its values interpolated linearly in ln p between the "
+            "levels around P (never extrapolated)"};
+inline constexpr OptionDoc kValueOption{
+    .syntax = {'\0', "value", true},
+    .valueName = "KEY",
+    .help = "map: instead of the station plot, the value KEY at each station on a colour scale (a derived value "
+            "of an analysed sounding file, a value of a surface report: the column names of --csv); a flagged "
+            "value drawn hollow"};
+inline constexpr OptionDoc kProjectionOption{
+    .syntax = {'\0', "projection", true},
+    .valueName = "PROJ",
+    .help = "map: the projection as a PROJ string on a sphere of 6371 km: \"+proj=lcc +lat_1=30 +lat_2=60 "
+            "+lat_0=50 +lon_0=10\", \"+proj=stere +lat_0=90 +lat_ts=60 +lon_0=-105\" or \"+proj=eqc\" (default: "
+            "chosen from the extent)"};
+inline constexpr OptionDoc kExtentOption{
+    .syntax = {'\0', "extent", true},
+    .valueName = "BOX",
+    .help = "map: the region shown, BOX as W,E,S,N: longitudes west and east, latitudes south and north in "
+            "degrees (default: around the stations)"};
+inline constexpr OptionDoc kThinOption{
+    .syntax = {'\0', "thin", true},
+    .valueName = "PX",
+    .help = "map: keep no two stations closer than PX page units (default 40 for the station plot, 10 for "
+            "--value), the station with more levels first, then the lower id; 0 keeps every station"};
 inline constexpr OptionDoc kVerboseOption{
     .syntax = {'v', "verbose", false},
     .help = "pass the analysing readers' progress lines on, to standard error (without it they are discarded); "
@@ -93,7 +124,7 @@ inline constexpr OptionDoc kHelpOption{.syntax = {'h', "help", false}, .help = "
 inline constexpr OptionDoc kVersionOption{.syntax = {'\0', "version", false}, .help = "the library's version"};
 inline constexpr OptionDoc kManualOption{.syntax = {'\0', "man", false}, .hidden = true};
 
-enum class Command { Show, Dump, Batch, SkewT };
+enum class Command { Show, Dump, Batch, SkewT, Map };
 
 struct CommandDoc {
     Command command;

@@ -37,7 +37,7 @@ bool takeSharedOption(const ParsedOption& option, SharedOptions& shared, std::st
 std::string operandCountError(const CommandDoc& command, std::size_t count) {
     const bool many = command.operands.ends_with("...");
     if (count == 0) {
-        return many ? "no file or directory given" : "no file given";
+        return command.operands.find("DIR") != std::string_view::npos ? "no file or directory given" : "no file given";
     }
     return many || count == 1 ? "" : "one file at a time (batch reads many)";
 }

@@ -23,6 +23,8 @@
 #include "shared_options.h"
 #include "file_formats.h"
 #include "file_reading.h"
+#include "map/command.h"
+#include "map/map_options.h"
 #include "skewt/command.h"
 #include "station_choice.h"
 #include "station_rows.h"
@@ -47,6 +49,7 @@ struct Options {
     std::vector<std::string> files;
     std::vector<std::string> include;
     std::vector<std::string> exclude;
+    map::MapOptions map;
 };
 
 ProgressLines progressLinesOf(const Options& options) {
@@ -149,7 +152,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     }
     for (const ParsedOption& option : parsed.options) {
         std::string error;
-        if (!takeSharedOption(option, options.shared, error)) {
+        if (!takeSharedOption(option, options.shared, error) && !map::takeMapOption(option, options.map, error)) {
             error = takeOption(option, options);
         }
         if (!error.empty()) {
@@ -266,6 +269,8 @@ int runCommand(const Options& options, OutputStream& out) {
             return runBatchCommand(options, out);
         case Command::SkewT:
             return skewt::drawSkewT(options.files.front(), options.shared, out);
+        case Command::Map:
+            return map::drawMapCommand(options.files, options.shared, options.map, out);
         case Command::Show:
         case Command::Dump:
             break;

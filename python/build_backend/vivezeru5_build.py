@@ -225,6 +225,10 @@ def _package_sources():
 def _package_files():
     for path in _package_sources():
         yield f"{_PACKAGE}/{path.name}", path.read_bytes()
+    # The maps' coastlines (Natural Earth, public domain), the file the tool reads.
+    coastlines = _REPOSITORY / "tools" / "map" / "data" / "coastlines.txt"
+    if coastlines.is_file():
+        yield f"{_PACKAGE}/coastlines.txt", coastlines.read_bytes()
 
 
 # PEP 517 hooks

@@ -37,8 +37,13 @@ void segment(std::string& path, const Point& a, const Point& b) {
     pathTo(path, 'L', b);
 }
 
-// The path of one barb: the staff from `base`, then pennants and barbs from
-// its outer end inward.
+}  // namespace
+
+BarbFeathers feathersOf(double knots) {
+    const long rounded = std::lround(knots / 5) * 5;
+    return {rounded / 50, rounded % 50 / 10, rounded % 10 / 5};
+}
+
 std::string barbPath(const Point& base, double directionDegrees, double knots, bool southern) {
     // On the page y grows downward: north is (0, -1).
     const Point staff{std::sin(directionDegrees * kDegrees), -std::cos(directionDegrees * kDegrees)};
@@ -49,9 +54,9 @@ std::string barbPath(const Point& base, double directionDegrees, double knots, b
     std::string path;
     segment(path, base, tip);
 
-    long remaining = std::lround(knots / 5) * 5;
+    const BarbFeathers feathers = feathersOf(knots);
     double position = kStaffLength;
-    for (; remaining >= 50; remaining -= 50) {
+    for (long pennant = 0; pennant < feathers.pennants; ++pennant) {
         const Point start = along(base, staff, position);
         const Point end = along(base, staff, position - kPennantWidth);
         const Point outer = along(start, feather, kBarbLength);
@@ -62,13 +67,13 @@ std::string barbPath(const Point& base, double directionDegrees, double knots, b
         position -= kPennantWidth + 1;
     }
     bool first = true;
-    for (; remaining >= 10; remaining -= 10) {
+    for (long barb = 0; barb < feathers.fullBarbs; ++barb) {
         const Point start = along(base, staff, position);
         segment(path, start, along(start, feather, kBarbLength));
         position -= kBarbSpacing;
         first = false;
     }
-    if (remaining >= 5) {
+    if (feathers.halfBarbs > 0) {
         // A lone half barb stands a little in from the tip, so it is not read as a full one.
         if (first && position == kStaffLength) {
             position -= kBarbSpacing;
@@ -78,6 +83,8 @@ std::string barbPath(const Point& base, double directionDegrees, double knots, b
     }
     return path;
 }
+
+namespace {
 
 // The page's vertical extent of a barb at `y`: its staff, from the base
 // toward where the wind comes from, with room for the feathers.

@@ -2,12 +2,27 @@
 // wind blows from; a pennant is 50 knots, a full barb 10, a half barb 5.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "skewt/profile.h"
 #include "skewt/svg.h"
 
 namespace vivezeru5::skewt {
+
+// What a barb of `knots` carries, the speed rounded to the nearest 5 knots:
+// 65 knots is one pennant, one full barb and one half barb.
+struct BarbFeathers {
+    long pennants;
+    long fullBarbs;
+    long halfBarbs;
+};
+BarbFeathers feathersOf(double knots);
+
+// The SVG path of one barb whose staff starts at `base` and points to where
+// the wind blows from (`directionDegrees` clockwise from the page's up), its
+// feathers from the outer end inward, on the side `southern` chooses.
+std::string barbPath(const Point& base, double directionDegrees, double knots, bool southern);
 
 // Draws one barb for each wind in `winds` that lies within the diagram, at
 // `columnX`, leaving out a wind too close to the one drawn below it. Barbs are

@@ -1,0 +1,217 @@
+#include "map/command.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "file_reading.h"
+#include "map/map_drawing.h"
+#include "map/station_extent.h"
+#include "map/thinning.h"
+#include "map/value_choice.h"
+#include "messages.h"
+#include "utf8_paths.h"
+#include "value_names.h"
+#include "value_text.h"
+
+namespace vivezeru5::map {
+namespace {
+
+using cli::FileReading;
+
+// The stations gathered from every file, with what they need to be drawn.
+struct Gathered {
+    std::vector<MapStation> stations;  // those that have something to draw
+    std::vector<GeoPoint> places;      // of every station read, for the extent
+    std::size_t withoutLevel = 0;
+    std::size_t withoutValue = 0;
+    std::optional<cli::ObservationTime> time;
+    bool problems = false;
+};
+
+LevelLayout levelLayout() {
+    const cli::LevelIndexes& at = cli::levelIndexes();
+    return {static_cast<std::size_t>(cli::valueCount(VIVEZERU5_LEVEL_VALUES)), at.pressure, at.height,
+            at.temperature, at.dewpoint, at.direction, at.speed};
+}
+
+// `slot`: the derived value of a value map, -1 for none.
+void gatherSoundings(const FileReading& reading, const MapOptions& options, int slot, Gathered& into) {
+    const LevelLayout layout = levelLayout();
+    for (std::size_t i = 0; i < reading.view.soundings.size(); ++i) {
+        const cli::SoundingStationView& view = reading.view.soundings[i];
+        into.places.push_back({view.longitude, view.latitude});
+        MapStation station{view.id, view.longitude, view.latitude, view.levelCount, into.places.size() - 1, {}, {}, {}};
+        if (!options.valueKey) {
+            station.report = reportAtPressure(view.levels, view.levelCount, layout, options.level, options.interpolate);
+            if (!station.report) {
+                ++into.withoutLevel;
+                continue;
+            }
+        } else {
+            const double value = view.derived != nullptr && slot >= 0 ? view.derived[slot] : -9999.0;
+            const int flag = i < reading.flags.size() && slot >= 0 && slot < cli::kFlaggedValueCount
+                                 ? reading.flags[i][static_cast<std::size_t>(slot)]
+                                 : cli::kNoFlag;
+            if (isMissing(value) || cli::flagMeansNothing(flag)) {
+                ++into.withoutValue;
+                continue;
+            }
+            station.value = value;
+            station.flag = cli::flagName(flag);
+        }
+        into.stations.push_back(std::move(station));
+    }
+}
+
+void gatherSurfaces(const FileReading& reading, int index, Gathered& into) {
+    const cli::PositionIndexes& at = cli::positionIndexes(VIVEZERU5_SURFACE_VALUES);
+    for (const cli::SurfaceStationView& view : reading.view.surfaces) {
+        const float* values = view.values;
+        into.places.push_back({values[at.longitude], values[at.latitude]});
+        const double value = values[index];
+        if (isMissing(value)) {
+            ++into.withoutValue;
+            continue;
+        }
+        MapStation station{values[at.id], values[at.longitude], values[at.latitude], 0, into.places.size() - 1, {},
+                           value, {}};
+        into.stations.push_back(std::move(station));
+    }
+}
+
+// Reads each file and gathers its stations; a file that cannot be read, or
+// holds nothing the map shows, is reported and passed over.
+Gathered gather(const std::vector<std::string>& paths, const cli::SharedOptions& shared, const MapOptions& options) {
+    Gathered gathered;
+    for (const std::string& path : paths) {
+        const FileReading reading = cli::readFile(path, shared.format);
+        if (!reading.failure.empty()) {
+            cli::reportAbout(path, reading.failure);
+            gathered.problems = true;
+            continue;
+        }
+        cli::reportProblems(reading);
+        gathered.problems = gathered.problems || !reading.problems.empty();
+        const bool soundings = cli::traitsOf(reading.format).shape.soundings != 0;
+        const int slot = options.valueKey ? valueSlot(reading, *options.valueKey).value_or(-1) : -1;
+        if (!soundings && !options.valueKey) {
+            cli::reportAbout(path, "surface reports have no levels to plot: give --value with a value of the reports");
+            gathered.problems = true;
+            continue;
+        }
+        if (options.valueKey && slot < 0) {
+            cli::reportAbout(path, "its stations carry no value " + *options.valueKey);
+            gathered.problems = true;
+            continue;
+        }
+        if (!gathered.time) {
+            gathered.time = reading.view.time;
+        }
+        if (soundings) {
+            gatherSoundings(reading, options, slot, gathered);
+        } else {
+            gatherSurfaces(reading, slot, gathered);
+        }
+    }
+    return gathered;
+}
+
+std::optional<Coastlines> loadCoastlines(const GeoExtent& extent) {
+    const auto path = coastlineFilePath();
+    if (!path) {
+        std::fputs("vivezeru5: no coastline file (share/vivezeru5/coastlines.txt beside the tool's directory, or "
+                   "$VIVEZERU5_COASTLINES): the map is drawn without land\n",
+                   stderr);
+        return std::nullopt;
+    }
+    std::ifstream file(cli::pathFromUtf8(*path), std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    const std::string_view resolution = resolutionFor(extent.longitudeSpan(), extent.north - extent.south);
+    auto coastlines = file ? parseCoastlines(text.str(), resolution) : std::nullopt;
+    if (!coastlines) {
+        cli::reportAbout(*path, "not a coastline file: the map is drawn without land");
+    }
+    return coastlines;
+}
+
+std::string levelText(double level) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g hPa", level);
+    return text;
+}
+
+std::string filesText(const std::vector<std::string>& paths) {
+    return paths.size() == 1 ? paths.front() : paths.front() + " and " + std::to_string(paths.size() - 1) + " more";
+}
+
+std::string titleOf(const std::vector<std::string>& paths, const Gathered& gathered, const MapOptions& options) {
+    const std::optional<std::string> iso = gathered.time ? cli::isoTime(*gathered.time) : std::nullopt;
+    const std::string time = iso ? iso->substr(0, 10) + " " + iso->substr(11) + " UTC" : "time not given";
+    const std::string what = options.valueKey ? *options.valueKey : levelText(options.level);
+    return filesText(paths) + ", " + time + ", " + what;
+}
+
+std::string subtitleOf(const Gathered& gathered, const MapOptions& options, std::size_t drawn) {
+    std::string text = std::to_string(gathered.places.size()) + " stations read, " + std::to_string(drawn) + " drawn";
+    if (!options.valueKey) {
+        text += "; " + std::to_string(gathered.withoutLevel) + " without a level at " + levelText(options.level);
+        text += options.interpolate ? " (interpolated in ln p where levels lie around it)" : "";
+    } else {
+        text += "; " + std::to_string(gathered.withoutValue) + " without a value";
+    }
+    return text;
+}
+
+// The stations inside the frame, thinned.
+std::vector<MapStation> placed(std::vector<MapStation> stations, const MapFrame& frame, double radius,
+                               std::size_t& thinnedAway) {
+    std::vector<ThinningCandidate> candidates;
+    std::vector<MapStation> inside;
+    for (MapStation& station : stations) {
+        const auto page = frame.toPage(station.longitude, station.latitude);
+        if (!page || !frame.plot().contains(*page)) {
+            continue;
+        }
+        const double id = std::isfinite(station.id) ? station.id : INFINITY;
+        candidates.push_back({*page, station.levelCount, id, station.position});
+        inside.push_back(std::move(station));
+    }
+    std::vector<MapStation> kept;
+    for (const std::size_t index : thinStations(candidates, radius)) {
+        kept.push_back(std::move(inside[index]));
+    }
+    thinnedAway = inside.size() - kept.size();
+    return kept;
+}
+
+}  // namespace
+
+int drawMapCommand(const std::vector<std::string>& paths, const cli::SharedOptions& shared, const MapOptions& options,
+                   cli::OutputStream& out) {
+    Gathered gathered = gather(paths, shared, options);
+    if (gathered.places.empty()) {
+        std::fputs("vivezeru5: no station to draw\n", stderr);
+        return cli::kExitNoData;
+    }
+    const GeoExtent extent = options.extent ? *options.extent : extentAround(gathered.places);
+    const Projection projection = options.projection ? *options.projection : chooseProjection(extent);
+    const MapFrame frame(projection, extent);
+    MapPicture picture;
+    picture.stationPlot = !options.valueKey;
+    picture.valueLabel = options.valueKey ? valueLabel(*options.valueKey) : "";
+    picture.projectionText = projection.text();
+    picture.withoutValue = gathered.withoutValue;
+    picture.title = titleOf(paths, gathered, options);
+    picture.stations = placed(std::move(gathered.stations), frame, options.thinning(), picture.thinnedAway);
+    picture.subtitle = subtitleOf(gathered, options, picture.stations.size());
+    const std::optional<Coastlines> coastlines = loadCoastlines(extent);
+    out.write(drawMap(picture, frame, coastlines ? &*coastlines : nullptr));
+    return gathered.problems ? cli::kExitProblems : cli::kExitOk;
+}
+
+}  // namespace vivezeru5::map

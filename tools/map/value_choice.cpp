@@ -1,0 +1,61 @@
+#include "map/value_choice.h"
+
+#include <string>
+
+#include "value_names.h"
+
+namespace vivezeru5::map {
+namespace {
+
+std::optional<int> derivedSlot(std::string_view key) {
+    for (int slot = 0; slot < cli::derivedValueCount(); ++slot) {
+        if (key == cli::derivedValueName(slot).key) {
+            return slot;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> surfaceIndex(std::string_view key) {
+    const int index = vivezeru5_value_index(VIVEZERU5_SURFACE_VALUES, std::string(key).c_str());
+    return index < 0 ? std::nullopt : std::optional<int>(index);
+}
+
+}  // namespace
+
+bool knownValueKey(std::string_view key) { return derivedSlot(key) || surfaceIndex(key); }
+
+std::string valueKeyList() {
+    std::string list;
+    for (int slot = 0; slot < cli::derivedValueCount(); ++slot) {
+        list += (list.empty() ? "" : ", ") + std::string(cli::derivedValueName(slot).key);
+    }
+    for (int index = 0; index < cli::valueCount(VIVEZERU5_SURFACE_VALUES); ++index) {
+        const std::string key = cli::valueName(VIVEZERU5_SURFACE_VALUES, index).key;
+        if (!derivedSlot(key)) {
+            list += ", " + key;
+        }
+    }
+    return list;
+}
+
+std::string valueLabel(std::string_view key) {
+    vivezeru5_value_name name{"", "", "", "", 0};
+    if (const auto slot = derivedSlot(key)) {
+        name = cli::derivedValueName(*slot);
+    } else if (const auto index = surfaceIndex(key)) {
+        name = cli::valueName(VIVEZERU5_SURFACE_VALUES, *index);
+    }
+    const std::string label = *name.label != '\0' ? name.label : std::string(key);
+    const std::string description = *name.description != '\0' ? std::string(": ") + name.description : "";
+    return label + (*name.unit != '\0' ? " (" + std::string(name.unit) + ")" : "") + description;
+}
+
+std::optional<int> valueSlot(const cli::FileReading& reading, std::string_view key) {
+    if (cli::traitsOf(reading.format).shape.soundings != 0) {
+        return derivedSlot(key);
+    }
+    return surfaceIndex(key);
+}
+
+}  // namespace vivezeru5::map

@@ -1,0 +1,28 @@
+// The values a map of one value can show, by the names the companion library
+// gives them: the derived values of an analysed sounding (with their quality
+// flags) and the values of a surface report.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "file_reading.h"
+
+namespace vivezeru5::map {
+
+// Whether `key` names a derived value or a surface value.
+bool knownValueKey(std::string_view key);
+
+// Every key, comma-separated, for a usage message.
+std::string valueKeyList();
+
+// "CAPE (J/kg)" for "cape_jkg".
+std::string valueLabel(std::string_view key);
+
+// Where the value of `key` stands among a station's values in `reading`: its
+// slot among the derived values of a sounding file, its index among a
+// surface report's values; none when the file's stations do not carry it.
+std::optional<int> valueSlot(const cli::FileReading& reading, std::string_view key);
+
+}  // namespace vivezeru5::map
