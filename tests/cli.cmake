@@ -251,7 +251,7 @@ endif()
 # Before a command every usage line follows the message; after one, that
 # command's own.
 set(usage "\nusage: vivezeru5 show .*\n       vivezeru5 --help \\| --version\n$")
-set(show_usage "\nusage: vivezeru5 show [^\n]*\n +\\[--station ID\\] \\[--sounding N\\] \\[--verbose\\|--quiet\\] FILE\n$")
+set(show_usage "\nusage: vivezeru5 show [^\n]*\n +\\[--raw\\] \\[--station ID\\] \\[--sounding N\\]\n +\\[--verbose\\|--quiet\\] FILE\n$")
 set(dump_usage "\nusage: vivezeru5 dump \\[--format FORMAT\\] \\[--verbose\\|--quiet\\] FILE\n$")
 set(batch_usage "\nusage: vivezeru5 batch .* FILE\\|DIR\\.\\.\\.\n$")
 vivezeru5_cli_case(usage_no_command        2
@@ -385,6 +385,11 @@ if(EXISTS /usr/bin/python3)
     COMMAND /usr/bin/python3 ${VIVEZERU5_CLI_DIR}/read_by_consumers.py $<TARGET_FILE:vivezeru5_cli>
             ${PROJECT_SOURCE_DIR} ${VIVEZERU5_CLI_SCRATCH})
   set_tests_properties(cli.read_by_consumers PROPERTIES LABELS cli)
+  # docs/tool.md's sqlite recipe: typed columns, NULL for every empty cell.
+  add_test(NAME cli.sqlite_recipe
+    COMMAND /usr/bin/python3 ${VIVEZERU5_CLI_DIR}/check_sqlite_recipe.py $<TARGET_FILE:vivezeru5_cli>
+            ${PROJECT_SOURCE_DIR} ${VIVEZERU5_CLI_SCRATCH})
+  set_tests_properties(cli.sqlite_recipe PROPERTIES LABELS cli SKIP_REGULAR_EXPRESSION "SKIPPED: ")
   # The parcel indices of the real soundings against a separate textbook
   # parcel integration (tests/witness/parcel_indices_check.py).
   add_test(NAME cli.parcel_indices_textbook

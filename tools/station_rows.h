@@ -1,17 +1,15 @@
-// Stations as rows for machines: CSV and JSON.
-//
-// A row holds the file, its format, the observation time, the station id,
-// position, elevation and level count, then either the derived values, each
-// followed by its quality flag, or the surface values after the position;
-// every column named as the companion library names the value.
-//   CSV: every value as the block holds it, the shortest decimal that reads
-//        back as the same 32-bit float; a NaN, and the missing value -9999 of
-//        a position or surface value (null in JSON), as the caller's text
-//        (empty by default); a flag column per derived value, empty when the
-//        value is unflagged.
-// Both are UTF-8 whatever bytes the file's name holds (see validUtf8).
-//   JSON: the missing value -9999 and NaN are null; a flagged derived value is
-//        null, with its raw value in NAME_raw and its flag in NAME_flag.
+// Stations as rows for machines: CSV, JSON and JSON Lines, each row the cells
+// of row_columns.h under the companion library's value names.
+//   CSV: every number as the block holds it, the shortest decimal that reads
+//        back as the same 32-bit float; a cell that holds no value (a NaN, a
+//        missing position or surface value, a derived value that means
+//        nothing, no flag, no time) is the caller's text, empty by default.
+//   JSON: the same cells, null where CSV holds no value; every row of a table
+//        carries every key.
+// A row ends in its file's problems, known only once the file is read
+// through: a station's row is made in two steps, its cells as the station
+// is read (PendingRow), the problems when the file ends (finishedRow).
+// Every output is UTF-8 whatever bytes the file's name holds (see validUtf8).
 #pragma once
 
 #include <string>
@@ -19,37 +17,45 @@
 #include <vector>
 
 #include "file_reading.h"
+#include "row_columns.h"
 
 namespace vivezeru5::cli {
 
-// Which groups of columns a table carries.
-struct RowColumns {
-    bool derived = false;  // the derived values and their flags
-    bool surface = false;  // a surface report's values after its position
-};
+enum class TableFormat { Csv, Json, JsonLines };
 
-RowColumns columnsOf(FileFormat format);
-RowColumns everyColumn();
+// How rows are written.
+struct RowStyle {
+    TableFormat table = TableFormat::Csv;
+    RowColumns columns;
+    std::string noValue;      // the CSV cell that holds no value (--na)
+    bool withLevels = false;  // JSON: each station object with its levels
+};
 
 // `raw` as a CSV field: valid UTF-8, quoted when it holds a comma, a quote or
 // a line end.
 std::string csvField(std::string_view raw);
 
-// The CSV header line and the rows of one file, each line ending in "\n".
-std::string csvHeader(RowColumns columns);
-// `notANumber` is the text of the cell written for a NaN (quoted when a
-// CSV field must be).
-std::string csvRows(const FileReading& reading, RowColumns columns, std::string_view notANumber);
+// The CSV header line, ending in "\n".
+std::string csvHeader(const RowStyle& style);
 
-// The stations of one file as JSON objects, one per station, without levels.
-std::vector<std::string> jsonRows(const FileReading& reading);
+// A station's row before its file's problems are known.
+struct PendingRow {
+    std::string cells;   // CSV: the cells before the problems; JSON: the members before them
+    std::string levels;  // JSON with levels: the "levels" member's value
+};
 
-// The stations of one file as JSON Lines: each object of jsonRows (with its
-// levels when asked, as jsonDocument gives them) on a line of its own.
-std::string jsonLines(const FileReading& reading, bool withLevels);
+// The rows of the stations of a reading, in file order.
+std::vector<PendingRow> pendingRows(const FileReading& reading, const RowStyle& style);
+
+// A row with its file's problems (problemsText): a CSV line, a JSON object,
+// a JSON Lines line.
+std::string finishedRow(const PendingRow& row, std::string_view problems, const RowStyle& style);
+
+// Every row of a reading read whole, finished.
+std::string finishedRows(const FileReading& reading, const RowStyle& style);
 
 // One file as a JSON document: file, format, time, problems, and the stations
 // with their levels.
-std::string jsonDocument(const FileReading& reading);
+std::string jsonDocument(const FileReading& reading, const RowStyle& style);
 
 }  // namespace vivezeru5::cli
