@@ -189,6 +189,12 @@ vivezeru5_cli_case(show_no_such_sounding   1 show --sounding 3 examples/sounding
 # examples/sounding_type5.txt holds 10003); --na spells the NaN of its
 # Showalter index (no 850 hPa level), a CSV field quoted when it must be.
 vivezeru5_cli_case(batch_station           0 batch -s 10003 --na NA examples)
+# Ids past 2^24, which the block's float rounds (123456789 is 123456792
+# there): written, chosen and listed as the file writes them.
+vivezeru5_cli_case(batch_large_ids         0 batch -q --jsonl --station 123456789 tests/cli/large_ids/type5_large_ids.txt
+  STDOUT_REGEX "^{[^\n]*\"station_id\": 123456789, \"sounding\": 0,[^\n]*}\n$")
+vivezeru5_cli_case(show_large_ids_listed   1 show --station 99 tests/cli/large_ids/type5_large_ids.txt
+  STDERR_REGEX "whose stations are 123456789, 10002 and 2147483647\n$")
 # An id no file holds: the header alone, and one line that says so.
 vivezeru5_cli_case(batch_station_none      0 batch -q --station 99999999 examples)
 # --raw: the method's number beside every derived value, in CSV and JSON alike
