@@ -399,15 +399,19 @@ def sounding(
     honest: bool = True,
     flags: Optional[List[List[Optional[str]]]] = None,
     parcel_indices: Optional[List[List[float]]] = None,
+    ids: Optional[List[int]] = None,
 ) -> Sounding:
     """The stations of a sounding block of `format_name`, where the library
     finds them; `flags` holds the library's flag of every derived value of
     every station of an analysed block, the block's and the parcel indices,
-    and `parcel_indices` the parcel indices of every station."""
+    and `parcel_indices` the parcel indices of every station; `ids` the id
+    of every station as the file writes it, when the library gives them."""
     shape = _schema.format_shape(format_name)
     values = _Values(raw, missing)
     stations = []
-    for k, view in enumerate(_library.block_stations(raw, format_name)):
+    views = _library.block_stations(raw, format_name)
+    as_written = ids if ids is not None and len(ids) == len(views) else None
+    for k, view in enumerate(views):
         start, derived, station_flags, raws = view.start, {}, {}, {}
         if view.derived:
             derived_raw = values.floats[view.derived:view.derived + shape.derived_values].tolist()
@@ -415,7 +419,8 @@ def sounding(
             derived, station_flags, raws = _judged(derived_raw, flags[k], values, honest)
         stations.append(
             SoundingStation(
-                id=_identifier(values.floats[start + _schema.station_index(_schema.STATION_ID)]),
+                id=as_written[k] if as_written is not None else _identifier(
+                    values.floats[start + _schema.station_index(_schema.STATION_ID)]),
                 lon=values.scalar(start + _schema.station_index(_schema.LON)),
                 lat=values.scalar(start + _schema.station_index(_schema.LAT)),
                 elevation=values.scalar(start + _schema.station_index(_schema.ELEVATION))

@@ -1,7 +1,7 @@
 """The tool's CSV, its JSON Lines and Python's frame over one archive give the
 same rows, the same nulls and the same values, with and without --raw /
 raw=True: every kind of flag (the examples, the flag test files, the real
-soundings), files read with problems, and a .gz cut short.
+soundings), ids past 2^24, files read with problems, and a .gz cut short.
 
 Numbers are compared as the float64 each output's text parses to (the
 shortest decimal of the block's float32 in all three); no value is expected
@@ -53,6 +53,7 @@ def archive_files():
               ["type5_flags.txt", "type5_lfc_below_lcl.txt", "type5_without_850.txt", "type5_missing_values.txt",
                "type5_nan_values.txt", "rozedu_nan_values.txt", "type5_truncated.txt", "rozedu_truncated.txt",
                "type5_declares_more_than_the_file_holds.txt", "type5_stray_word.txt"]]
+    files.append(os.path.join(SOURCE, "tests", "cli", "large_ids", "type5_large_ids.txt"))  # ids past 2^24
     if REAL and os.path.isdir(REAL):
         for folder in ["type5_int", "type5_dec", "rozedu", "filled", "peer"]:
             files += sorted(glob.glob(os.path.join(REAL, folder, "*.txt")))
