@@ -24,8 +24,8 @@ Cell blockNumber(float value) { return std::isnan(value) ? nullCell() : numberCe
 // A position or surface value: the missing value -9999 is none either.
 Cell positionValue(float value) { return value == VIVEZERU5_MISSING ? nullCell() : blockNumber(value); }
 
-// The position values of the station, sounding or surface report.
-float positionValue(const StationOfRow& station, float SoundingStationView::*field, int PositionIndexes::*index) {
+// A position value of the station, sounding or surface report, as its block holds it.
+float stationValue(const StationOfRow& station, float SoundingStationView::*field, int PositionIndexes::*index) {
     if (station.sounding != nullptr) {
         return station.sounding->*field;
     }
@@ -39,7 +39,7 @@ Cell stationIdCell(const StationOfRow& station) {
     if (station.surface != nullptr && station.surface->fileId) {
         return wholeCell(std::to_string(*station.surface->fileId));
     }
-    const float id = positionValue(station, &SoundingStationView::id, &PositionIndexes::id);
+    const float id = stationValue(station, &SoundingStationView::id, &PositionIndexes::id);
     return std::isnan(id) ? nullCell() : wholeCell(identifierText(id));
 }
 
@@ -47,7 +47,7 @@ Cell elevationCell(const StationOfRow& station) {
     if (traitsOf(station.reading->format).shape.carries_elevation == 0) {
         return nullCell();
     }
-    return positionValue(positionValue(station, &SoundingStationView::elevation, &PositionIndexes::elevation));
+    return positionValue(stationValue(station, &SoundingStationView::elevation, &PositionIndexes::elevation));
 }
 
 // A derived value of an analysed sounding station, or none for any other.
@@ -128,9 +128,9 @@ Cell cellOf(const Column& column, const StationOfRow& station) {
             return wholeCell(std::to_string(station.sounding != nullptr ? station.sounding->position
                                                                         : station.surface->position));
         case Column::Kind::Longitude:
-            return positionValue(positionValue(station, &SoundingStationView::longitude, &PositionIndexes::longitude));
+            return positionValue(stationValue(station, &SoundingStationView::longitude, &PositionIndexes::longitude));
         case Column::Kind::Latitude:
-            return positionValue(positionValue(station, &SoundingStationView::latitude, &PositionIndexes::latitude));
+            return positionValue(stationValue(station, &SoundingStationView::latitude, &PositionIndexes::latitude));
         case Column::Kind::Elevation:
             return elevationCell(station);
         case Column::Kind::LevelCount:
