@@ -149,14 +149,12 @@ FileResult readRows(const Input& input, const BatchRequest& request, const RowSi
         return result;
     }
     const RowStyle style = rowStyleOf(request);
-    std::vector<PendingRow> rows;
+    PendingRows rows(style);
     const StationHandler onStation = [&](FileReading& station) {
         if (request.station) {
             keepStationsOf(station, *request.station);
         }
-        for (PendingRow& row : pendingRows(station, style)) {
-            rows.push_back(std::move(row));
-        }
+        rows.add(station);
         rowOut({}, BytesRead{station.bytesRead, station.inputSize});
     };
     const FileReading reading = readStationByStation(input.path, request.format, request.progress, onStation);
@@ -165,10 +163,9 @@ FileResult readRows(const Input& input, const BatchRequest& request, const RowSi
         result.skipReason = reading.notStationReason;
         return result;
     }
-    const std::string problems = problemsText(reading);
-    for (const PendingRow& row : rows) {
-        rowOut(finishedRow(row, problems, style), BytesRead{reading.bytesRead, reading.inputSize});
-    }
+    rows.finish(problemsText(reading), [&](std::string row) {
+        rowOut(std::move(row), BytesRead{reading.bytesRead, reading.inputSize});
+    });
     result.stations = rows.size();
     for (const std::string& problem : reading.problems) {
         result.messages.push_back(input.path + ": " + problem);

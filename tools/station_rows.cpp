@@ -121,39 +121,43 @@ std::string jsonLevels(const SoundingStationView& station, Levels layout) {
     return levels + (station.levelCount > 0 && layout == Levels::Indented ? "\n  ]" : "]");
 }
 
-// The cells of a station before the problems, written for `style`.
-std::string rowCells(const StationOfRow& station, const std::vector<Column>& columns, const RowStyle& style) {
-    std::string cells;
+// The row of a station, ending in its file's problems (and, for a JSON
+// object with levels, its levels after them).
+std::string rowOf(const StationOfRow& station, const std::vector<Column>& columns, const RowStyle& style,
+                  std::string_view problems, Levels layout) {
+    const bool csv = style.table == TableFormat::Csv;
+    std::string row = csv ? "" : "{";
     for (const Column& column : columns) {
-        if (column.kind == Column::Kind::Problems) {
-            continue;
+        if (&column != &columns.front()) {
+            row += csv ? "," : ", ";
         }
-        const Cell cell = cellOf(column, station);
-        const bool csv = style.table == TableFormat::Csv;
-        if (!cells.empty()) {
-            cells += csv ? "," : ", ";
-        }
-        cells += csv ? csvCell(cell, style.noValue) : jsonMember(column.key, jsonCell(cell));
+        const Cell cell = column.kind == Column::Kind::Problems ? Cell{Cell::Kind::Text, 0.0f, std::string(problems)}
+                                                               : cellOf(column, station);
+        row += csv ? csvCell(cell, style.noValue) : jsonMember(column.key, jsonCell(cell));
     }
-    return cells;
+    if (csv) {
+        return row + "\n";
+    }
+    if (style.withLevels && station.sounding != nullptr) {
+        row += (layout == Levels::OneLine ? ", " : ",\n  ") + jsonMember("levels", jsonLevels(*station.sounding, layout));
+    }
+    return row + (style.table == TableFormat::JsonLines ? "}\n" : "}");
 }
 
-std::vector<PendingRow> rowsOf(const FileReading& reading, const RowStyle& style, Levels layout) {
+// The rows of the stations of a reading, in file order.
+std::vector<std::string> rowsOf(const FileReading& reading, const RowStyle& style, std::string_view problems,
+                                Levels layout) {
     const std::vector<Column> columns = rowColumns(style.columns);
-    std::vector<PendingRow> rows;
+    std::vector<std::string> rows;
     for (std::size_t k = 0; k < reading.view.soundings.size(); ++k) {
         const SoundingStationView& sounding = reading.view.soundings[k];
-        const StationOfRow station{&reading, &sounding, nullptr,
-                                   sounding.derived != nullptr && k < reading.flags.size() ? &reading.flags[k] : nullptr};
-        PendingRow row{rowCells(station, columns, style), {}};
-        if (style.withLevels && style.table != TableFormat::Csv) {
-            row.levels = jsonLevels(sounding, layout);
-        }
-        rows.push_back(std::move(row));
+        const bool analysed = sounding.derived != nullptr && k < reading.flags.size();
+        const StationOfRow station{&reading, &sounding, nullptr, analysed ? &reading.flags[k] : nullptr};
+        rows.push_back(rowOf(station, columns, style, problems, layout));
     }
     for (const SurfaceStationView& surface : reading.view.surfaces) {
         const StationOfRow station{&reading, nullptr, &surface, nullptr};
-        rows.push_back({rowCells(station, columns, style), {}});
+        rows.push_back(rowOf(station, columns, style, problems, layout));
     }
     return rows;
 }
@@ -171,26 +175,57 @@ std::string csvHeader(const RowStyle& style) {
     return header + "\n";
 }
 
-std::vector<PendingRow> pendingRows(const FileReading& reading, const RowStyle& style) {
-    return rowsOf(reading, style, Levels::OneLine);
+void PendingRows::add(const FileReading& station) {
+    if (held_.empty()) {
+        file_.path = station.path;
+        file_.format = station.format;
+        file_.view.time = station.view.time;
+    }
+    for (std::size_t k = 0; k < station.view.soundings.size(); ++k) {
+        const SoundingStationView& sounding = station.view.soundings[k];
+        Held held;
+        held.sounding = sounding;
+        held.analysed = sounding.derived != nullptr && k < station.flags.size();
+        if (held.analysed) {
+            held.values.assign(sounding.derived, sounding.derived + derivedValueCount());
+            held.flags = station.flags[k];
+        }
+        if (style_.withLevels && style_.table != TableFormat::Csv) {
+            held.levels.assign(sounding.levels,
+                               sounding.levels + sounding.levelCount * static_cast<std::size_t>(valueCount(VIVEZERU5_LEVEL_VALUES)));
+        }
+        held_.push_back(std::move(held));
+    }
+    for (const SurfaceStationView& surface : station.view.surfaces) {
+        Held held;
+        held.surface = true;
+        held.position = surface.position;
+        held.fileId = surface.fileId;
+        held.values.assign(surface.values, surface.values + valueCount(VIVEZERU5_SURFACE_VALUES));
+        held_.push_back(std::move(held));
+    }
 }
 
-std::string finishedRow(const PendingRow& row, std::string_view problems, const RowStyle& style) {
-    if (style.table == TableFormat::Csv) {
-        return row.cells + "," + csvField(problems) + "\n";
+void PendingRows::finish(std::string_view problems, const std::function<void(std::string row)>& row) const {
+    const std::vector<Column> columns = rowColumns(style_.columns);
+    for (const Held& held : held_) {
+        if (held.surface) {
+            const SurfaceStationView surface{held.values.data(), held.position, held.fileId};
+            row(rowOf({&file_, nullptr, &surface, nullptr}, columns, style_, problems, Levels::OneLine));
+            continue;
+        }
+        SoundingStationView sounding = held.sounding;
+        sounding.levels = held.levels.data();
+        sounding.derived = held.analysed ? held.values.data() : nullptr;
+        row(rowOf({&file_, &sounding, nullptr, held.analysed ? &held.flags : nullptr}, columns, style_, problems,
+                  Levels::OneLine));
     }
-    std::string object = "{" + row.cells + ", " + jsonMember("problems", jsonString(problems));
-    if (!row.levels.empty()) {
-        object += ", " + jsonMember("levels", row.levels);
-    }
-    return object + (style.table == TableFormat::JsonLines ? "}\n" : "}");
 }
 
 std::string finishedRows(const FileReading& reading, const RowStyle& style) {
-    const std::string problems = problemsText(reading);
     std::string rows;
-    for (const PendingRow& row : pendingRows(reading, style)) {
-        rows += finishedRow(row, problems, style);
+    for (const std::string& row : rowsOf(reading, style, problemsText(reading), Levels::OneLine)) {
+        rows += row;
     }
     return rows;
 }
@@ -209,15 +244,10 @@ std::string jsonDocument(const FileReading& reading, const RowStyle& style) {
     RowStyle objects = style;
     objects.table = TableFormat::Json;
     objects.withLevels = true;
-    const std::string problems = problemsText(reading);
-    const std::vector<PendingRow> stations = rowsOf(reading, objects, Levels::Indented);
+    const std::vector<std::string> stations = rowsOf(reading, objects, problemsText(reading), Levels::Indented);
     for (std::size_t k = 0; k < stations.size(); ++k) {
         document += k == 0 ? "\n " : ",\n ";
-        std::string object = "{" + stations[k].cells + ", " + jsonMember("problems", jsonString(problems));
-        if (!stations[k].levels.empty()) {
-            object += ",\n  " + jsonMember("levels", stations[k].levels);
-        }
-        document += object + "}";
+        document += stations[k];
     }
     return document + (stations.empty() ? "]}\n" : "\n ]}\n");
 }

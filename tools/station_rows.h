@@ -7,11 +7,14 @@
 //   JSON: the same cells, null where CSV holds no value; every row of a table
 //        carries every key.
 // A row ends in its file's problems, known only once the file is read
-// through: a station's row is made in two steps, its cells as the station
-// is read (PendingRow), the problems when the file ends (finishedRow).
+// through: a file read station by station keeps what each row needs
+// (PendingRows) and writes the rows when the file ends.
 // Every output is UTF-8 whatever bytes the file's name holds (see validUtf8).
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,18 +41,38 @@ std::string csvField(std::string_view raw);
 // The CSV header line, ending in "\n".
 std::string csvHeader(const RowStyle& style);
 
-// A station's row before its file's problems are known.
-struct PendingRow {
-    std::string cells;   // CSV: the cells before the problems; JSON: the members before them
-    std::string levels;  // JSON with levels: the "levels" member's value
+// The stations of a file read station by station, kept until the file is
+// read through: of each, the values its row needs (no levels unless the rows
+// carry them), a few hundred bytes, not its row's text.
+class PendingRows {
+public:
+    explicit PendingRows(RowStyle style) : style_(std::move(style)) {}
+
+    // Every station of `station`, a reading of one station (StationHandler).
+    void add(const FileReading& station);
+    std::size_t size() const { return held_.size(); }
+    const RowStyle& style() const { return style_; }
+
+    // Hands `row` each row in the order added, as it is written, each ending
+    // in `problems` (problemsText of the file): CSV lines, JSON objects or
+    // JSON Lines lines.
+    void finish(std::string_view problems, const std::function<void(std::string row)>& row) const;
+
+private:
+    struct Held {
+        bool surface = false;
+        SoundingStationView sounding{};  // its pointers set when the row is written
+        std::size_t position = 0;
+        std::optional<std::int64_t> fileId;
+        std::vector<float> values;  // a sounding's derived values, or a surface report's values
+        std::vector<float> levels;  // when the rows carry them
+        bool analysed = false;
+        StationFlags flags{};
+    };
+    RowStyle style_;
+    FileReading file_;  // the path, format and time of the file
+    std::vector<Held> held_;
 };
-
-// The rows of the stations of a reading, in file order.
-std::vector<PendingRow> pendingRows(const FileReading& reading, const RowStyle& style);
-
-// A row with its file's problems (problemsText): a CSV line, a JSON object,
-// a JSON Lines line.
-std::string finishedRow(const PendingRow& row, std::string_view problems, const RowStyle& style);
 
 // Every row of a reading read whole, finished.
 std::string finishedRows(const FileReading& reading, const RowStyle& style);

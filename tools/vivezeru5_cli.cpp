@@ -195,29 +195,23 @@ void printTable(OutputStream& out, const FileReading& reading, const RowStyle& s
 // row held until the file is read through, when its problems are known (a
 // CSV header first: its columns are the format's).
 int runTableAsItComes(const Options& options, TableFormat table, OutputStream& out) {
-    std::optional<RowStyle> style;
-    std::vector<PendingRow> rows;
+    std::optional<PendingRows> rows;
     const StationHandler onStation = [&](FileReading& station) {
-        if (!style) {
-            style = rowStyleOf(options, table, station.format);
+        if (!rows) {
+            rows.emplace(rowStyleOf(options, table, station.format));
         }
-        for (PendingRow& row : pendingRows(station, *style)) {
-            rows.push_back(std::move(row));
-        }
+        rows->add(station);
     };
     const FileReading reading =
         readStationByStation(options.files.front(), options.shared.format, progressLinesOf(options), onStation);
-    if (!style && reading.failure.empty()) {
-        style = rowStyleOf(options, table, reading.format);
+    if (!rows && reading.failure.empty()) {
+        rows.emplace(rowStyleOf(options, table, reading.format));
     }
-    if (style) {
+    if (rows) {
         if (table == TableFormat::Csv) {
-            out.write(csvHeader(*style));
+            out.write(csvHeader(rows->style()));
         }
-        const std::string problems = problemsText(reading);
-        for (const PendingRow& row : rows) {
-            out.write(finishedRow(row, problems, *style));
-        }
+        rows->finish(problemsText(reading), [&](const std::string& row) { out.write(row); });
     }
     if (!reading.failure.empty()) {
         reportAbout(reading.path, reading.failure);
