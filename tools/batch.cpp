@@ -369,6 +369,9 @@ Summary writeInOrder(OrderedResults& results, const std::vector<Input>& inputs, 
                     out.write(firstRow ? "\n" : ",\n");
                 }
                 out.write(row);
+                if (firstRow) {
+                    out.flush();  // JSON Lines has no header: its first row is the first write
+                }
                 firstRow = false;
             }
             if (progress && bar.due()) {
