@@ -271,6 +271,8 @@ void tellSink(void* context, const FinishedStation& station) {
     }
     news.bytes_read = station.bytesRead;
     news.input_size = station.inputSize;
+    news.has_id = station.idRead ? 1 : 0;
+    news.id = station.stationId;
     call.sink(&news, call.context);
 }
 

@@ -53,6 +53,11 @@ void noteFinished(const ReadingContext& context, const TokenScanner& scanner, st
     station.findings = findings;
     station.bytesRead = scanner.bytesTaken();
     station.inputSize = scanner.knownSize().value_or(-1);
+    if (context.report != nullptr && !context.report->stations.empty()) {
+        // The station just noted (noteStation keeps at least the last).
+        station.idRead = true;
+        station.stationId = context.report->stations.back().stationId;
+    }
     tellFinished(context.listener, station);
 }
 

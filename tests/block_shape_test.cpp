@@ -350,3 +350,48 @@ TEST_P(StationsAsTheyCome, AreTheBlocksStationsInOrder) {
 INSTANTIATE_TEST_SUITE_P(Examples, StationsAsTheyCome,
                          ::testing::Values("sounding_type5.txt", "sounding_type5_decimal.txt", "sounding_rozedu.txt",
                                            "surface_type1.txt"));
+
+// ---- The id as the file writes it: a sounding's id is read as a whole
+// number, which the block's float may round (2^24 and beyond); the news of
+// each station and the whole reading's per-station values give it as
+// written. A surface report's id is read as a number: no id is claimed.
+
+struct WrittenId {
+    const char* example;
+    const char* firstId;   // as the example writes its first station's id
+    const char* written;   // put in its place
+    long long expected;    // -1: the format reads no whole-number id
+};
+
+class IdAsWritten : public ::testing::TestWithParam<WrittenId> {};
+
+TEST_P(IdAsWritten, IsKeptBesideTheBlocksFloat) {
+    const WrittenId& row = GetParam();
+    ChunkedText stream{vivezeru5::testing::readExample(row.example)};
+    const std::size_t at = stream.text.find(row.firstId);
+    ASSERT_NE(at, std::string::npos);
+    stream.text.replace(at, std::string(row.firstId).size(), row.written);
+    GatheredStations gathered;
+    const vivezeru5_read_options options{0, nullptr, nullptr, gatherStation, &gathered, VIVEZERU5_KEEP_NO_STATIONS};
+    vivezeru5_reading* reading = vivezeru5_read_station_by_station(nullptr, nextSevenBytes, &stream, &options);
+    ASSERT_FALSE(gathered.news.empty());
+    const vivezeru5_station_news& first = gathered.news.front();
+    EXPECT_EQ(first.has_id, row.expected >= 0 ? 1 : 0);
+    if (row.expected >= 0) {
+        EXPECT_EQ(first.id, row.expected);
+        EXPECT_NE(static_cast<long long>(gathered.values.front()[0]), row.expected);  // the float rounds it
+    }
+    vivezeru5_reading_free(reading);
+    vivezeru5_reading* whole = vivezeru5_read_buffer(stream.text.data(), stream.text.size(), 0, 0);
+    if (row.expected >= 0) {
+        ASSERT_GT(vivezeru5_reading_station_count(whole), 0u);
+        EXPECT_EQ(vivezeru5_reading_station_values(whole, 0, nullptr, nullptr), row.expected);
+    }
+    vivezeru5_reading_free(whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, IdAsWritten,
+                         ::testing::Values(WrittenId{"sounding_type5.txt", "10001 ", "123456789 ", 123456789},
+                                           WrittenId{"sounding_type5_decimal.txt", "30101 ", "16777217 ", 16777217},
+                                           WrittenId{"sounding_rozedu.txt", "20101 ", "2147483647 ", 2147483647},
+                                           WrittenId{"surface_type1.txt", "40101 ", "123456789 ", -1}));

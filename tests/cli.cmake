@@ -189,6 +189,23 @@ vivezeru5_cli_case(show_no_such_sounding   1 show --sounding 3 examples/sounding
 # examples/sounding_type5.txt holds 10003); --na spells the NaN of its
 # Showalter index (no 850 hPa level), a CSV field quoted when it must be.
 vivezeru5_cli_case(batch_station           0 batch -s 10003 --na NA examples)
+# Ids past 2^24, which the block's float rounds (123456789 is 123456792
+# there): written, chosen and listed as the file writes them.
+vivezeru5_cli_case(batch_large_ids         0 batch -q --jsonl --station 123456789 tests/cli/large_ids/type5_large_ids.txt
+  STDOUT_REGEX "^{[^\n]*\"station_id\": 123456789, \"sounding\": 0,[^\n]*}\n$")
+vivezeru5_cli_case(show_large_ids_listed   1 show --station 99 tests/cli/large_ids/type5_large_ids.txt
+  STDERR_REGEX "whose stations are 123456789, 10002 and 2147483647\n$")
+# An id no file holds: the header alone, and one line that says so.
+vivezeru5_cli_case(batch_station_none      0 batch -q --station 99999999 examples)
+# --raw: the method's number beside every derived value, in CSV and JSON alike
+# (python/tests/test_honest_values.py reads the JSON against honest=False).
+vivezeru5_cli_case(json_type5_flags_raw    0 show --json --raw ${data}/type5_flags.txt)
+vivezeru5_cli_case(csv_type5_flags_raw     0 show --csv --raw ${data}/type5_flags.txt)
+# Every empty cell of a mixed table: time and elevation of rozedu, level_count of a surface report.
+vivezeru5_cli_case(batch_na_every_cell     0 batch -q --na NA examples/sounding_rozedu.txt examples/surface_type1.txt)
+# The failures and problems as a list beside the table.
+vivezeru5_cli_case(batch_problems_list     3 batch -q --problems ${VIVEZERU5_CLI_SCRATCH}/problems_list.csv
+  ${data}/type5_truncated.txt examples/sounding_type5.txt OUTPUT_FILE ${VIVEZERU5_CLI_SCRATCH}/problems_list.csv)
 vivezeru5_cli_case(show_na_quoted          0 show --csv --na=N,A -s10003 examples/sounding_type5.txt)
 
 # Options as getopt reads them: a value attached, after "=", or apart; flags
@@ -252,7 +269,7 @@ endif()
 # Before a command every usage line follows the message; after one, that
 # command's own.
 set(usage "\nusage: vivezeru5 show .*\n       vivezeru5 --help \\| --version\n$")
-set(show_usage "\nusage: vivezeru5 show [^\n]*\n +\\[--station ID\\] \\[--sounding N\\] \\[--verbose\\|--quiet\\] FILE\n$")
+set(show_usage "\nusage: vivezeru5 show [^\n]*\n +\\[--raw\\] \\[--station ID\\] \\[--sounding N\\]\n +\\[--verbose\\|--quiet\\] FILE\n$")
 set(dump_usage "\nusage: vivezeru5 dump \\[--format FORMAT\\] \\[--verbose\\|--quiet\\] FILE\n$")
 set(batch_usage "\nusage: vivezeru5 batch .* FILE\\|DIR\\.\\.\\.\n$")
 vivezeru5_cli_case(usage_no_command        2
@@ -386,6 +403,18 @@ if(EXISTS /usr/bin/python3)
     COMMAND /usr/bin/python3 ${VIVEZERU5_CLI_DIR}/read_by_consumers.py $<TARGET_FILE:vivezeru5_cli>
             ${PROJECT_SOURCE_DIR} ${VIVEZERU5_CLI_SCRATCH})
   set_tests_properties(cli.read_by_consumers PROPERTIES LABELS cli)
+  # The tool's CSV, its JSON Lines and Python's frame over one archive agree
+  # row for row, with and without --raw.
+  add_test(NAME cli.outputs_agree
+    COMMAND /usr/bin/python3 ${VIVEZERU5_CLI_DIR}/outputs_agree.py $<TARGET_FILE:vivezeru5_cli>
+            ${PROJECT_SOURCE_DIR} ${VIVEZERU5_CLI_SCRATCH} ${VIVEZERU5_REAL_DATA})
+  set_tests_properties(cli.outputs_agree PROPERTIES LABELS cli SKIP_REGULAR_EXPRESSION "^SKIPPED: "
+    ENVIRONMENT "VIVEZERU5_LIBRARY=$<TARGET_FILE:vivezeru5>;PYTHONPATH=${PROJECT_SOURCE_DIR}/python;PYTHONDONTWRITEBYTECODE=1")
+  # docs/tool.md's sqlite recipe: typed columns, NULL for every empty cell.
+  add_test(NAME cli.sqlite_recipe
+    COMMAND /usr/bin/python3 ${VIVEZERU5_CLI_DIR}/check_sqlite_recipe.py $<TARGET_FILE:vivezeru5_cli>
+            ${PROJECT_SOURCE_DIR} ${VIVEZERU5_CLI_SCRATCH})
+  set_tests_properties(cli.sqlite_recipe PROPERTIES LABELS cli SKIP_REGULAR_EXPRESSION "SKIPPED: ")
   # The parcel indices of the real soundings against a separate textbook
   # parcel integration (tests/witness/parcel_indices_check.py).
   add_test(NAME cli.parcel_indices_textbook

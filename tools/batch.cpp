@@ -1,6 +1,7 @@
 #include "batch.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -37,7 +38,11 @@ struct FileResult {
     std::size_t problems = 0;
     bool skipped = false;  // found in a directory walk: no station file, or a directory passed over
     std::string skipReason;  // why, for -v and --skipped
+    std::vector<std::pair<std::string, std::string>> listed;  // for --problems: kind ("failure", "problem") and reason
 };
+
+constexpr const char* kFailureKind = "failure";
+constexpr const char* kProblemKind = "problem";
 
 // A file to read, or what the walk found instead of one.
 struct Input {
@@ -99,14 +104,14 @@ std::vector<Input> walkedInputs(const std::string& root, const BatchRequest& req
     return inputs;
 }
 
-// Whether `path` is the table's file or the list of skipped files, which are never read.
+// Whether `path` is the table's file, the list of skipped files or of problems, which are never read.
 bool isOutput(const BatchRequest& request, const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
     const auto same = [&](const std::optional<std::string>& output) {
         return output && fs::equivalent(pathFromUtf8(path), pathFromUtf8(*output), error);
     };
-    return same(request.outputPath) || same(request.skippedPath);
+    return same(request.outputPath) || same(request.skippedPath) || same(request.problemsPath);
 }
 
 // The files named, with the files of each named folder or pattern as the
@@ -143,31 +148,28 @@ struct BytesRead {
 // this station), with how far the reading has come: to the writer, in order.
 using RowSink = std::function<void(std::string row, BytesRead progress)>;
 
-// The table's rows of one station (or of none, when it is not the one chosen).
-std::string stationRows(FileReading& station, const BatchRequest& request, RowColumns columns) {
-    if (request.station) {
-        keepStationsOf(station, *request.station);
-    }
-    if (station.view.soundings.size() + station.view.surfaces.size() == 0) {
-        return {};
-    }
-    switch (request.table) {
-        case TableFormat::Csv:
-            return csvRows(station, columns, request.notANumber);
-        case TableFormat::JsonLines:
-            return jsonLines(station, false);
-        case TableFormat::Json:
-            break;
-    }
-    return jsonRows(station).front();
+// The rows of a table: every column, so that files of every format fit one table.
+RowStyle rowStyleOf(const BatchRequest& request) {
+    RowColumns columns = everyColumn();
+    columns.raw = request.raw;
+    return {request.table, columns, request.noValue, false};
 }
 
-FileResult readRows(const Input& input, const BatchRequest& request, RowColumns columns, const RowSink& rowOut) {
+FileResult failed(const std::string& path, const std::string& reason) {
+    FileResult result;
+    result.outcome = ReadOutcome::Unreadable;
+    result.messages.push_back(path + ": " + reason);
+    result.listed.emplace_back(kFailureKind, reason);
+    return result;
+}
+
+// A file's rows are held until it is read through: each ends in the file's
+// problems, and the rows of a file whose reading failed part-way (a
+// truncated .gz) carry why. The bar still hears of each station.
+FileResult readRows(const Input& input, const BatchRequest& request, const RowSink& rowOut) {
     FileResult result;
     if (input.kind == Input::Kind::Failure) {
-        result.outcome = ReadOutcome::Unreadable;
-        result.messages.push_back(input.path + ": " + input.message);
-        return result;
+        return failed(input.path, input.message);
     }
     if (input.kind == Input::Kind::Skipped) {
         result.skipped = true;
@@ -177,10 +179,14 @@ FileResult readRows(const Input& input, const BatchRequest& request, RowColumns 
         result.skipReason = !input.message.empty() ? input.message : kLinkedDirectoryReason;
         return result;
     }
+    const RowStyle style = rowStyleOf(request);
+    PendingRows rows(style);
     const StationHandler onStation = [&](FileReading& station) {
-        std::string row = stationRows(station, request, columns);
-        result.stations += station.view.soundings.size() + station.view.surfaces.size();
-        rowOut(std::move(row), BytesRead{station.bytesRead, station.inputSize});
+        if (request.station) {
+            keepStationsOf(station, *request.station);
+        }
+        rows.add(station);
+        rowOut({}, BytesRead{station.bytesRead, station.inputSize});
     };
     const FileReading reading = readStationByStation(input.path, request.format, request.progress, onStation);
     if (input.walked && reading.notStationFile) {
@@ -188,28 +194,30 @@ FileResult readRows(const Input& input, const BatchRequest& request, RowColumns 
         result.skipReason = reading.notStationReason;
         return result;
     }
+    rows.finish(problemsText(reading), [&](std::string row) {
+        rowOut(std::move(row), BytesRead{reading.bytesRead, reading.inputSize});
+    });
+    result.stations = rows.size();
+    for (const std::string& problem : reading.problems) {
+        result.messages.push_back(input.path + ": " + problem);
+        result.listed.emplace_back(kProblemKind, problem);
+    }
+    result.problems = reading.problems.size();
     result.outcome = reading.outcome();
     if (result.outcome == ReadOutcome::Unreadable) {
         result.messages.push_back(input.path + ": " + reading.failure);
-        return result;
+        result.listed.emplace_back(kFailureKind, reading.failure);
     }
-    for (const std::string& problem : reading.problems) {
-        result.messages.push_back(input.path + ": " + problem);
-    }
-    result.problems = reading.problems.size();
     return result;
 }
 
 // A file that fails in any way, even for want of memory, is one failure of
 // the batch and not the end of it.
-FileResult processFile(const Input& input, const BatchRequest& request, RowColumns columns, const RowSink& rowOut) {
+FileResult processFile(const Input& input, const BatchRequest& request, const RowSink& rowOut) {
     try {
-        return readRows(input, request, columns, rowOut);
+        return readRows(input, request, rowOut);
     } catch (const std::exception& error) {
-        FileResult result;
-        result.outcome = ReadOutcome::Unreadable;
-        result.messages.push_back(input.path + ": cannot be read: " + error.what());
-        return result;
+        return failed(input.path, std::string("cannot be read: ") + error.what());
     }
 }
 
@@ -355,22 +363,29 @@ struct Summary {
     std::size_t skipped = 0;
     bool written = true;  // every row reached the output
     std::vector<std::pair<std::string, std::string>> skippedFiles;  // path and reason
+    std::vector<std::array<std::string, 3>> listed;  // path, kind and reason of each failure and problem
 };
+
+// The table's start: the CSV header or JSON's "[", handed to the system at
+// once, so that an output that refuses it stops the batch before a file is read.
+void writeTableStart(const BatchRequest& request, OutputStream& out) {
+    if (request.table != TableFormat::JsonLines) {
+        out.write(request.table == TableFormat::Csv ? csvHeader(rowStyleOf(request)) : "[");
+    }
+    out.flush();
+}
 
 // Writes the table, taking each file's result as soon as it and every file
 // before it are read, with its messages on standard error; stops at the
 // first write that fails.
 Summary writeInOrder(OrderedResults& results, const std::vector<Input>& inputs, const BatchRequest& request,
-                     RowColumns columns, OutputStream& out) {
+                     OutputStream& out) {
     const std::size_t count = inputs.size();
     const TableFormat table = request.table;
     const bool progress = !request.quiet && stderrIsTerminal();
     ProgressBar bar;
     Summary summary;
     bool firstRow = true;
-    if (table != TableFormat::JsonLines) {
-        out.write(table == TableFormat::Csv ? csvHeader(columns) : "[");
-    }
     std::vector<std::string> rows;
     BytesRead reading;
     for (std::size_t index = 0; index < count && !out.failed(); ++index) {
@@ -385,6 +400,9 @@ Summary writeInOrder(OrderedResults& results, const std::vector<Input>& inputs, 
                     out.write(firstRow ? "\n" : ",\n");
                 }
                 out.write(row);
+                if (firstRow) {
+                    out.flush();  // JSON Lines has no header: its first row is the first write
+                }
                 firstRow = false;
             }
             if (progress && bar.due()) {
@@ -405,10 +423,13 @@ Summary writeInOrder(OrderedResults& results, const std::vector<Input>& inputs, 
             }
             summary.skippedFiles.emplace_back(path, result.skipReason);
         }
+        for (const auto& [kind, reason] : result.listed) {
+            summary.listed.push_back({inputs[index].path, kind, reason});
+        }
         summary.files += result.skipped ? 0 : 1;
         summary.skipped += result.skipped ? 1 : 0;
         summary.stations += result.stations;
-        summary.withProblems += result.problems > 0 ? 1 : 0;
+        summary.withProblems += result.problems > 0 && result.outcome != ReadOutcome::Unreadable ? 1 : 0;
         summary.failures += result.outcome == ReadOutcome::Unreadable ? 1 : 0;
         if (progress) {
             bar.show(index + 1, count);
@@ -434,6 +455,18 @@ bool writeSkippedList(const std::string& path, const std::vector<std::pair<std::
     return out.finish();
 }
 
+// The failures and problems as CSV, a header line and one line each:
+// file,kind,reason, kind "failure" (the file could not be read, or not to
+// its end) or "problem" (read, but the file and the reading disagree).
+bool writeProblemsList(const std::string& path, const std::vector<std::array<std::string, 3>>& listed) {
+    OutputStream out(path);
+    out.write("file,kind,reason\n");
+    for (const auto& [file, kind, reason] : listed) {
+        out.write(csvField(file) + "," + kind + "," + csvField(reason) + "\n");
+    }
+    return out.finish();
+}
+
 void printSummary(const Summary& summary) {
     std::fprintf(stderr, "vivezeru5: %s, %s, %s, %s, %zu skipped%s\n", counted(summary.files, "file", "files").c_str(),
                  counted(summary.stations, "station", "stations").c_str(),
@@ -446,7 +479,7 @@ void printSummary(const Summary& summary) {
 
 int runBatch(const BatchRequest& request, OutputStream& out) {
     const std::vector<Input> inputs = collectInputs(request);
-    const RowColumns columns = everyColumn();
+    writeTableStart(request, out);
     OrderedResults results(inputs.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
@@ -454,21 +487,26 @@ int runBatch(const BatchRequest& request, OutputStream& out) {
             const RowSink rowOut = [&results, index](std::string row, BytesRead progress) {
                 results.addRow(index, std::move(row), progress);
             };
-            results.put(index, processFile(inputs[index], request, columns, rowOut));
+            results.put(index, processFile(inputs[index], request, rowOut));
         }
     };
-    const std::size_t threads = std::clamp<std::size_t>(request.jobs, 1, std::max<std::size_t>(inputs.size(), 1));
+    const std::size_t threads =
+        out.failed() ? 0 : std::clamp<std::size_t>(request.jobs, 1, std::max<std::size_t>(inputs.size(), 1));
     std::vector<std::jthread> workers;
     for (std::size_t t = 0; t < threads; ++t) {
         workers.emplace_back(work);
     }
-    const Summary summary = writeInOrder(results, inputs, request, columns, out);
+    const Summary summary = writeInOrder(results, inputs, request, out);
     next = inputs.size();  // the workers take no further file
+    if (request.station && summary.stations == 0 && summary.written) {
+        std::fprintf(stderr, "vivezeru5: no station %lld in the files read\n", static_cast<long long>(*request.station));
+    }
     if (!request.quiet) {
         printSummary(summary);
     }
     const bool skippedListed = !request.skippedPath || writeSkippedList(*request.skippedPath, summary.skippedFiles);
-    if (summary.failures > 0 || !summary.written || !skippedListed) {
+    const bool problemsListed = !request.problemsPath || writeProblemsList(*request.problemsPath, summary.listed);
+    if (summary.failures > 0 || !summary.written || !skippedListed || !problemsListed) {
         return exitStatusOf(ReadOutcome::Unreadable);
     }
     return exitStatusOf(summary.withProblems > 0 ? ReadOutcome::WithProblems : ReadOutcome::Whole);

@@ -24,12 +24,12 @@ BlockView viewBlock(const float* block, std::size_t length, FileFormat format) {
         const vivezeru5_station_view& station = stations[k];
         const float* values = block + station.start;
         if (shape.soundings == 0) {
-            view.surfaces.push_back({values, k});
+            view.surfaces.push_back({values, k, std::nullopt});
             continue;
         }
         view.soundings.push_back({k, values[at.id], values[at.longitude], values[at.latitude], values[at.elevation],
                                   station.level_count, block + station.levels,
-                                  station.derived != 0 ? block + station.derived : nullptr});
+                                  station.derived != 0 ? block + station.derived : nullptr, std::nullopt});
     }
     if (shape.soundings == 0) {
         // The reports the header counts: the block keeps room after them for

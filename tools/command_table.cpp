@@ -7,13 +7,13 @@ namespace vivezeru5::cli {
 namespace {
 
 constexpr const OptionDoc* kShowOptions[] = {&kFormatOption,   &kCsvOption,     &kJsonOption,  &kJsonLinesOption,
-                                             &kNotANumberOption, &kStationOption,  &kSoundingOption, &kVerboseOption, &kQuietOption,
+                                             &kNotANumberOption, &kRawOption, &kStationOption,  &kSoundingOption, &kVerboseOption, &kQuietOption,
                                              &kHelpOption};
 constexpr const OptionDoc* kDumpOptions[] = {&kFormatOption, &kVerboseOption, &kQuietOption, &kHelpOption};
 constexpr const OptionDoc* kBatchOptions[] = {&kFormatOption,   &kCsvOption,     &kJsonOption,  &kJsonLinesOption,
-                                              &kNotANumberOption, &kStationOption,  &kJobsOption,    &kOutputOption,     &kIncludeOption,
-                                              &kExcludeOption,  &kFollowLinksOption, &kSkippedOption, &kVerboseOption,
-                                              &kQuietOption,    &kHelpOption};
+                                              &kNotANumberOption, &kRawOption, &kStationOption,  &kJobsOption,    &kOutputOption,     &kIncludeOption,
+                                              &kExcludeOption,  &kFollowLinksOption, &kSkippedOption, &kProblemsOption,
+                                              &kVerboseOption, &kQuietOption,    &kHelpOption};
 constexpr const OptionDoc* kSkewTOptions[] = {&kFormatOption, &kStationOption, &kSoundingOption, &kOutputOption,
                                               &kHelpOption};
 
@@ -64,9 +64,9 @@ constexpr CommandDoc kCommands[] = {
 constexpr const OptionDoc* kToolOptions[] = {&kHelpOption, &kVersionOption, &kManualOption};
 
 constexpr const OptionDoc* kAllOptions[] = {&kFormatOption,  &kCsvOption,     &kJsonOption,    &kJsonLinesOption,
-                                            &kNotANumberOption, &kStationOption, &kSoundingOption, &kJobsOption,   &kOutputOption,
-                                            &kIncludeOption, &kExcludeOption, &kFollowLinksOption, &kSkippedOption, &kLevelOption,
-                                            &kInterpolateOption, &kValueOption, &kProjectionOption, &kExtentOption,
+                                            &kNotANumberOption, &kRawOption, &kStationOption, &kSoundingOption, &kJobsOption,   &kOutputOption,
+                                            &kIncludeOption, &kExcludeOption, &kFollowLinksOption, &kSkippedOption, &kProblemsOption,
+                                            &kLevelOption, &kInterpolateOption, &kValueOption, &kProjectionOption, &kExtentOption,
                                             &kThinOption, &kVerboseOption, &kQuietOption,   &kHelpOption,    &kVersionOption};
 
 constexpr Note kNotes[] = {
@@ -101,7 +101,8 @@ constexpr Note kNotes[] = {
      false},
     {"PROBLEMS",
      "Each difference between what a file declares and what was read (stations, level values, text after the "
-     "last station) is reported on standard error.",
+     "last station) is reported on standard error, and in the problems column of every row of the file (joined "
+     "by \"; \"), with why the reading of a file ended early when it failed part-way (a truncated .gz).",
      false},
 };
 

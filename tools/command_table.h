@@ -29,12 +29,12 @@ inline constexpr OptionDoc kFormatOption{
     .listsFormats = true};
 inline constexpr OptionDoc kCsvOption{
     .syntax = {'\0', "csv", false},
-    .help = "station rows as CSV: values as the block holds them, a NaN and a missing position or surface value "
-            "(-9999) as an empty cell, a flag column beside each derived value"};
+    .help = "station rows as CSV: values as the block holds them, a flag column beside each derived value, the "
+            "file's problems last; a cell that holds no value (a NaN, a missing position or surface value, a derived "
+            "value that means nothing) empty, as JSON writes it null"};
 inline constexpr OptionDoc kJsonOption{
     .syntax = {'\0', "json", false},
-    .help = "station rows as JSON: missing values and derived values that mean nothing null, with the raw value "
-            "and flag",
+    .help = "station rows as JSON: the cells of --csv, each row with every key, null where no value",
     .excludesPrevious = true};
 inline constexpr OptionDoc kJsonLinesOption{
     .syntax = {'\0', "jsonl", false},
@@ -44,8 +44,12 @@ inline constexpr OptionDoc kJsonLinesOption{
 inline constexpr OptionDoc kNotANumberOption{
     .syntax = {'\0', "na", true},
     .valueName = "TEXT",
-    .help = "CSV: write a NaN and a missing value as TEXT instead of an empty cell (the flag columns keep their "
-            "flag names)"};
+    .help = "CSV: write TEXT in every cell that holds no value (where JSON writes null) instead of leaving it "
+            "empty"};
+inline constexpr OptionDoc kRawOption{
+    .syntax = {'\0', "raw", false},
+    .help = "beside each derived value, NAME_raw: the method's number as the block holds it, also where the value "
+            "means nothing"};
 inline constexpr OptionDoc kStationOption{
     .syntax = {'s', "station", true},
     .valueName = "ID",
@@ -112,6 +116,11 @@ inline constexpr OptionDoc kThinOption{
     .valueName = "PX",
     .help = "map: keep no two stations closer than PX page units (default 40 for the station plot, 10 for "
             "--value), the station with more levels first, then the lower id; 0 keeps every station"};
+inline constexpr OptionDoc kProblemsOption{
+    .syntax = {'\0', "problems", true},
+    .valueName = "LIST",
+    .help = "batch: write each failure and problem of the files read to LIST as CSV (file,kind,reason; kind "
+            "failure or problem)"};
 inline constexpr OptionDoc kVerboseOption{
     .syntax = {'v', "verbose", false},
     .help = "pass the analysing readers' progress lines on, to standard error (without it they are discarded); "

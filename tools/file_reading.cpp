@@ -79,6 +79,17 @@ void deriveStations(const vivezeru5_reading* library, FileReading& reading) {
     }
 }
 
+// The id of each sounding station as the file writes it, which the block's
+// float may round (the companion keeps it per station of a whole reading).
+void keepIdsAsWritten(const vivezeru5_reading* library, FileReading& reading) {
+    if (vivezeru5_reading_station_count(library) != reading.view.soundings.size()) {
+        return;
+    }
+    for (std::size_t station = 0; station < reading.view.soundings.size(); ++station) {
+        reading.view.soundings[station].fileId = vivezeru5_reading_station_values(library, station, nullptr, nullptr);
+    }
+}
+
 // The year a view shows: a year written with two digits as the library's
 // calendar year; the block keeps its value.
 void showCalendarYear(int yearAsWritten, BlockView& view) {
@@ -108,12 +119,13 @@ void handStation(const vivezeru5_station_news* news, void* context) {
     station.inputSize = news->input_size;
     const float* values = news->values;
     if (traitsOf(station.format).shape.soundings == 0) {
-        station.view.surfaces.push_back({values, news->index});
+        station.view.surfaces.push_back({values, news->index, std::nullopt});
     } else {
         const PositionIndexes& at = positionIndexes(VIVEZERU5_STATION_VALUES);
         station.view.soundings.push_back({news->index, values[at.id], values[at.longitude], values[at.latitude],
                                           values[at.elevation], news->view.level_count, values + news->view.levels,
-                                          news->view.derived != 0 ? values + news->view.derived : nullptr});
+                                          news->view.derived != 0 ? values + news->view.derived : nullptr,
+                                          news->has_id != 0 ? std::optional<std::int64_t>(news->id) : std::nullopt});
     }
     if (news->analysed != 0) {
         // The block's derived values and flags, then the parcel indices.
@@ -201,6 +213,7 @@ FileReading readAny(const std::string& path, std::optional<FileFormat> format, P
         return reading;
     }
     deriveStations(library.get(), reading);
+    keepIdsAsWritten(library.get(), reading);
     int written = 0;
     if (vivezeru5_reading_year_as_written(library.get(), &written) != 0) {
         showCalendarYear(written, reading.view);

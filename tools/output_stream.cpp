@@ -33,6 +33,12 @@ void OutputStream::write(std::string_view text) {
     }
 }
 
+void OutputStream::flush() {
+    if (stream_ != nullptr && error_ == 0 && !finished_ && std::fflush(stream_) != 0) {
+        noteFailure();
+    }
+}
+
 void OutputStream::print(const char* format, ...) {
     if (stream_ == nullptr || error_ != 0 || finished_) {
         return;

@@ -35,6 +35,10 @@ public:
 #endif
     void print(const char* format, ...);
 
+    // Hands what was written so far to the system, so that a destination that
+    // refuses it (a full device) is found now, not at the end.
+    void flush();
+
     // Whether a write has failed so far.
     bool failed() const { return error_ != 0; }
 

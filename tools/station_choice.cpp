@@ -15,23 +15,27 @@ namespace {
 struct Candidate {
     std::size_t index;     // in the view
     std::size_t position;  // in the file
-    float id;
+    double id;         // as the file writes it, when the companion gives it
+    std::string shown;  // the id as the tool writes it
 };
 
 std::vector<Candidate> candidatesOf(const FileReading& reading) {
     std::vector<Candidate> candidates;
     for (std::size_t i = 0; i < reading.view.soundings.size(); ++i) {
-        candidates.push_back({i, reading.view.soundings[i].position, reading.view.soundings[i].id});
+        const SoundingStationView& station = reading.view.soundings[i];
+        const double id = station.fileId ? static_cast<double>(*station.fileId) : static_cast<double>(station.id);
+        candidates.push_back({i, station.position, id, identifierText(station)});
     }
     const int id = positionIndexes(VIVEZERU5_SURFACE_VALUES).id;
     for (std::size_t i = 0; i < reading.view.surfaces.size(); ++i) {
-        candidates.push_back({i, reading.view.surfaces[i].position, reading.view.surfaces[i].values[id]});
+        const float value = reading.view.surfaces[i].values[id];
+        candidates.push_back({i, reading.view.surfaces[i].position, static_cast<double>(value), identifierText(value)});
     }
     return candidates;
 }
 
 bool matches(const Candidate& candidate, const StationChoice& choice) {
-    return (!choice.id || static_cast<double>(candidate.id) == static_cast<double>(*choice.id)) &&
+    return (!choice.id || candidate.id == static_cast<double>(*choice.id)) &&
            (!choice.sounding || candidate.position == *choice.sounding);
 }
 
@@ -66,15 +70,15 @@ std::string positionsListed(const std::vector<Candidate>& candidates) {
 // The distinct ids of the file in file order, the first few of a long list.
 std::string idsListed(const std::vector<Candidate>& candidates) {
     constexpr std::size_t kShown = 12;
-    std::vector<float> ids;
+    std::vector<std::string> ids;
     for (const Candidate& candidate : candidates) {
-        if (std::find(ids.begin(), ids.end(), candidate.id) == ids.end()) {
-            ids.push_back(candidate.id);
+        if (std::find(ids.begin(), ids.end(), candidate.shown) == ids.end()) {
+            ids.push_back(candidate.shown);
         }
     }
     std::vector<std::string> shown;
     for (std::size_t i = 0; i < ids.size() && i < kShown; ++i) {
-        shown.push_back(identifierText(ids[i]));
+        shown.push_back(ids[i]);
     }
     if (ids.size() > kShown) {
         shown.push_back(std::to_string(ids.size() - kShown) + " more");

@@ -1,6 +1,7 @@
 #include "station_rows.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "utf8_text.h"
 #include "value_names.h"
@@ -8,53 +9,6 @@
 #include "vivezeru5/vivezeru5.h"
 
 namespace vivezeru5::cli {
-namespace {
-
-// The columns every row starts with.
-std::vector<std::string> commonColumns() {
-    return {"file", "format", "time", kStationIdKey, "sounding", kLongitudeKey, kLatitudeKey, kElevationKey,
-            kLevelCountKey};
-}
-
-// The surface values after the position, numbered from 1 as in the file.
-const vivezeru5_format_shape& surfaceShape() { return traitsOf(FileFormat::Surface).shape; }
-int firstSurfaceValue() { return surfaceShape().position_values + 1; }
-int lastSurfaceValue() { return surfaceShape().surface_stride; }
-
-// The fields of a station row before the value groups.
-struct RowStart {
-    float id;
-    std::size_t position;  // the station's place in its file, from 0
-    float longitude;
-    float latitude;
-    std::optional<float> elevation;     // none: the format carries no elevation
-    std::optional<std::size_t> levels;  // none: surface report
-};
-
-std::optional<float> elevationOf(FileFormat format, float elevation) {
-    if (traitsOf(format).shape.carries_elevation == 0) {
-        return std::nullopt;
-    }
-    return elevation;
-}
-
-RowStart soundingStart(const FileReading& reading, const SoundingStationView& station) {
-    return {station.id, station.position, station.longitude, station.latitude,
-            elevationOf(reading.format, station.elevation), station.levelCount};
-}
-
-RowStart surfaceStart(const SurfaceStationView& station) {
-    const PositionIndexes& at = positionIndexes(VIVEZERU5_SURFACE_VALUES);
-    const float* values = station.values;
-    return {values[at.id], station.position, values[at.longitude], values[at.latitude], values[at.elevation],
-            std::nullopt};
-}
-
-std::string surfaceKey(int number) { return valueName(VIVEZERU5_SURFACE_VALUES, number - 1).key; }
-
-// ---- CSV
-
-}  // namespace
 
 std::string csvField(std::string_view raw) {
     const std::string text = validUtf8(raw);
@@ -73,56 +27,20 @@ std::string csvField(std::string_view raw) {
 
 namespace {
 
-// A value as the block holds it; a NaN, which no CSV reader takes for a
-// number, as the cell the user chose (empty unless --na).
-std::string csvNumber(float value, std::string_view notANumber) {
-    return std::isnan(value) ? csvField(notANumber) : shortestText(value);
-}
+// ---- CSV
 
-// A position or surface value: the missing value -9999 is no value either,
-// the cell of a NaN, as JSON writes both null.
-std::string csvValue(float value, std::string_view notANumber) {
-    return value == VIVEZERU5_MISSING ? csvField(notANumber) : csvNumber(value, notANumber);
-}
-
-std::string csvStart(const FileReading& reading, const RowStart& start, std::string_view notANumber) {
-    const std::string id = std::isnan(start.id) ? csvField(notANumber) : csvField(identifierText(start.id));
-    std::string line = csvField(reading.path) + "," + traitsOf(reading.format).optionName + "," +
-                       isoTime(reading.view.time).value_or("") + "," + id + "," + std::to_string(start.position) +
-                       "," + csvValue(start.longitude, notANumber) + "," + csvValue(start.latitude, notANumber) +
-                       ",";
-    if (start.elevation) {
-        line += csvValue(*start.elevation, notANumber);
+std::string csvCell(const Cell& cell, std::string_view noValue) {
+    switch (cell.kind) {
+        case Cell::Kind::Null:
+            return csvField(noValue);
+        case Cell::Kind::Number:
+            return shortestText(cell.number);  // an infinity as inf or -inf, which CSV readers take for numbers
+        case Cell::Kind::Whole:
+            return cell.text;
+        case Cell::Kind::Text:
+            return csvField(cell.text);
     }
-    line += ",";
-    if (start.levels) {
-        line += std::to_string(*start.levels);
-    }
-    return line;
-}
-
-std::string csvDerived(const float* derived, const StationFlags* flags, std::string_view notANumber) {
-    std::string cells;
-    for (int slot = 0; slot < derivedValueCount(); ++slot) {
-        cells += ",";
-        if (derived != nullptr) {
-            cells += csvNumber(derived[slot], notANumber) + "," + std::string(flagName((*flags)[slot]));
-        } else {
-            cells += ",";
-        }
-    }
-    return cells;
-}
-
-std::string csvSurface(const float* values, std::string_view notANumber) {
-    std::string cells;
-    for (int number = firstSurfaceValue(); number <= lastSurfaceValue(); ++number) {
-        cells += ",";
-        if (values != nullptr) {
-            cells += csvValue(values[number - 1], notANumber);
-        }
-    }
-    return cells;
+    return csvField(noValue);
 }
 
 // ---- JSON
@@ -168,55 +86,24 @@ std::string jsonValue(float value) {
     return shortestText(value);
 }
 
-std::string jsonRaw(float value) { return std::isfinite(value) ? shortestText(value) : "null"; }
+std::string jsonCell(const Cell& cell) {
+    switch (cell.kind) {
+        case Cell::Kind::Null:
+            return "null";
+        case Cell::Kind::Number:
+            return std::isfinite(cell.number) ? shortestText(cell.number) : "null";  // JSON has no infinity
+        case Cell::Kind::Whole:
+            return cell.text;
+        case Cell::Kind::Text:
+            return jsonString(cell.text);
+    }
+    return "null";
+}
 
 std::string jsonMember(std::string_view key, const std::string& value) { return jsonString(key) + ": " + value; }
 
-std::string jsonStart(const FileReading& reading, const RowStart& start) {
-    const auto time = isoTime(reading.view.time);
-    std::string members = jsonMember("file", jsonString(reading.path)) + ", " +
-                          jsonMember("format", jsonString(traitsOf(reading.format).optionName)) + ", " +
-                          jsonMember("time", time ? jsonString(*time) : "null") + ", " +
-                          jsonMember(kStationIdKey, std::isfinite(start.id) ? identifierText(start.id) : "null") +
-                          ", " + jsonMember("sounding", std::to_string(start.position)) + ", " +
-                          jsonMember(kLongitudeKey, jsonValue(start.longitude)) + ", " +
-                          jsonMember(kLatitudeKey, jsonValue(start.latitude)) + ", " +
-                          jsonMember(kElevationKey, start.elevation ? jsonValue(*start.elevation) : "null");
-    if (start.levels) {
-        members += ", " + jsonMember(kLevelCountKey, std::to_string(*start.levels));
-    }
-    return members;
-}
-
-std::string jsonDerived(const float* derived, const StationFlags& flags) {
-    std::string members;
-    for (int slot = 0; slot < derivedValueCount(); ++slot) {
-        const std::string key = derivedValueName(slot).key;
-        const QualityFlag flag = flags[slot];
-        if (flag == kNoFlag) {
-            members += ", " + jsonMember(key, jsonRaw(derived[slot])) + ", " + jsonMember(key + "_flag", "null");
-        } else if (flagMeansNothing(flag)) {
-            members += ", " + jsonMember(key, "null") + ", " + jsonMember(key + "_raw", jsonRaw(derived[slot])) +
-                       ", " + jsonMember(key + "_flag", jsonString(flagName(flag)));
-        } else {
-            // A real value with a caveat: the number stays, the flag beside it.
-            members += ", " + jsonMember(key, jsonRaw(derived[slot])) + ", " +
-                       jsonMember(key + "_flag", jsonString(flagName(flag)));
-        }
-    }
-    return members;
-}
-
-std::string jsonSurface(const float* values) {
-    std::string members;
-    for (int number = firstSurfaceValue(); number <= lastSurfaceValue(); ++number) {
-        members += ", " + jsonMember(surfaceKey(number), jsonValue(values[number - 1]));
-    }
-    return members;
-}
-
 // Whether a station object carries its levels, and on how many lines.
-enum class Levels { Left, Indented, OneLine };
+enum class Levels { OneLine, Indented };
 
 std::string jsonLevels(const SoundingStationView& station, Levels layout) {
     std::string levels = "[";
@@ -234,105 +121,116 @@ std::string jsonLevels(const SoundingStationView& station, Levels layout) {
     return levels + (station.levelCount > 0 && layout == Levels::Indented ? "\n  ]" : "]");
 }
 
-// The members of every station object of a file, in file order.
-std::vector<std::string> stationMembers(const FileReading& reading, Levels layout) {
-    std::vector<std::string> objects;
+// The row of a station, ending in its file's problems (and, for a JSON
+// object with levels, its levels after them).
+std::string rowOf(const StationOfRow& station, const std::vector<Column>& columns, const RowStyle& style,
+                  std::string_view problems, Levels layout) {
+    const bool csv = style.table == TableFormat::Csv;
+    std::string row = csv ? "" : "{";
+    for (const Column& column : columns) {
+        if (&column != &columns.front()) {
+            row += csv ? "," : ", ";
+        }
+        const Cell cell = column.kind == Column::Kind::Problems ? Cell{Cell::Kind::Text, 0.0f, std::string(problems)}
+                                                               : cellOf(column, station);
+        row += csv ? csvCell(cell, style.noValue) : jsonMember(column.key, jsonCell(cell));
+    }
+    if (csv) {
+        return row + "\n";
+    }
+    if (style.withLevels && station.sounding != nullptr) {
+        row += (layout == Levels::OneLine ? ", " : ",\n  ") + jsonMember("levels", jsonLevels(*station.sounding, layout));
+    }
+    return row + (style.table == TableFormat::JsonLines ? "}\n" : "}");
+}
+
+// The rows of the stations of a reading, in file order.
+std::vector<std::string> rowsOf(const FileReading& reading, const RowStyle& style, std::string_view problems,
+                                Levels layout) {
+    const std::vector<Column> columns = rowColumns(style.columns);
+    std::vector<std::string> rows;
     for (std::size_t k = 0; k < reading.view.soundings.size(); ++k) {
-        const SoundingStationView& station = reading.view.soundings[k];
-        std::string members = jsonStart(reading, soundingStart(reading, station));
-        if (station.derived != nullptr) {
-            members += jsonDerived(station.derived, reading.flags[k]);
-        }
-        if (layout != Levels::Left) {
-            members += (layout == Levels::OneLine ? ", " : ",\n  ") + jsonMember("levels", jsonLevels(station, layout));
-        }
-        objects.push_back(members);
+        const SoundingStationView& sounding = reading.view.soundings[k];
+        const bool analysed = sounding.derived != nullptr && k < reading.flags.size();
+        const StationOfRow station{&reading, &sounding, nullptr, analysed ? &reading.flags[k] : nullptr};
+        rows.push_back(rowOf(station, columns, style, problems, layout));
     }
-    for (const SurfaceStationView& station : reading.view.surfaces) {
-        objects.push_back(jsonStart(reading, surfaceStart(station)) + jsonSurface(station.values));
+    for (const SurfaceStationView& surface : reading.view.surfaces) {
+        const StationOfRow station{&reading, nullptr, &surface, nullptr};
+        rows.push_back(rowOf(station, columns, style, problems, layout));
     }
-    return objects;
+    return rows;
 }
 
 }  // namespace
 
-RowColumns columnsOf(FileFormat format) {
-    const vivezeru5_format_shape& shape = traitsOf(format).shape;
-    return {shape.analysed != 0, shape.soundings == 0};
-}
-
-RowColumns everyColumn() { return {true, true}; }
-
-std::string csvHeader(RowColumns columns) {
+std::string csvHeader(const RowStyle& style) {
     std::string header;
-    for (const std::string& column : commonColumns()) {
+    for (const Column& column : rowColumns(style.columns)) {
         if (!header.empty()) {
             header += ',';
         }
-        header += column;
-    }
-    if (columns.derived) {
-        for (int slot = 0; slot < derivedValueCount(); ++slot) {
-            const vivezeru5_value_name name = derivedValueName(slot);
-            header += ',';
-            header += name.key;
-            header += ',';
-            header += name.key;
-            header += "_flag";
-        }
-    }
-    if (columns.surface) {
-        for (int number = firstSurfaceValue(); number <= lastSurfaceValue(); ++number) {
-            header += ',';
-            header += surfaceKey(number);
-        }
+        header += column.key;
     }
     return header + "\n";
 }
 
-std::string csvRows(const FileReading& reading, RowColumns columns, std::string_view notANumber) {
+void PendingRows::add(const FileReading& station) {
+    if (held_.empty()) {
+        file_.path = station.path;
+        file_.format = station.format;
+        file_.view.time = station.view.time;
+    }
+    for (std::size_t k = 0; k < station.view.soundings.size(); ++k) {
+        const SoundingStationView& sounding = station.view.soundings[k];
+        Held held;
+        held.sounding = sounding;
+        held.analysed = sounding.derived != nullptr && k < station.flags.size();
+        if (held.analysed) {
+            held.values.assign(sounding.derived, sounding.derived + derivedValueCount());
+            held.flags = station.flags[k];
+        }
+        if (style_.withLevels && style_.table != TableFormat::Csv) {
+            held.levels.assign(sounding.levels,
+                               sounding.levels + sounding.levelCount * static_cast<std::size_t>(valueCount(VIVEZERU5_LEVEL_VALUES)));
+        }
+        held_.push_back(std::move(held));
+    }
+    for (const SurfaceStationView& surface : station.view.surfaces) {
+        Held held;
+        held.surface = true;
+        held.position = surface.position;
+        held.fileId = surface.fileId;
+        held.values.assign(surface.values, surface.values + valueCount(VIVEZERU5_SURFACE_VALUES));
+        held_.push_back(std::move(held));
+    }
+}
+
+void PendingRows::finish(std::string_view problems, const std::function<void(std::string row)>& row) const {
+    const std::vector<Column> columns = rowColumns(style_.columns);
+    for (const Held& held : held_) {
+        if (held.surface) {
+            const SurfaceStationView surface{held.values.data(), held.position, held.fileId};
+            row(rowOf({&file_, nullptr, &surface, nullptr}, columns, style_, problems, Levels::OneLine));
+            continue;
+        }
+        SoundingStationView sounding = held.sounding;
+        sounding.levels = held.levels.data();
+        sounding.derived = held.analysed ? held.values.data() : nullptr;
+        row(rowOf({&file_, &sounding, nullptr, held.analysed ? &held.flags : nullptr}, columns, style_, problems,
+                  Levels::OneLine));
+    }
+}
+
+std::string finishedRows(const FileReading& reading, const RowStyle& style) {
     std::string rows;
-    for (std::size_t k = 0; k < reading.view.soundings.size(); ++k) {
-        const SoundingStationView& station = reading.view.soundings[k];
-        rows += csvStart(reading, soundingStart(reading, station), notANumber);
-        if (columns.derived) {
-            rows += csvDerived(station.derived, station.derived != nullptr ? &reading.flags[k] : nullptr, notANumber);
-        }
-        if (columns.surface) {
-            rows += csvSurface(nullptr, notANumber);
-        }
-        rows += "\n";
-    }
-    for (const SurfaceStationView& station : reading.view.surfaces) {
-        rows += csvStart(reading, surfaceStart(station), notANumber);
-        if (columns.derived) {
-            rows += csvDerived(nullptr, nullptr, notANumber);
-        }
-        if (columns.surface) {
-            rows += csvSurface(station.values, notANumber);
-        }
-        rows += "\n";
+    for (const std::string& row : rowsOf(reading, style, problemsText(reading), Levels::OneLine)) {
+        rows += row;
     }
     return rows;
 }
 
-std::vector<std::string> jsonRows(const FileReading& reading) {
-    std::vector<std::string> rows;
-    for (const std::string& members : stationMembers(reading, Levels::Left)) {
-        rows.push_back("{" + members + "}");
-    }
-    return rows;
-}
-
-std::string jsonLines(const FileReading& reading, bool withLevels) {
-    std::string lines;
-    for (const std::string& members : stationMembers(reading, withLevels ? Levels::OneLine : Levels::Left)) {
-        lines += "{" + members + "}\n";
-    }
-    return lines;
-}
-
-std::string jsonDocument(const FileReading& reading) {
+std::string jsonDocument(const FileReading& reading, const RowStyle& style) {
     const auto time = isoTime(reading.view.time);
     std::string document(1, '{');
     document += jsonMember("file", jsonString(reading.path)) + ",\n " +
@@ -343,11 +241,13 @@ std::string jsonDocument(const FileReading& reading) {
         document += jsonString(reading.path + ": " + reading.problems[i]);
     }
     document += "],\n " + jsonMember("stations", "[");
-    const std::vector<std::string> stations = stationMembers(reading, Levels::Indented);
+    RowStyle objects = style;
+    objects.table = TableFormat::Json;
+    objects.withLevels = true;
+    const std::vector<std::string> stations = rowsOf(reading, objects, problemsText(reading), Levels::Indented);
     for (std::size_t k = 0; k < stations.size(); ++k) {
-        document += k == 0 ? "\n {" : ",\n {";
+        document += k == 0 ? "\n " : ",\n ";
         document += stations[k];
-        document += '}';
     }
     return document + (stations.empty() ? "]}\n" : "\n ]}\n");
 }

@@ -1,55 +1,84 @@
-// Stations as rows for machines: CSV and JSON.
-//
-// A row holds the file, its format, the observation time, the station id,
-// position, elevation and level count, then either the derived values, each
-// followed by its quality flag, or the surface values after the position;
-// every column named as the companion library names the value.
-//   CSV: every value as the block holds it, the shortest decimal that reads
-//        back as the same 32-bit float; a NaN, and the missing value -9999 of
-//        a position or surface value (null in JSON), as the caller's text
-//        (empty by default); a flag column per derived value, empty when the
-//        value is unflagged.
-// Both are UTF-8 whatever bytes the file's name holds (see validUtf8).
-//   JSON: the missing value -9999 and NaN are null; a flagged derived value is
-//        null, with its raw value in NAME_raw and its flag in NAME_flag.
+// Stations as rows for machines: CSV, JSON and JSON Lines, each row the cells
+// of row_columns.h under the companion library's value names.
+//   CSV: every number as the block holds it, the shortest decimal that reads
+//        back as the same 32-bit float; a cell that holds no value (a NaN, a
+//        missing position or surface value, a derived value that means
+//        nothing, no flag, no time) is the caller's text, empty by default.
+//   JSON: the same cells, null where CSV holds no value; every row of a table
+//        carries every key.
+// A row ends in its file's problems, known only once the file is read
+// through: a file read station by station keeps what each row needs
+// (PendingRows) and writes the rows when the file ends.
+// Every output is UTF-8 whatever bytes the file's name holds (see validUtf8).
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "file_reading.h"
+#include "row_columns.h"
 
 namespace vivezeru5::cli {
 
-// Which groups of columns a table carries.
-struct RowColumns {
-    bool derived = false;  // the derived values and their flags
-    bool surface = false;  // a surface report's values after its position
-};
+enum class TableFormat { Csv, Json, JsonLines };
 
-RowColumns columnsOf(FileFormat format);
-RowColumns everyColumn();
+// How rows are written.
+struct RowStyle {
+    TableFormat table = TableFormat::Csv;
+    RowColumns columns;
+    std::string noValue;      // the CSV cell that holds no value (--na)
+    bool withLevels = false;  // JSON: each station object with its levels
+};
 
 // `raw` as a CSV field: valid UTF-8, quoted when it holds a comma, a quote or
 // a line end.
 std::string csvField(std::string_view raw);
 
-// The CSV header line and the rows of one file, each line ending in "\n".
-std::string csvHeader(RowColumns columns);
-// `notANumber` is the text of the cell written for a NaN (quoted when a
-// CSV field must be).
-std::string csvRows(const FileReading& reading, RowColumns columns, std::string_view notANumber);
+// The CSV header line, ending in "\n".
+std::string csvHeader(const RowStyle& style);
 
-// The stations of one file as JSON objects, one per station, without levels.
-std::vector<std::string> jsonRows(const FileReading& reading);
+// The stations of a file read station by station, kept until the file is
+// read through: of each, the values its row needs (no levels unless the rows
+// carry them), a few hundred bytes, not its row's text.
+class PendingRows {
+public:
+    explicit PendingRows(RowStyle style) : style_(std::move(style)) {}
 
-// The stations of one file as JSON Lines: each object of jsonRows (with its
-// levels when asked, as jsonDocument gives them) on a line of its own.
-std::string jsonLines(const FileReading& reading, bool withLevels);
+    // Every station of `station`, a reading of one station (StationHandler).
+    void add(const FileReading& station);
+    std::size_t size() const { return held_.size(); }
+    const RowStyle& style() const { return style_; }
+
+    // Hands `row` each row in the order added, as it is written, each ending
+    // in `problems` (problemsText of the file): CSV lines, JSON objects or
+    // JSON Lines lines.
+    void finish(std::string_view problems, const std::function<void(std::string row)>& row) const;
+
+private:
+    struct Held {
+        bool surface = false;
+        SoundingStationView sounding{};  // its pointers set when the row is written
+        std::size_t position = 0;
+        std::optional<std::int64_t> fileId;
+        std::vector<float> values;  // a sounding's derived values, or a surface report's values
+        std::vector<float> levels;  // when the rows carry them
+        bool analysed = false;
+        StationFlags flags{};
+    };
+    RowStyle style_;
+    FileReading file_;  // the path, format and time of the file
+    std::vector<Held> held_;
+};
+
+// Every row of a reading read whole, finished.
+std::string finishedRows(const FileReading& reading, const RowStyle& style);
 
 // One file as a JSON document: file, format, time, problems, and the stations
 // with their levels.
-std::string jsonDocument(const FileReading& reading);
+std::string jsonDocument(const FileReading& reading, const RowStyle& style);
 
 }  // namespace vivezeru5::cli

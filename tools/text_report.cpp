@@ -121,7 +121,7 @@ void printDerived(OutputStream& out, const float* derived, const StationFlags& f
 
 void printSoundingStation(OutputStream& out, const SoundingStationView& station, const StationFlags* flags,
                           FileFormat format) {
-    out.print("\nstation %s   lat %s   lon %s   ", identifierText(station.id).c_str(),
+    out.print("\nstation %s   lat %s   lon %s   ", identifierText(station).c_str(),
                  cell(station.latitude, 0).c_str(), cell(station.longitude, 0).c_str());
     if (traitsOf(format).shape.carries_elevation == 0) {
         out.print("elevation not carried");

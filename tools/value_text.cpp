@@ -36,6 +36,10 @@ std::string identifierText(float value) {
     return text;
 }
 
+std::string identifierText(const SoundingStationView& station) {
+    return station.fileId ? std::to_string(*station.fileId) : identifierText(station.id);
+}
+
 bool isWholeIn(float value, float low, float high) {
     return std::isfinite(value) && std::floor(value) == value && value >= low && value <= high;
 }

@@ -19,6 +19,10 @@ std::string shortestText(float value);
 // A station id: a whole number without decimals, anything else as %g.
 std::string identifierText(float value);
 
+// A station's id: as the file writes it when the companion gives it, else
+// its float (see identifierText).
+std::string identifierText(const SoundingStationView& station);
+
 // "YYYY-MM-DDTHH:00" when the four values form a date and hour with a
 // four-digit year; nothing otherwise (the characteristic-level format carries
 // no date, and a surface file's two-digit year names no century).

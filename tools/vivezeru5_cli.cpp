@@ -40,12 +40,14 @@ struct Options {
     const CommandDoc* doc = nullptr;
     SharedOptions shared;
     std::optional<TableFormat> table;
-    std::optional<std::string> notANumber;  // the CSV cell of a value that is no number
+    std::optional<std::string> noValue;  // the CSV cell that holds no value (--na)
+    bool raw = false;                    // a NAME_raw column beside each derived value
     bool verbose = false;
     bool quiet = false;  // batch: no summary line, no progress bar
     unsigned jobs = 0;
     bool followLinks = false;
-    std::optional<std::string> skippedList;  // batch --skipped
+    std::optional<std::string> skippedList;   // batch --skipped
+    std::optional<std::string> problemsList;  // batch --problems
     std::vector<std::string> files;
     std::vector<std::string> include;
     std::vector<std::string> exclude;
@@ -107,7 +109,9 @@ std::string takeOption(const ParsedOption& option, Options& options) {
         if (!option.value) {
             return option.spelled + " needs the text of a cell that holds no number";
         }
-        options.notANumber = std::string(*option.value);
+        options.noValue = std::string(*option.value);
+    } else if (name == kRawOption.syntax.longName) {
+        options.raw = true;
     } else if (name == kJobsOption.syntax.longName) {
         const auto jobs = option.value ? jobCount(*option.value) : std::nullopt;
         if (!jobs) {
@@ -121,11 +125,11 @@ std::string takeOption(const ParsedOption& option, Options& options) {
         (name == kIncludeOption.syntax.longName ? options.include : options.exclude).emplace_back(*option.value);
     } else if (name == kFollowLinksOption.syntax.longName) {
         options.followLinks = true;
-    } else if (name == kSkippedOption.syntax.longName) {
+    } else if (name == kSkippedOption.syntax.longName || name == kProblemsOption.syntax.longName) {
         if (!option.value || option.value->empty()) {
             return option.spelled + " needs a file name";
         }
-        options.skippedList = std::string(*option.value);
+        (name == kSkippedOption.syntax.longName ? options.skippedList : options.problemsList) = std::string(*option.value);
     }
     return "";
 }
@@ -137,8 +141,11 @@ std::optional<TableFormat> tableOf(const Options& options) {
 
 // The options that only make sense together, and the files.
 std::string checkCombination(const Options& options) {
-    if (options.notANumber && tableOf(options) != TableFormat::Csv) {
+    if (options.noValue && tableOf(options) != TableFormat::Csv) {
         return "--na spells a CSV cell: give it with --csv";
+    }
+    if (options.raw && !tableOf(options)) {
+        return "--raw adds columns to a table: give it with --csv, --json or --jsonl";
     }
     return operandCountError(*options.doc, options.files.size());
 }
@@ -169,44 +176,45 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     return std::nullopt;
 }
 
-void printTable(OutputStream& out, const FileReading& reading, TableFormat table, std::string_view notANumber) {
-    if (table == TableFormat::Json) {
-        out.write(jsonDocument(reading));
-        return;
-    }
-    if (table == TableFormat::JsonLines) {
-        out.write(jsonLines(reading, true));
-        return;
-    }
-    const RowColumns columns = columnsOf(reading.format);
-    out.write(csvHeader(columns));
-    out.write(csvRows(reading, columns, notANumber));
+// The rows of a file of `format` as the options ask: its format's columns.
+RowStyle rowStyleOf(const Options& options, TableFormat table, FileFormat format) {
+    RowColumns columns = columnsOf(format);
+    columns.raw = options.raw;
+    return {table, columns, options.noValue.value_or(""), table == TableFormat::JsonLines};
 }
 
-// `show --csv` or `--jsonl` of a whole file: each station's row as soon as it
-// is read (a CSV header before the first: its columns are the format's).
+void printTable(OutputStream& out, const FileReading& reading, const RowStyle& style) {
+    if (style.table == TableFormat::Json) {
+        out.write(jsonDocument(reading, style));
+        return;
+    }
+    if (style.table == TableFormat::Csv) {
+        out.write(csvHeader(style));
+    }
+    out.write(finishedRows(reading, style));
+}
+
+// `show --csv` or `--jsonl` of a whole file, read station by station: each
+// row held until the file is read through, when its problems are known (a
+// CSV header first: its columns are the format's).
 int runTableAsItComes(const Options& options, TableFormat table, OutputStream& out) {
-    const std::string notANumber = options.notANumber.value_or("");
-    bool headerWritten = table != TableFormat::Csv;
+    std::optional<PendingRows> rows;
     const StationHandler onStation = [&](FileReading& station) {
-        if (out.failed()) {
-            return;
+        if (!rows) {
+            rows.emplace(rowStyleOf(options, table, station.format));
         }
-        if (table == TableFormat::JsonLines) {
-            out.write(jsonLines(station, true));
-            return;
-        }
-        const RowColumns columns = columnsOf(station.format);
-        if (!headerWritten) {
-            out.write(csvHeader(columns));
-            headerWritten = true;
-        }
-        out.write(csvRows(station, columns, notANumber));
+        rows->add(station);
     };
     const FileReading reading =
         readStationByStation(options.files.front(), options.shared.format, progressLinesOf(options), onStation);
-    if (!headerWritten && reading.failure.empty()) {
-        out.write(csvHeader(columnsOf(reading.format)));
+    if (!rows && reading.failure.empty()) {
+        rows.emplace(rowStyleOf(options, table, reading.format));
+    }
+    if (rows) {
+        if (table == TableFormat::Csv) {
+            out.write(csvHeader(rows->style()));
+        }
+        rows->finish(problemsText(reading), [&](const std::string& row) { out.write(row); });
     }
     if (!reading.failure.empty()) {
         reportAbout(reading.path, reading.failure);
@@ -232,7 +240,7 @@ int runOneFile(const Options& options, OutputStream& out) {
         if (options.command == Command::Dump) {
             printBlock(out, reading);
         } else if (table) {
-            printTable(out, reading, *table, options.notANumber.value_or(""));
+            printTable(out, reading, rowStyleOf(options, *table, reading.format));
         } else {
             printTextReport(out, reading);
         }
@@ -249,7 +257,8 @@ int runBatchCommand(const Options& options, OutputStream& out) {
     request.inputs = options.files;
     request.format = options.shared.format;
     request.table = tableOf(options).value_or(TableFormat::Csv);
-    request.notANumber = options.notANumber.value_or("");
+    request.noValue = options.noValue.value_or("");
+    request.raw = options.raw;
     request.station = options.shared.choice.id;
     request.followLinks = options.followLinks;
     request.jobs = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
@@ -258,6 +267,7 @@ int runBatchCommand(const Options& options, OutputStream& out) {
     request.quiet = options.quiet;
     request.namesSkipped = options.verbose;
     request.skippedPath = options.skippedList;
+    request.problemsPath = options.problemsList;
     request.include = options.include;
     request.exclude = options.exclude;
     return runBatch(request, out);

@@ -373,6 +373,11 @@ struct vivezeru5_station_news {
                                              * ahead, up to 64 KiB past the station) */
     long long input_size;                   /* the input's size in bytes, or -1 when it has none
                                              * known (a stream, a pipe) */
+    int has_id;                             /* 1: `id` is the station's id as the file writes it (the
+                                             * sounding formats read it as a whole number, which the
+                                             * block's float may round: 123456789 is 123456792 there);
+                                             * 0 for a surface report, whose id is read as a float */
+    long long id;
 };
 typedef struct vivezeru5_station_news vivezeru5_station_news;
 /* Receives each station. It is called on the thread that called the reading
@@ -473,9 +478,10 @@ VIVEZERU5_READING_API int vivezeru5_reading_year_as_written(const vivezeru5_read
 VIVEZERU5_READING_API int vivezeru5_reading_end(const vivezeru5_reading *reading, int64_t *line,
                                                 const char **unread);
 
-/* Per sounding station in block order: its id, and the level values its
- * header declares and the reader converted (type-5: the value count; rozedu:
- * 7 times the level count). 0 when the index is out of range. */
+/* Per sounding station in block order: its id as the file writes it (the
+ * block's float may round it: 123456789 is 123456792 there), and the level
+ * values its header declares and the reader converted (type-5: the value
+ * count; rozedu: 7 times the level count). 0 when the index is out of range. */
 VIVEZERU5_READING_API size_t vivezeru5_reading_station_count(const vivezeru5_reading *reading);
 VIVEZERU5_READING_API int vivezeru5_reading_station_values(const vivezeru5_reading *reading, size_t station,
                                                            int64_t *declared, int64_t *converted);

@@ -42,7 +42,7 @@ def test_names_that_are_not_utf8_are_written_as_the_tool_writes_them(latin1_arch
     stations = archive.to_dataframe()
     folder = str(latin1_archive)
     assert stations["file"].tolist() == [f"{folder}/{AS_WRITTEN}"] * 3 + [f"{folder}/short\ufffd.txt"]
-    assert stations["problems"].tolist()[3] == f"{folder}/short\ufffd.txt: declares 3 stations, 1 read"
+    assert stations["problems"].tolist()[3] == "declares 3 stations, 1 read"
     # every output writes them
     stations.to_csv(tmp_path / "stations.csv")
     archive.levels_dataframe().to_csv(tmp_path / "levels.csv")

@@ -308,8 +308,8 @@ def _tool_documents(golden):
 
 @pytest.mark.parametrize("golden", TOOL_JSON, ids=[path.stem for path in TOOL_JSON])
 def test_flags_and_problems_agree_with_the_tool(monkeypatch, golden):
-    """The tool's JSON gives null for a value that means nothing and its
-    number as `<name>_raw`: NaN by default here, the number with honest=False."""
+    """The tool's JSON gives null for a value that means nothing (its number
+    as `<name>_raw` with --raw): NaN by default here, the number with honest=False."""
     checked = 0
     for file, format_name, problems, rows in _tool_documents(golden):
         base = next((b for b in (ROOT, REAL) if (b / file).exists()), None)
@@ -325,10 +325,10 @@ def test_flags_and_problems_agree_with_the_tool(monkeypatch, golden):
         for station, raw_station, row in zip(result.stations, raw.stations, rows):
             for name in vivezeru5.DERIVED_NAMES if getattr(station, "flags", None) else ():
                 assert station.flags[name] == row[f"{name}_flag"], (file, station.id, name)
-                value = row[f"{name}_raw"] if row[name] is None else row[name]
+                value = row.get(f"{name}_raw") if row[name] is None else row[name]
                 if isinstance(value, (int, float)):
                     assert raw_station.derived[name] == value, (file, station.id, name)
-                if row[name] is None and f"{name}_raw" in row:
+                if row[name] is None:  # no value: NaN here, whether the number means nothing or is none
                     assert math.isnan(station.derived[name]), (file, station.id, name)
                 elif isinstance(row[name], (int, float)):
                     assert station.derived[name] == row[name], (file, station.id, name)

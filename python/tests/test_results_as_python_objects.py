@@ -233,7 +233,7 @@ def test_many_files_in_one_frame(examples, write_file, threads):
     stations = archive.to_dataframe()
     assert stations["station_id"].tolist() == [10001, 10002, 10003, 1, 20101, 20102]
     assert stations["sounding"].tolist() == [0, 1, 2, 0, 0, 1]
-    assert stations["problems"].tolist() == ["", "", "", f"{short}: declares 2 stations, 1 read", "", ""]
+    assert stations["problems"].tolist() == ["", "", "", "declares 2 stations, 1 read", "", ""]
     assert stations["time"].isna().tolist() == [False] * 4 + [True] * 2  # characteristic-level files have none
     levels = archive.levels_dataframe()
     assert len(levels) == 15 + 7 + 6 + 2 + 9 + 8

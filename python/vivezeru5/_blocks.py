@@ -71,6 +71,8 @@ class SoundingStation:
     # DERIVED_NAMES -> flag name (FLAG_NAMES) or None; empty when not analysed
     flags: Dict[str, Optional[str]] = field(default_factory=dict)
     sounding: int = 0  # position in the file's block, from 0
+    # DERIVED_NAMES -> the method's number as the block holds it, whatever its flag; empty when not analysed
+    raw: Dict[str, float] = field(default_factory=dict)
 
     @property
     def level_count(self) -> int:
@@ -129,13 +131,15 @@ class _Tables(_NetCDF):
     def _soundings(self):
         return [self]
 
-    def to_dataframe(self):
+    def to_dataframe(self, raw: bool = False):
         """One row per station (pandas): file, sounding, format, time (UTC),
         station_id, lon, lat, elevation, level_count, then the derived
         values as the stations hold them (NaN for a value that means nothing,
-        unless read with honest=False) and, after them, one `<name>_flag`
-        column each (None when unflagged); for an Archive, then `problems`:
-        the file's problems, one per line ("" when it has none).
+        unless read with honest=False), with `raw` one `<name>_raw` column
+        each (the method's number as the block holds it, whatever its flag:
+        the tool's --raw), then one `<name>_flag` column each (None when
+        unflagged); for an Archive, then `problems`: the file's problems,
+        joined by "; " ("" when it has none), as the tool's problems column.
 
         Returns
         -------
@@ -143,7 +147,7 @@ class _Tables(_NetCDF):
             `attrs["units"]` gives each column's unit as pint's default
             registry reads it.
         """
-        return _frames.stations_frame(self._soundings(), problems=self._problems_column)
+        return _frames.stations_frame(self._soundings(), problems=self._problems_column, raw=raw)
 
     def levels_dataframe(self, pressure_levels: Optional[Sequence[float]] = None):
         """One row per level (pandas): file, sounding, station_id, level (0 is
@@ -395,15 +399,16 @@ def _judged(derived_raw: List[float], flags: List[Optional[str]], values: "_Valu
     whose flag says it means nothing is NaN."""
     meaningless = _flags.meaningless_flags()
     names = _schema.derived_keys()
-    derived = {}
+    derived, raws = {}, {}
     for name, raw, flag in zip(names, derived_raw, flags):
+        raws[name] = shortest_decimal(raw)
         if honest and flag in meaningless:
             derived[name] = math.nan
         elif values.missing is not None and raw == MISSING:
             derived[name] = values.missing
         else:
             derived[name] = shortest_decimal(raw)
-    return derived, dict(zip(names, flags))
+    return derived, dict(zip(names, flags)), raws
 
 
 def sounding(
@@ -413,23 +418,28 @@ def sounding(
     honest: bool = True,
     flags: Optional[List[List[Optional[str]]]] = None,
     parcel_indices: Optional[List[List[float]]] = None,
+    ids: Optional[List[int]] = None,
 ) -> Sounding:
     """The stations of a sounding block of `format_name`, where the library
     finds them; `flags` holds the library's flag of every derived value of
     every station of an analysed block, the block's and the parcel indices,
-    and `parcel_indices` the parcel indices of every station."""
+    and `parcel_indices` the parcel indices of every station; `ids` the id
+    of every station as the file writes it, when the library gives them."""
     shape = _schema.format_shape(format_name)
     values = _Values(raw, missing)
     stations = []
-    for k, view in enumerate(_library.block_stations(raw, format_name)):
-        start, derived, station_flags = view.start, {}, {}
+    views = _library.block_stations(raw, format_name)
+    as_written = ids if ids is not None and len(ids) == len(views) else None
+    for k, view in enumerate(views):
+        start, derived, station_flags, raws = view.start, {}, {}, {}
         if view.derived:
             derived_raw = values.floats[view.derived:view.derived + shape.derived_values].tolist()
             derived_raw += parcel_indices[k]
-            derived, station_flags = _judged(derived_raw, flags[k], values, honest)
+            derived, station_flags, raws = _judged(derived_raw, flags[k], values, honest)
         stations.append(
             SoundingStation(
-                id=_identifier(values.floats[start + _schema.station_index(_schema.STATION_ID)]),
+                id=as_written[k] if as_written is not None else _identifier(
+                    values.floats[start + _schema.station_index(_schema.STATION_ID)]),
                 lon=values.scalar(start + _schema.station_index(_schema.LON)),
                 lat=values.scalar(start + _schema.station_index(_schema.LAT)),
                 elevation=values.scalar(start + _schema.station_index(_schema.ELEVATION))
@@ -438,6 +448,7 @@ def sounding(
                 derived=derived,
                 flags=station_flags,
                 sounding=k,
+                raw=raws,
             )
         )
     return Sounding(time=_time(values, shape.time_at), stations=stations, analysed=bool(shape.analysed),

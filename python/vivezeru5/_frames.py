@@ -15,6 +15,21 @@ def flag_columns():
     return tuple(f"{name}_flag" for name in _schema.derived_keys())
 
 
+def raw_columns():
+    """The column of each derived value's number as the block holds it (the tool's --raw)."""
+    return tuple(f"{name}_raw" for name in _schema.derived_keys())
+
+
+PROBLEM_SEPARATOR = "; "
+
+
+def problems_text(result) -> str:
+    """A file's problems as the tool's problems column writes them: the
+    library's sentences, without the file's name, joined by "; "."""
+    prefix = f"{result.source}: "
+    return PROBLEM_SEPARATOR.join(p[len(prefix):] if p.startswith(prefix) else p for p in result.problems)
+
+
 def _position_units():
     """pint has no east or north: a frame's longitude and latitude are in degrees."""
     return {name.key: _schema.pint_unit(name) for name in _schema.position_names()}
@@ -51,10 +66,11 @@ class Columns:
         self.file, self.sounding, self.format, self.time, self.station_id = [], [], [], [], []
         self.lon, self.lat, self.elevation, self.level_count = [], [], [], []
         self.derived, self.flags, self.problems, self.levels, self.missing = [], [], [], [], []
+        self.raw = []  # each station's derived values as the block holds them
         count = len(_schema.derived_keys())
         no_values, no_flags = [math.nan] * count, [None] * count
         for result in results:
-            time, problems = utc(result.time), "\n".join(result.problems)
+            time, problems = utc(result.time), problems_text(result)
             for station in result.stations:
                 self.file.append(result.source)
                 self.sounding.append(station.sounding)
@@ -67,6 +83,7 @@ class Columns:
                 self.level_count.append(station.level_count)
                 self.derived.append(list(station.derived.values()) if station.derived else no_values)
                 self.flags.append(list(station.flags.values()) if station.flags else no_flags)
+                self.raw.append(list(station.raw.values()) if station.raw else no_values)
                 self.problems.append(problems)
                 self.levels.append(station.levels)
                 self.missing.append(result.missing)
@@ -112,9 +129,10 @@ def decimals(numpy, values):
     return distinct.astype(str).astype(numpy.float64)[where].reshape(values.shape)
 
 
-def station_data(columns, numpy, pandas):
+def station_data(columns, numpy, pandas, raw: bool = False):
     """The columns of the stations frame by name: who, where and when, the
-    derived values and their flags."""
+    derived values, with `raw` their numbers as the block holds them, and
+    their flags."""
     count, names = len(columns.file), _schema.derived_keys()
     derived = numpy.array(columns.derived, dtype=numpy.float64).reshape(count, len(names))
     flags = numpy.array(columns.flags, dtype=object).reshape(count, len(names))
@@ -130,22 +148,27 @@ def station_data(columns, numpy, pandas):
         _schema.LEVEL_COUNT: numpy.array(columns.level_count, dtype=numpy.int64),
     }
     data.update((name, derived[:, slot]) for slot, name in enumerate(names))
+    if raw:
+        raws = numpy.array(columns.raw, dtype=numpy.float64).reshape(count, len(names))
+        data.update((name, raws[:, slot]) for slot, name in enumerate(raw_columns()))
     data.update((name, flags[:, slot]) for slot, name in enumerate(flag_columns()))
     return data
 
 
-def stations_frame(results, problems: bool = False):
+def stations_frame(results, problems: bool = False, raw: bool = False):
     """One row per station of the sounding results, in file order; with
-    `problems`, a last column of each file's problems, one per line."""
+    `raw`, each derived value's number as the block holds it (`<name>_raw`);
+    with `problems`, a last column of each file's problems (problems_text)."""
     import numpy
 
     pandas = pandas_module()
     columns = Columns(results)
-    data = station_data(columns, numpy, pandas)
+    data = station_data(columns, numpy, pandas, raw)
     if problems:
         data[PROBLEMS_COLUMN] = numpy.array(columns.problems, dtype=object)
     frame = pandas.DataFrame(data)
-    frame.attrs["units"] = {**_position_units(), **_schema.derived_units()}
+    units = _schema.derived_units()
+    frame.attrs["units"] = {**_position_units(), **units, **({f"{name}_raw": unit for name, unit in units.items()} if raw else {})}
     return frame
 
 

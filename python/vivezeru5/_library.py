@@ -168,6 +168,8 @@ def signatures():
         "vivezeru5_reading_problem_count": ([c.c_void_p], c.c_size_t),
         "vivezeru5_reading_problem": ([c.c_void_p, c.c_size_t], c.c_char_p),
         "vivezeru5_reading_station_count": ([c.c_void_p], c.c_size_t),
+        "vivezeru5_reading_station_values": ([c.c_void_p, c.c_size_t, c.POINTER(c.c_int64), c.POINTER(c.c_int64)],
+                                             c.c_int),
         "vivezeru5_reading_year_as_written": ([c.c_void_p, c.POINTER(c.c_int)], c.c_int),
         "vivezeru5_reading_outcomes": ([c.c_void_p, c.c_size_t, c.POINTER(c.c_int)], c.c_int),
         "vivezeru5_reading_parcel_index": ([c.c_void_p, c.c_size_t, c.c_int, c.POINTER(c.c_float),
@@ -406,6 +408,8 @@ class Reading:
     parcel_indices: List[List[float]] = field(default_factory=list)
     foreign: bool = False  # foreign text, no station file (vivezeru5_reading_foreign)
     foreign_kind: int = 0  # what it is (enum vivezeru5_foreign): its sentence is foreign_text(foreign_kind)
+    # per sounding station, its id as the file writes it (the block's float rounds one past 2^24)
+    station_ids: List[int] = field(default_factory=list)
 
 
 def _outcomes(library, handle, stations: int):
@@ -487,9 +491,11 @@ def read_file(source, format_name: Optional[str], progress: bool = False) -> Rea
         year = ctypes.c_int(0)
         written = year.value if library.vivezeru5_reading_year_as_written(handle, ctypes.byref(year)) else None
         flags, parcel_indices = _outcomes(library, handle, stations)
+        ids = [library.vivezeru5_reading_station_values(handle, k, None, None)
+               for k in range(library.vivezeru5_reading_station_count(handle) if pointer else 0)]
         return Reading(status, library.vivezeru5_reading_open_error(handle), name.decode() if name else None, block,
                        problems, flags, year_as_written=written, parcel_indices=parcel_indices,
                        foreign=status == UNRECOGNISED or library.vivezeru5_reading_foreign(handle) != 0,
-                       foreign_kind=library.vivezeru5_reading_foreign(handle))
+                       foreign_kind=library.vivezeru5_reading_foreign(handle), station_ids=ids)
     finally:
         library.vivezeru5_reading_free(handle)

@@ -81,6 +81,7 @@ def _result(source, format_name, shown, missing, honest, progress, warn=True, fo
             honest=honest and bool(shape.analysed),
             flags=reading.flags,
             parcel_indices=reading.parcel_indices,
+            ids=reading.station_ids,
         )
     else:
         result = _blocks.surface(reading.block, reading.format, missing=missing)

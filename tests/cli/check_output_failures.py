@@ -91,7 +91,13 @@ def fresh_folder(name):
 def check_full_device():
     with open("/dev/full", "wb") as full:
         for arguments in INTO_FULL_STDOUT:
-            expect_write_failure(arguments, run(arguments, stdout=full), FULL)
+            result = run(arguments, stdout=full)
+            expect_write_failure(arguments, result, FULL)
+            # batch hands its header (JSON Lines: its first row) to the system at once: the device
+            # refuses it before a file (JSON Lines: a second file) is read.
+            read = "1 file, " if "--jsonl" in arguments else "0 files, 0 stations,"
+            if arguments[0] == "batch" and f"vivezeru5: {read}" not in result.stderr.decode(errors="replace"):
+                fail(f"{arguments}: files were read after the first write failed:\n{result.stderr!r}")
     for arguments in INTO_FULL_OUTPUT:
         expect_write_failure(arguments, run(arguments), FULL)
 

@@ -1,8 +1,8 @@
 """The tool's CSV and JSON read back with Python's own csv and json modules.
 
 For every file: both tables hold the same stations, the same values (as 32-bit
-floats) and the same flags; a flagged value is null in JSON with its raw value
-beside it. Then the flags a meteorologist expects on known soundings.
+floats) and the same flags; a value that means nothing is an empty cell in CSV
+and null in JSON, its raw value beside it with --raw. Then the flags a meteorologist expects on known soundings.
 
 usage: parse_back.py TOOL SOURCE_DIR SCRATCH_DIR [REAL_SOUNDINGS_DIR]
 """
@@ -20,7 +20,7 @@ TOOL, SOURCE, SCRATCH = sys.argv[1:4]
 REAL = sys.argv[4] if len(sys.argv) > 4 else ""
 
 FLAGS = {"missing_level", "nan", "no_lfc", "el_not_found", "not_reached", "parcel_disagrees", "lfc_below_lcl"}
-# A value with one of these means nothing: JSON writes it as null, with the number as _raw.
+# A value with one of these means nothing: empty in CSV, null in JSON, the number in NAME_raw.
 MEANINGLESS_FLAGS = {"missing_level", "nan", "not_reached", "no_lfc"}
 
 # (file, station, column, expected flag or "" for none). Paths under real/ are
@@ -152,8 +152,8 @@ def same(csv_text, json_number):
 
 
 def check_file(path, cwd, expected_status):
-    status, csv_text, csv_err = run("show", "--csv", path, cwd=cwd)
-    json_status, json_text, _ = run("show", "--json", path, cwd=cwd)
+    status, csv_text, csv_err = run("show", "--csv", "--raw", path, cwd=cwd)
+    json_status, json_text, _ = run("show", "--json", "--raw", path, cwd=cwd)
     text_status, text, _ = run("show", path, cwd=cwd)
     if (status, json_status, text_status) != (expected_status,) * 3:
         fail(f"{path}: exit statuses {status}, {json_status}, {text_status}, expected {expected_status}: {csv_err}")
@@ -179,13 +179,13 @@ def check_file(path, cwd, expected_status):
             if flag and flag not in FLAGS:
                 fail(f"{path}: {row['station_id']} {key}: unknown flag '{flag}'")
             meaningless = flag in MEANINGLESS_FLAGS
-            json_value = station[key + "_raw"] if meaningless else station[key]
-            if meaningless and station[key] is not None:
-                fail(f"{path}: {row['station_id']} {key}: flagged as meaning nothing but not null in JSON")
-            if flag and not meaningless and key + "_raw" in station:
-                fail(f"{path}: {row['station_id']} {key}: a value with a caveat written as raw")
-            if not same(row[key], json_value):
-                fail(f"{path}: {row['station_id']} {key}: CSV {row[key]}, JSON {json_value}")
+            if meaningless and (station[key] is not None or row[key] != ""):
+                fail(f"{path}: {row['station_id']} {key}: flagged as meaning nothing but not null/empty")
+            if not meaningless and not same(row[key], station[key + "_raw"]):
+                fail(f"{path}: {row['station_id']} {key}: a value that means something is not its raw number")
+            for shown in (key, key + "_raw"):
+                if not same(row[shown], station[shown]):
+                    fail(f"{path}: {row['station_id']} {shown}: CSV {row[shown]}, JSON {station[shown]}")
         if "*" in row.values():
             fail(f"{path}: a mark leaked into the CSV")
     flagged = any(cell for column, cell in (item for row in rows for item in row.items()) if column.endswith("_flag"))
@@ -223,7 +223,11 @@ if REAL and os.path.isdir(REAL):
     show_rows = [station for name in real_files for station in json.loads(run("show", "--json", name, cwd=REAL)[1])["stations"]]
     for station in show_rows:
         del station["levels"]
-    if status != 0 or batch_rows != show_rows:
+    # batch writes every column, so that files of every format fit one table: null where a format has none.
+    batch_shown = [{key: row[key] for key in show if key in row} for row, show in zip(batch_rows, show_rows)]
+    extra_null = all(value is None for row, show in zip(batch_rows, show_rows)
+                     for key, value in row.items() if key not in show)
+    if status != 0 or batch_shown != show_rows or not extra_null:
         fail(f"batch --json over {len(real_files)} real files differs from show --json (status {status})")
     # A truncated copy: read with problems, the missing levels named.
     source = os.path.join(REAL, "type5_int", "OAX_2014061619.txt")

@@ -15,6 +15,7 @@ import csv
 import io
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -191,12 +192,13 @@ def parse_skewt_as_xml():
 
 
 def load_nulls_into_sqlite():
-    # The line docs/tool.md gives, run as it stands: the empty cells become NULL.
+    # The recipe docs/tool.md gives, run as it stands: the empty cells become NULL.
     if shutil.which("sqlite3") is None or shutil.which("sh") is None:
         skipped.append("sqlite3 NULL line")
         return
     page = open(os.path.join(SOURCE, "docs", "tool.md"), encoding="utf-8").read()
-    line = next(line.strip() for line in page.splitlines() if line.strip().startswith("sqlite3 stations.db"))
+    block = re.search(r"<!-- sqlite recipe[^\n]*-->\n *```sh\n(.*?)\n *```", page, re.S).group(1)
+    line = "\n".join(line.strip() for line in block.splitlines())
     with open(os.path.join(SCRATCH, "stations.csv"), "wb") as file:
         file.write(csv_output)
     database = os.path.join(SCRATCH, "stations.db")

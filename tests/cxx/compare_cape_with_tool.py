@@ -27,13 +27,14 @@ def program_rows(program, folder):
 
 
 def tool_rows(tool, folder):
-    run = subprocess.run([tool, "batch", "--csv", "--jobs", "1", "--follow-links", folder], capture_output=True,
-                         text=True)
+    # --raw: the program prints the number of a value that means nothing too
+    run = subprocess.run([tool, "batch", "--csv", "--raw", "--jobs", "1", "--follow-links", folder],
+                         capture_output=True, text=True)
     rows = []
     for row in csv.DictReader(io.StringIO(run.stdout)):
         if row["format"] not in ("type5", "rozedu"):
             continue
-        cape = float(row["cape_jkg"]) if row["cape_jkg"] else math.nan
+        cape = float(row["cape_jkg_raw"]) if row["cape_jkg_raw"] else math.nan
         rows.append((os.path.basename(row["file"]), row["station_id"], cape, row["cape_jkg_flag"]))
     return rows
 

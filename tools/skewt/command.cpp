@@ -37,7 +37,7 @@ std::string formatted(const char* format, double value) {
 
 std::string title(const SoundingStationView& station, const cli::ObservationTime& time) {
     const std::optional<std::string> iso = cli::isoTime(time);
-    return "Station " + cli::identifierText(station.id) + ", " +
+    return "Station " + cli::identifierText(station) + ", " +
            (iso ? iso->substr(0, 10) + " " + iso->substr(11) + " UTC" : std::string("observation time not given"));
 }
 
@@ -93,7 +93,7 @@ int draw(const std::string& path, const cli::SharedOptions& shared, cli::FileRea
     out.write(drawStationDiagram(diagram));
     if (!shared.choice.any() && stations > 1) {
         std::fprintf(stderr, "vivezeru5: %s: %zu stations; drew the first (%s), choose another with --station\n",
-                     path.c_str(), stations, cli::identifierText(station.id).c_str());
+                     path.c_str(), stations, cli::identifierText(station).c_str());
     }
     return kExitOk;
 }
