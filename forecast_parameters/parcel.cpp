@@ -26,37 +26,40 @@ struct ParcelState {
     double virtualTemperatureK;
 };
 
-// Areas of one segment of the path split at a crossing of zero buoyancy.
-struct Segment {
-    double lowerLog, upperLog;          // ln p at its bottom and top
-    double lowerBuoyancy, upperBuoyancy;
-};
-
-// Buoyant and negative areas (K in ln p) of a segment, and where buoyancy
-// crosses zero (NaN when it does not change sign).
+// Buoyant and negative areas (K in ln p) of a path segment whose buoyancy
+// goes linearly from `lower` to `upper`, or to zero at `crossingLog` (NaN
+// when it keeps its sign) and on from there.
 struct SegmentAreas {
-    double positive, negative, crossingLog;
+    double positive, negative;
 };
 
-SegmentAreas areasOf(const Segment& s) {
-    const double depth = s.lowerLog - s.upperLog;
-    const double a = s.lowerBuoyancy, b = s.upperBuoyancy;
-    if (a >= 0.0 && b >= 0.0)
-        return {0.5 * (a + b) * depth, 0.0, kNaN};
-    if (a <= 0.0 && b <= 0.0)
-        return {0.0, 0.5 * (a + b) * depth, kNaN};
-    const double fraction = a / (a - b);
-    const double lowerPart = 0.5 * a * fraction * depth, upperPart = 0.5 * b * (1.0 - fraction) * depth;
-    const double crossing = s.lowerLog - fraction * depth;
-    return a > 0.0 ? SegmentAreas{lowerPart, upperPart, crossing} : SegmentAreas{upperPart, lowerPart, crossing};
+SegmentAreas areasOf(double lowerLog, double upperLog, double lower, double upper, double crossingLog) {
+    if (std::isnan(crossingLog)) {
+        const double area = 0.5 * (lower + upper) * (lowerLog - upperLog);
+        return area >= 0.0 ? SegmentAreas{area, 0.0} : SegmentAreas{0.0, area};
+    }
+    const double lowerPart = 0.5 * lower * (lowerLog - crossingLog);
+    const double upperPart = 0.5 * upper * (crossingLog - upperLog);
+    return lower > 0.0 ? SegmentAreas{lowerPart, upperPart} : SegmentAreas{upperPart, lowerPart};
 }
 
-// The points of the path above the start: levels and up to three extra
-// pressures (condensation level, 500 hPa, 3 km), in order of falling ln p.
+// The largest step (in ln p) between two points of the path: the buoyancy
+// is taken linear between them.
+constexpr double kLargestPathStep = 0.04;
+
+struct PathPoint {
+    double logPressure;
+    std::size_t level;    // the level at the point, or the levels' count between levels
+    std::size_t segment;  // the segment [segment, segment + 1] holding the point
+};
+
+// The points of the path above the start: levels, up to three extra
+// pressures (condensation level, 500 hPa, 3 km), and points between them so
+// that no step is longer than kLargestPathStep, in order of falling ln p.
 class PathPoints {
 public:
     PathPoints(const ThermodynamicLevels& levels, double startLog, std::array<double, 3> extras)
-        : levels_(levels), extras_(extras) {
+        : levels_(levels), extras_(extras), current_(startLog) {
         for (double& extra : extras_)
             if (std::isnan(extra))
                 extra = -std::numeric_limits<double>::infinity();
@@ -66,35 +69,39 @@ public:
         while (nextExtra_ < extras_.size() && !(extras_[nextExtra_] < startLog))
             ++nextExtra_;
     }
-    // The next point's ln p and whether it is a level (its index in `level`).
-    bool next(double& logPressure, std::size_t& level) {
-        const bool haveLevel = nextLevel_ < levels_.size();
-        const bool haveExtra = nextExtra_ < extras_.size() && extras_[nextExtra_] >= levels_.logPressure.back();
-        if (!haveLevel && !haveExtra)
+
+    bool next(PathPoint& point) {
+        if (nextLevel_ >= levels_.size())
             return false;
-        if (haveExtra && (!haveLevel || extras_[nextExtra_] > levels_.logPressure[nextLevel_])) {
-            logPressure = extras_[nextExtra_++];
-            level = levels_.size();
+        const std::size_t segment = nextLevel_ - 1;
+        const double levelLog = levels_.logPressure[nextLevel_];
+        const bool extraFirst = nextExtra_ < extras_.size() && extras_[nextExtra_] > levelLog;
+        const double target = extraFirst ? extras_[nextExtra_] : levelLog;
+        const double gap = current_ - target;
+        if (gap > kLargestPathStep) {
+            current_ -= gap / std::ceil(gap / kLargestPathStep);
+            point = {current_, levels_.size(), segment};
             return true;
         }
-        if (haveExtra && extras_[nextExtra_] == levels_.logPressure[nextLevel_])
+        current_ = target;
+        if (extraFirst) {
             ++nextExtra_;
-        logPressure = levels_.logPressure[nextLevel_];
-        level = nextLevel_++;
+            point = {target, levels_.size(), segment};
+            return true;
+        }
+        if (nextExtra_ < extras_.size() && extras_[nextExtra_] == levelLog)
+            ++nextExtra_;
+        point = {target, nextLevel_++, segment};
         return true;
     }
 
 private:
     const ThermodynamicLevels& levels_;
     std::array<double, 3> extras_;
+    double current_;
     std::size_t nextLevel_ = 0;
     std::size_t nextExtra_ = 0;
 };
-
-double environmentVirtualK(const ThermodynamicLevels& levels, double logPressure, std::size_t level) {
-    return level < levels.size() ? levels.virtualTemperatureK[level]
-                                 : environmentAtLogPressure(levels, logPressure).virtualTemperatureK;
-}
 
 ParameterValue heightValue(double heightM, const Profile& profile) {
     if (std::isnan(heightM))
@@ -143,26 +150,56 @@ ParcelValues liftFrom(const Profile& profile, const ParcelStart& start) {
         }
         return state;
     };
+    auto buoyancyAt = [&](const ParcelState& state, const PathPoint& point) {
+        const double environmentK = point.level < levels.size()
+                                        ? levels.virtualTemperatureK[point.level]
+                                        : environmentInSegment(levels, point.segment, point.logPressure).virtualTemperatureK;
+        return state.virtualTemperatureK - environmentK;
+    };
+    // Where buoyancy crosses zero between two points of one segment: regula
+    // falsi (Illinois) on the parcel and the environment between them.
+    auto crossingBetween = [&](const ParcelState& below, double lower, double upperLog, double upper,
+                               std::size_t segment) {
+        double lowLog = below.logPressure, highLog = upperLog, low = lower, high = upper, guess = lowLog;
+        for (int iteration = 0; iteration < 6; ++iteration) {
+            guess = lowLog + low / (low - high) * (highLog - lowLog);
+            const double value = buoyancyAt(parcelAt(below, guess), {guess, levels.size(), segment});
+            if (std::fabs(value) < 1e-4)
+                break;
+            if ((value > 0.0) == (low > 0.0)) {
+                lowLog = guess;
+                low = value;
+                high *= 0.5;
+            } else {
+                highLog = guess;
+                high = value;
+                low *= 0.5;
+            }
+        }
+        return guess;
+    };
 
     ParcelState parcel{startLog, start.temperatureK, virtualTemperatureK(start.temperatureK, start.mixingRatio)};
-    double buoyancy = parcel.virtualTemperatureK - environmentVirtualK(levels, startLog, levels.size());
+    double buoyancy = parcel.virtualTemperatureK -
+                      environmentInSegment(levels, segmentOfLogPressure(levels, startLog), startLog).virtualTemperatureK;
     double cin = 0.0, cape = 0.0, shallowCape = 0.0;
     double lfcLog = kNaN, elLog = kNaN, liftedIndex = kNaN;
     if (startLog == liftedIndexLog)
         liftedIndex = -buoyancy;
     bool buoyantAtTop = false;
-    double logPressure = 0.0;
-    std::size_t level = 0;
-    while (path.next(logPressure, level)) {
-        const ParcelState upper = parcelAt(parcel, logPressure);
-        const double upperBuoyancy = upper.virtualTemperatureK - environmentVirtualK(levels, logPressure, level);
-        const Segment segment{parcel.logPressure, logPressure, buoyancy, upperBuoyancy};
-        const SegmentAreas areas = areasOf(segment);
-        const bool aboveLcl = segment.lowerLog <= lclLog;
-        const bool belowShallowTop = !(segment.upperLog < shallowTopLog);
+    PathPoint point{};
+    while (path.next(point)) {
+        const ParcelState upper = parcelAt(parcel, point.logPressure);
+        const double upperBuoyancy = buoyancyAt(upper, point);
+        const bool crosses = (buoyancy > 0.0 && upperBuoyancy < 0.0) || (buoyancy < 0.0 && upperBuoyancy > 0.0);
+        const double crossingLog =
+            crosses ? crossingBetween(parcel, buoyancy, point.logPressure, upperBuoyancy, point.segment) : kNaN;
+        const SegmentAreas areas = areasOf(parcel.logPressure, point.logPressure, buoyancy, upperBuoyancy, crossingLog);
+        const bool aboveLcl = parcel.logPressure <= lclLog;
+        const bool belowShallowTop = !(point.logPressure < shallowTopLog);
         if (std::isnan(lfcLog)) {
             if (aboveLcl && (buoyancy > 0.0 || upperBuoyancy > 0.0)) {
-                lfcLog = buoyancy >= 0.0 ? segment.lowerLog : areas.crossingLog;
+                lfcLog = buoyancy >= 0.0 ? parcel.logPressure : crossingLog;
                 cin += buoyancy > 0.0 ? 0.0 : areas.negative;
                 cape += areas.positive;
                 if (belowShallowTop)
@@ -176,9 +213,9 @@ ParcelValues liftFrom(const Profile& profile, const ParcelStart& start) {
                 shallowCape += areas.positive;
         }
         if (!std::isnan(lfcLog) && buoyancy > 0.0 && upperBuoyancy <= 0.0)
-            elLog = std::isnan(areas.crossingLog) ? segment.upperLog : areas.crossingLog;
+            elLog = crosses ? crossingLog : point.logPressure;
         buoyantAtTop = upperBuoyancy > 0.0;
-        if (logPressure == liftedIndexLog)
+        if (point.logPressure == liftedIndexLog)
             liftedIndex = -upperBuoyancy;
         parcel = upper;
         buoyancy = upperBuoyancy;

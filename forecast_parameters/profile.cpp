@@ -191,6 +191,10 @@ EnvironmentPoint environmentAtLogPressure(const ThermodynamicLevels& levels, dou
     const std::size_t i = segmentOfLogPressure(levels, logPressure);
     if (i >= levels.size())
         return {kNaN, kNaN, kNaN, kNaN};
+    return environmentInSegment(levels, i, logPressure);
+}
+
+EnvironmentPoint environmentInSegment(const ThermodynamicLevels& levels, std::size_t i, double logPressure) {
     const double fraction = (logPressure - levels.logPressure[i]) / (levels.logPressure[i + 1] - levels.logPressure[i]);
     auto between = [&](const std::vector<double>& column) {
         return column[i] + fraction * (column[i + 1] - column[i]);
