@@ -52,29 +52,39 @@ double layerMeanThetaE(const ThermodynamicLevels& levels, const std::vector<doub
     return (integral[below] - integral[bottom] + partial) / kLayerDepthHpa;
 }
 
+// The largest step (in ln p) of the descent: the deficit is taken linear
+// between steps.
+constexpr double kLargestDescentStep = 0.04;
+
 // Rd ∫ (Tv,env − Tv,parcel) d ln p from `startHpa` down to the surface.
 double descentArea(const ThermodynamicLevels& levels, double startHpa, double wetBulbK) {
-    double logPressure = std::log(startHpa);
-    double parcelK = wetBulbK;
-    auto buoyancyDeficit = [&](double temperatureK, double logP, double environmentVirtualK) {
+    auto deficitAt = [&](double temperatureK, double logP, double environmentVirtualK) {
         const double pressure = std::exp(logP);
         const double saturated = mixingRatioOfVapourPressure(saturationVapourPressureHpa(temperatureK), pressure);
         return environmentVirtualK - virtualTemperatureK(temperatureK, saturated);
     };
-    double deficit =
-        buoyancyDeficit(parcelK, logPressure, environmentAtLogPressure(levels, logPressure).virtualTemperatureK);
-    std::size_t i = segmentOfLogPressure(levels, logPressure);
+    double logPressure = std::log(startHpa);
+    double parcelK = wetBulbK;
+    std::size_t segment = segmentOfLogPressure(levels, logPressure);
+    double deficit = deficitAt(parcelK, logPressure, environmentInSegment(levels, segment, logPressure).virtualTemperatureK);
     double area = 0.0;
-    for (std::size_t level = i + 1; level-- > 0;) {
-        const double lowerLog = levels.logPressure[level];
-        if (!(lowerLog > logPressure))
+    for (std::size_t level = segment + 1; level-- > 0;) {
+        const double levelLog = levels.logPressure[level];
+        if (!(levelLog > logPressure))
             continue;
-        const double lowerK = followPseudoAdiabatLogK(parcelK, logPressure, lowerLog);
-        const double lowerDeficit = buoyancyDeficit(lowerK, lowerLog, levels.virtualTemperatureK[level]);
-        area += 0.5 * (deficit + lowerDeficit) * (lowerLog - logPressure);
-        logPressure = lowerLog;
-        parcelK = lowerK;
-        deficit = lowerDeficit;
+        const int steps = static_cast<int>(std::ceil((levelLog - logPressure) / kLargestDescentStep));
+        const double step = (levelLog - logPressure) / steps;
+        for (int s = 1; s <= steps; ++s) {
+            const double lowerLog = s == steps ? levelLog : logPressure + step;
+            const double lowerK = followPseudoAdiabatLogK(parcelK, logPressure, lowerLog);
+            const double environmentK = s == steps ? levels.virtualTemperatureK[level]
+                                                   : environmentInSegment(levels, level, lowerLog).virtualTemperatureK;
+            const double lowerDeficit = deficitAt(lowerK, lowerLog, environmentK);
+            area += 0.5 * (deficit + lowerDeficit) * (lowerLog - logPressure);
+            logPressure = lowerLog;
+            parcelK = lowerK;
+            deficit = lowerDeficit;
+        }
     }
     return kDryAirGasConstant * area;
 }

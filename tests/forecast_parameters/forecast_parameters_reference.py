@@ -432,10 +432,26 @@ def tolerance(name, reference):
     return 0.05
 
 
+def implausible(mine):
+    """What no sounding can give: negative CAPE, positive CIN, heights beyond 20 km."""
+    problems = []
+    for name, value in mine.items():
+        if value is None:
+            continue
+        if name.endswith("cape_jkg") or name.endswith("cape_3km_jkg") or name == "dcape_jkg":
+            if value < 0:
+                problems.append(f"{name}: {value} below 0")
+        if name.endswith("cin_jkg") and value > 0:
+            problems.append(f"{name}: {value} above 0")
+        if name.endswith("_m") and not (0 <= value <= 20000):
+            problems.append(f"{name}: {value} outside 0-20 km")
+    return problems
+
+
 def compare(station):
     mine = dict(zip(NAMES, station["values"]))
     reference = reference_values(station)
-    problems = []
+    problems = implausible(mine)
     for name, expected in reference.items():
         got = mine[name]
         if expected is None or got is None:
