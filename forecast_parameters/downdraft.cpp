@@ -66,7 +66,7 @@ double descentArea(const ThermodynamicLevels& levels, double startHpa, double we
     double logPressure = std::log(startHpa);
     double parcelK = wetBulbK;
     std::size_t segment = segmentOfLogPressure(levels, logPressure);
-    double deficit = deficitAt(parcelK, logPressure, environmentInSegment(levels, segment, logPressure).virtualTemperatureK);
+    double deficit = deficitAt(parcelK, logPressure, virtualTemperatureInSegment(levels, segment, logPressure));
     double area = 0.0;
     for (std::size_t level = segment + 1; level-- > 0;) {
         const double levelLog = levels.logPressure[level];
@@ -78,7 +78,7 @@ double descentArea(const ThermodynamicLevels& levels, double startHpa, double we
             const double lowerLog = s == steps ? levelLog : logPressure + step;
             const double lowerK = followPseudoAdiabatLogK(parcelK, logPressure, lowerLog);
             const double environmentK = s == steps ? levels.virtualTemperatureK[level]
-                                                   : environmentInSegment(levels, level, lowerLog).virtualTemperatureK;
+                                                   : virtualTemperatureInSegment(levels, level, lowerLog);
             const double lowerDeficit = deficitAt(lowerK, lowerLog, environmentK);
             area += 0.5 * (deficit + lowerDeficit) * (lowerLog - logPressure);
             logPressure = lowerLog;

@@ -45,7 +45,7 @@ SegmentAreas areasOf(double lowerLog, double upperLog, double lower, double uppe
 
 // The largest step (in ln p) between two points of the path: the buoyancy
 // is taken linear between them.
-constexpr double kLargestPathStep = 0.04;
+constexpr double kLargestPathStep = 0.06;
 
 struct PathPoint {
     double logPressure;
@@ -58,8 +58,8 @@ struct PathPoint {
 // that no step is longer than kLargestPathStep, in order of falling ln p.
 class PathPoints {
 public:
-    PathPoints(const ThermodynamicLevels& levels, double startLog, std::array<double, 3> extras)
-        : levels_(levels), extras_(extras), current_(startLog) {
+    PathPoints(const ThermodynamicLevels& levels, double startLog, double endLog, std::array<double, 3> extras)
+        : levels_(levels), extras_(extras), current_(startLog), endLog_(endLog) {
         for (double& extra : extras_)
             if (std::isnan(extra))
                 extra = -std::numeric_limits<double>::infinity();
@@ -71,12 +71,15 @@ public:
     }
 
     bool next(PathPoint& point) {
-        if (nextLevel_ >= levels_.size())
+        if (nextLevel_ >= levels_.size() || current_ <= endLog_)
             return false;
         const std::size_t segment = nextLevel_ - 1;
         const double levelLog = levels_.logPressure[nextLevel_];
         const bool extraFirst = nextExtra_ < extras_.size() && extras_[nextExtra_] > levelLog;
-        const double target = extraFirst ? extras_[nextExtra_] : levelLog;
+        double target = extraFirst ? extras_[nextExtra_] : levelLog;
+        const bool atEnd = target < endLog_;
+        if (atEnd)
+            target = endLog_;
         const double gap = current_ - target;
         if (gap > kLargestPathStep) {
             current_ -= gap / std::ceil(gap / kLargestPathStep);
@@ -84,8 +87,9 @@ public:
             return true;
         }
         current_ = target;
-        if (extraFirst) {
-            ++nextExtra_;
+        if (atEnd || extraFirst) {
+            if (extraFirst && !atEnd)
+                ++nextExtra_;
             point = {target, levels_.size(), segment};
             return true;
         }
@@ -99,9 +103,61 @@ private:
     const ThermodynamicLevels& levels_;
     std::array<double, 3> extras_;
     double current_;
+    double endLog_;
     std::size_t nextLevel_ = 0;
     std::size_t nextExtra_ = 0;
 };
+
+// The pseudo-adiabat of one parcel from its condensation level: RK4 nodes
+// every kLargestPseudoAdiabatStep in ln p or closer, with their slopes, and
+// between them the cubic Hermite interpolant (its error, h^4/384 times the
+// fourth derivative, is below 1e-4 K).
+class MoistPath {
+public:
+    MoistPath(double lclLog, double lclK, double endLog) {
+        const double span = lclLog - endLog;
+        const int steps = span > 0.0 ? static_cast<int>(std::ceil(span / kLargestPseudoAdiabatStep)) : 0;
+        count_ = static_cast<std::size_t>(steps) + 1;
+        const double step = steps > 0 ? -span / steps : 0.0;
+        const double halfStepFactor = std::exp(0.5 * step);
+        double pressure = std::exp(lclLog);
+        logPressure_[0] = lclLog;
+        temperature_[0] = lclK;
+        slope_[0] = pseudoAdiabaticSlopeK(lclK, pressure);
+        for (std::size_t k = 1; k < count_; ++k) {
+            temperature_[k] = pseudoAdiabatStepK(temperature_[k - 1], slope_[k - 1], pressure, step, halfStepFactor);
+            pressure *= halfStepFactor * halfStepFactor;
+            logPressure_[k] = k + 1 == count_ ? endLog : lclLog + static_cast<double>(k) * step;
+            slope_[k] = pseudoAdiabaticSlopeK(temperature_[k], pressure);
+        }
+    }
+
+    double temperatureAt(double logPressure) const {
+        while (cached_ > 0 && logPressure > logPressure_[cached_])
+            --cached_;
+        while (cached_ + 2 < count_ && logPressure < logPressure_[cached_ + 1])
+            ++cached_;
+        if (count_ == 1)
+            return temperature_[0];
+        const std::size_t k = cached_;
+        const double h = logPressure_[k + 1] - logPressure_[k];
+        const double s = (logPressure - logPressure_[k]) / h;
+        const double s2 = s * s, s3 = s2 * s;
+        return (2.0 * s3 - 3.0 * s2 + 1.0) * temperature_[k] + (s3 - 2.0 * s2 + s) * h * slope_[k] +
+               (-2.0 * s3 + 3.0 * s2) * temperature_[k + 1] + (s3 - s2) * h * slope_[k + 1];
+    }
+
+private:
+    // From 1100 hPa to 100 hPa in steps of 0.1: 24 steps at most.
+    static constexpr std::size_t kNodes = 32;
+    std::array<double, kNodes> logPressure_{}, temperature_{}, slope_{};
+    std::size_t count_ = 1;
+    mutable std::size_t cached_ = 0;
+};
+
+// Buoyancy is followed up to 100 hPa: no parcel of the troposphere is
+// buoyant above it.
+constexpr double kPathTopHpa = 100.0;
 
 ParameterValue heightValue(double heightM, const Profile& profile) {
     if (std::isnan(heightM))
@@ -118,31 +174,47 @@ ParcelStart environmentParcel(const Profile& profile, double pressureHpa) {
     return {pressureHpa, point.temperatureK, mixingRatioOfDewpoint(point.dewpointK, pressureHpa)};
 }
 
-ParcelValues liftFrom(const Profile& profile, const ParcelStart& start) {
+namespace {
+
+// What a lift found: areas in K of ln p (times Rd for J/kg), the LFC and EL
+// as ln p (NaN when none).
+struct LiftTrace {
+    bool started = false;
+    double lclLog = 0.0, shallowTopLog = 0.0;
+    double cin = 0.0, cape = 0.0, shallowCape = 0.0;
+    double lfcLog = 0.0, elLog = 0.0, liftedIndex = 0.0;
+    bool buoyantAtTop = false;
+};
+
+// Lifts the parcel segment by segment until the path ends or `stop`
+// (called with the trace after each segment) says it has seen enough.
+template <class Stop>
+LiftTrace traceLift(const Profile& profile, const ParcelStart& start, Stop stop) {
+    LiftTrace trace;
     const ThermodynamicLevels& levels = profile.thermo;
     const double startLog = std::log(start.pressureHpa);
     if (levels.size() < 2 || std::isnan(start.temperatureK) || !(startLog <= levels.logPressure[0]) ||
         !(startLog >= levels.logPressure.back())) {
-        const ParameterValue none = missing(ParameterOutcome::MissingInput);
-        return {none, none, none, none, none, none, none};
+        return trace;
     }
+    trace.started = true;
     const double theta = potentialTemperatureK(start.temperatureK, start.pressureHpa);
     const double dewpointK = dewpointOfMixingRatioK(start.mixingRatio, start.pressureHpa);
     const CondensationLevel lcl = liftingCondensationLevel(start.temperatureK, dewpointK, start.pressureHpa);
     const double lclLog = std::log(lcl.pressureHpa);
     const double shallowTopLog = logPressureAtHeight(levels, kShallowCapeTopM);
     const double liftedIndexLog = std::log(kLiftedIndexPressureHpa);
-    PathPoints path(levels, startLog, {lclLog, liftedIndexLog, shallowTopLog});
+    const double endLog = std::max(levels.logPressure.back(), std::log(kPathTopHpa));
+    PathPoints path(levels, startLog, endLog, {lclLog, liftedIndexLog, shallowTopLog});
+    const MoistPath moist(lclLog, lcl.temperatureK, std::min(lclLog, endLog));
 
-    auto parcelAt = [&](const ParcelState& below, double logPressure) {
+    auto parcelAt = [&](double logPressure) {
         ParcelState state{logPressure, 0.0, 0.0};
         if (logPressure >= lclLog) {
             state.temperatureK = theta * std::exp(kPoissonExponent * (logPressure - std::log(kReferencePressureHpa)));
             state.virtualTemperatureK = virtualTemperatureK(state.temperatureK, start.mixingRatio);
         } else {
-            const double fromLog = below.logPressure > lclLog ? lclLog : below.logPressure;
-            const double fromK = below.logPressure > lclLog ? lcl.temperatureK : below.temperatureK;
-            state.temperatureK = followPseudoAdiabatLogK(fromK, fromLog, logPressure);
+            state.temperatureK = moist.temperatureAt(logPressure);
             const double pressure = std::exp(logPressure);
             state.virtualTemperatureK = virtualTemperatureK(
                 state.temperatureK,
@@ -153,7 +225,7 @@ ParcelValues liftFrom(const Profile& profile, const ParcelStart& start) {
     auto buoyancyAt = [&](const ParcelState& state, const PathPoint& point) {
         const double environmentK = point.level < levels.size()
                                         ? levels.virtualTemperatureK[point.level]
-                                        : environmentInSegment(levels, point.segment, point.logPressure).virtualTemperatureK;
+                                        : virtualTemperatureInSegment(levels, point.segment, point.logPressure);
         return state.virtualTemperatureK - environmentK;
     };
     // Where buoyancy crosses zero between two points of one segment: regula
@@ -163,7 +235,7 @@ ParcelValues liftFrom(const Profile& profile, const ParcelStart& start) {
         double lowLog = below.logPressure, highLog = upperLog, low = lower, high = upper, guess = lowLog;
         for (int iteration = 0; iteration < 6; ++iteration) {
             guess = lowLog + low / (low - high) * (highLog - lowLog);
-            const double value = buoyancyAt(parcelAt(below, guess), {guess, levels.size(), segment});
+            const double value = buoyancyAt(parcelAt(guess), {guess, levels.size(), segment});
             if (std::fabs(value) < 1e-4)
                 break;
             if ((value > 0.0) == (low > 0.0)) {
@@ -181,7 +253,7 @@ ParcelValues liftFrom(const Profile& profile, const ParcelStart& start) {
 
     ParcelState parcel{startLog, start.temperatureK, virtualTemperatureK(start.temperatureK, start.mixingRatio)};
     double buoyancy = parcel.virtualTemperatureK -
-                      environmentInSegment(levels, segmentOfLogPressure(levels, startLog), startLog).virtualTemperatureK;
+                      virtualTemperatureInSegment(levels, segmentOfLogPressure(levels, startLog), startLog);
     double cin = 0.0, cape = 0.0, shallowCape = 0.0;
     double lfcLog = kNaN, elLog = kNaN, liftedIndex = kNaN;
     if (startLog == liftedIndexLog)
@@ -189,7 +261,7 @@ ParcelValues liftFrom(const Profile& profile, const ParcelStart& start) {
     bool buoyantAtTop = false;
     PathPoint point{};
     while (path.next(point)) {
-        const ParcelState upper = parcelAt(parcel, point.logPressure);
+        const ParcelState upper = parcelAt(point.logPressure);
         const double upperBuoyancy = buoyancyAt(upper, point);
         const bool crosses = (buoyancy > 0.0 && upperBuoyancy < 0.0) || (buoyancy < 0.0 && upperBuoyancy > 0.0);
         const double crossingLog =
@@ -219,7 +291,37 @@ ParcelValues liftFrom(const Profile& profile, const ParcelStart& start) {
             liftedIndex = -upperBuoyancy;
         parcel = upper;
         buoyancy = upperBuoyancy;
+        trace.cin = cin;
+        trace.cape = cape;
+        trace.lfcLog = lfcLog;
+        if (stop(trace))
+            break;
     }
+    trace.lclLog = lclLog;
+    trace.shallowTopLog = shallowTopLog;
+    trace.cin = cin;
+    trace.cape = cape;
+    trace.shallowCape = shallowCape;
+    trace.lfcLog = lfcLog;
+    trace.elLog = elLog;
+    trace.liftedIndex = liftedIndex;
+    trace.buoyantAtTop = buoyantAtTop;
+    return trace;
+}
+
+}  // namespace
+
+ParcelValues liftFrom(const Profile& profile, const ParcelStart& start) {
+    const LiftTrace trace = traceLift(profile, start, [](const LiftTrace&) { return false; });
+    if (!trace.started) {
+        const ParameterValue none = missing(ParameterOutcome::MissingInput);
+        return {none, none, none, none, none, none, none};
+    }
+    const ThermodynamicLevels& levels = profile.thermo;
+    const double lclLog = trace.lclLog, shallowTopLog = trace.shallowTopLog, lfcLog = trace.lfcLog;
+    const double elLog = trace.elLog, liftedIndex = trace.liftedIndex, cape = trace.cape, cin = trace.cin;
+    const double shallowCape = trace.shallowCape;
+    const bool buoyantAtTop = trace.buoyantAtTop;
 
     ParcelValues values;
     values.lclHeight = heightValue(heightAtLogPressure(levels, lclLog), profile);
@@ -238,6 +340,16 @@ ParcelValues liftFrom(const Profile& profile, const ParcelStart& start) {
     values.cape3km = std::isnan(shallowTopLog) ? missing(ParameterOutcome::LayerNotReached)
                                                : heightValue(kDryAirGasConstant * shallowCape, profile);
     return values;
+}
+
+bool parcelMeets(const Profile& profile, const ParcelStart& start, double capeJkg, double cinJkg) {
+    const double capeArea = capeJkg / kDryAirGasConstant, cinArea = cinJkg / kDryAirGasConstant;
+    // CAPE only grows above the LFC and CIN is settled there; below it CIN
+    // only falls.
+    const LiftTrace trace = traceLift(profile, start, [&](const LiftTrace& t) {
+        return std::isnan(t.lfcLog) ? t.cin < cinArea : t.cape >= capeArea;
+    });
+    return trace.started && !std::isnan(trace.lfcLog) && trace.cape >= capeArea && trace.cin >= cinArea;
 }
 
 ParcelSummary liftParcel(const ProfileArrays& arrays, double startPressureHpa) {

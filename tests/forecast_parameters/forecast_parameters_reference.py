@@ -185,6 +185,11 @@ class Environment:
         z = np.interp(x, -self.lnp, self.z)
         return t, td, virtual(t, mixing_ratio(td, p)), z
 
+    def virtual_at(self, p):
+        """The environment's Tv that buoyancy is measured against: the levels' own, linear in ln p."""
+        tv = virtual(self.t, mixing_ratio(self.td, self.p))
+        return np.interp(-np.log(p), -self.lnp, tv)
+
     def height(self, p):
         return float(np.interp(-math.log(p), -self.lnp, self.z))
 
@@ -207,7 +212,7 @@ def lift(env, p0, t0, w0):
     td0 = dewpoint_of_mixing_ratio(w0, p0)
     p_l, t_l = lcl(t0, td0, p0)
     p3 = env.pressure_at_height(3000.0)
-    top = env.p[-1]
+    top = max(env.p[-1], 100.0)  # buoyancy is followed up to 100 hPa
     grid = fine_grid(p0, top, [p_l, 500.0, p3] + list(env.p))
     theta = t0 * (1000.0 / p0) ** KAPPA
     tp = np.empty_like(grid)
@@ -218,7 +223,7 @@ def lift(env, p0, t0, w0):
         curve = moist_curve(t_l, p_l, top)
         tp[~dry] = curve(np.log(grid[~dry]))
         wp[~dry] = mixing_ratio(tp[~dry], grid[~dry])
-    b = virtual(tp, wp) - env.at(grid)[2]
+    b = virtual(tp, wp) - env.virtual_at(grid)
     lnp = np.log(grid)
     result = {"lcl": env.height(p_l) if p_l >= top else None,
               "li": None, "cape": 0.0, "cin": 0.0, "lfc": None, "el": None, "cape3": 0.0}
@@ -363,7 +368,7 @@ def downdraft_cape(env):
     grid = fine_grid(ps, pm, list(env.p))[::-1]
     curve = moist_curve(tw, pm, ps)
     tp = curve(np.log(grid))
-    deficit = env.at(grid)[2] - virtual(tp, mixing_ratio(tp, grid))
+    deficit = env.virtual_at(grid) - virtual(tp, mixing_ratio(tp, grid))
     return max(0.0, float(RD * np.trapz(deficit, np.log(grid))))
 
 
