@@ -25,9 +25,28 @@ if [[ "$generate" != none ]]; then
   "$dump" "$scratch/generated_type5.jsonl" type5 "$scratch/plain.txt" "$scratch/ragged.txt" >/dev/null
   "$dump" "$scratch/generated_rozedu.jsonl" rozedu "$scratch/missing.txt" >/dev/null
   dumps+=("$scratch/generated_type5.jsonl" "$scratch/generated_rozedu.jsonl")
+  # The missing markers written -9998 and 9998 instead: the same soundings,
+  # every value and outcome the same.
+  for format in type5 rozedu; do
+    "$generate" --seed 40 --ragged --missing 0.1 "$format" 400000 "$scratch/marked.txt" "$stations" >/dev/null
+    "$generate" --seed 40 --ragged --missing 0.1 --markers -9998 9998 "$format" 400000 "$scratch/mistyped.txt" \
+      "$stations" >/dev/null
+    "$dump" "$scratch/marked.jsonl" "$format" "$scratch/marked.txt" >/dev/null
+    "$dump" "$scratch/mistyped.jsonl" "$format" "$scratch/mistyped.txt" >/dev/null
+    /usr/bin/python3 - "$scratch/marked.jsonl" "$scratch/mistyped.jsonl" "$format" <<'PY'
+import json, sys
+marked = [json.loads(line) for line in open(sys.argv[1])]
+mistyped = [json.loads(line) for line in open(sys.argv[2])]
+changed = [m["station"] for m, t in zip(marked, mistyped)
+           if m["values"] != t["values"] or m["outcomes"] != t["outcomes"]]
+if len(marked) != len(mistyped) or changed or not marked:
+    sys.exit(f"{sys.argv[3]}: mistyped markers changed stations {changed} of {len(marked)}")
+print(f"{sys.argv[3]}: {len(marked)} stations alike with -9998/9998 for -9999/9999")
+PY
+  done
 fi
 if ((${#dumps[@]} == 0)); then
-  echo "skipped: neither real nor generated soundings"
+  echo "SKIPPED: neither real nor generated soundings"
   exit 0
 fi
 exec /usr/bin/python3 "$here/forecast_parameters_reference.py" "${dumps[@]}"
