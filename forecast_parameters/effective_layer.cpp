@@ -28,7 +28,7 @@ EffectiveLayer effectiveInflowLayer(const Profile& profile, const ParcelValues& 
         if (bottom == levels.size() && levels.pressureHpa[i] < searchTop)
             break;
         const ParcelStart start{levels.pressureHpa[i], levels.temperatureK[i], levels.mixingRatio[i]};
-        if (feedsStorm(liftFrom(profile, start))) {
+        if (parcelMeets(profile, start, kEffectiveCapeJkg, kEffectiveCinJkg)) {
             if (bottom == levels.size())
                 bottom = i;
             top = i;

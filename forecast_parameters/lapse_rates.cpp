@@ -8,6 +8,8 @@ namespace vivezeru5::forecast_parameters {
 namespace {
 
 ParameterValue lapseRateBetweenLogPressures(const Profile& profile, double bottomLog, double topLog) {
+    if (profile.thermo.size() < 2)
+        return {std::numeric_limits<double>::quiet_NaN(), ParameterOutcome::MissingInput};
     const EnvironmentPoint bottom = environmentAtLogPressure(profile.thermo, bottomLog);
     const EnvironmentPoint top = environmentAtLogPressure(profile.thermo, topLog);
     if (std::isnan(bottom.virtualTemperatureK) || std::isnan(top.virtualTemperatureK))

@@ -93,25 +93,29 @@ double pseudoAdiabaticSlopeK(double temperatureK, double pressureHpa) {
                                       (kDryAirGasConstant * temperatureK * temperatureK));
 }
 
+double pseudoAdiabatStepK(double temperatureK, double slopeK, double pressureHpa, double step, double halfStepFactor) {
+    const double pMid = pressureHpa * halfStepFactor;
+    const double pEnd = pMid * halfStepFactor;
+    const double k2 = pseudoAdiabaticSlopeK(temperatureK + 0.5 * step * slopeK, pMid);
+    const double k3 = pseudoAdiabaticSlopeK(temperatureK + 0.5 * step * k2, pMid);
+    const double k4 = pseudoAdiabaticSlopeK(temperatureK + step * k3, pEnd);
+    return temperatureK + step * (slopeK + 2.0 * k2 + 2.0 * k3 + k4) / 6.0;
+}
+
 double followPseudoAdiabatLogK(double temperatureK, double fromLogHpa, double toLogHpa) {
-    constexpr double kLargestStep = 0.05;
     const double span = toLogHpa - fromLogHpa;
-    const int steps = static_cast<int>(std::ceil(std::fabs(span) / kLargestStep));
+    const int steps = static_cast<int>(std::ceil(std::fabs(span) / kLargestPseudoAdiabatStep));
     if (steps == 0)
         return temperatureK;
     const double step = span / steps;
-    double logPressure = fromLogHpa;
+    const double halfStepFactor = std::exp(0.5 * step);
+    const double stepFactor = halfStepFactor * halfStepFactor;
+    double pressure = std::exp(fromLogHpa);
     double temperature = temperatureK;
     for (int i = 0; i < steps; ++i) {
-        const double p0 = std::exp(logPressure);
-        const double pMid = std::exp(logPressure + 0.5 * step);
-        const double p1 = std::exp(logPressure + step);
-        const double k1 = pseudoAdiabaticSlopeK(temperature, p0);
-        const double k2 = pseudoAdiabaticSlopeK(temperature + 0.5 * step * k1, pMid);
-        const double k3 = pseudoAdiabaticSlopeK(temperature + 0.5 * step * k2, pMid);
-        const double k4 = pseudoAdiabaticSlopeK(temperature + step * k3, p1);
-        temperature += step * (k1 + 2.0 * k2 + 2.0 * k3 + k4) / 6.0;
-        logPressure += step;
+        temperature = pseudoAdiabatStepK(temperature, pseudoAdiabaticSlopeK(temperature, pressure), pressure, step,
+                                         halfStepFactor);
+        pressure *= stepFactor;
     }
     return temperature;
 }

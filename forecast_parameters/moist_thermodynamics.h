@@ -47,9 +47,18 @@ CondensationLevel liftingCondensationLevel(double temperatureK, double dewpointK
 // (Rd T + L rs) / (cp + L² rs ε / (Rd T²)), rs the saturation mixing ratio.
 double pseudoAdiabaticSlopeK(double temperatureK, double pressureHpa);
 
+// One fourth-order Runge-Kutta step of `step` in ln p along the
+// pseudo-adiabat from (`temperatureK`, `pressureHpa`), whose slope there is
+// `slopeK` (pseudoAdiabaticSlopeK); `halfStepFactor` is exp(step / 2).
+double pseudoAdiabatStepK(double temperatureK, double slopeK, double pressureHpa, double step, double halfStepFactor);
+
+// The largest step in ln p of the pseudo-adiabat: RK4 in steps of 0.1
+// agrees with a fine integration to better than 0.01 K down to 100 hPa.
+inline constexpr double kLargestPseudoAdiabatStep = 0.1;
+
 // The temperature (K) at `toHpa` of saturated air at (`temperatureK`,
 // `fromHpa`) following the pseudo-adiabat up or down: fourth-order
-// Runge-Kutta in ln p with steps of at most 0.05 in ln p.
+// Runge-Kutta in ln p with steps of at most kLargestPseudoAdiabatStep.
 double followPseudoAdiabatK(double temperatureK, double fromHpa, double toHpa);
 
 // The same between logarithms of pressure already at hand.

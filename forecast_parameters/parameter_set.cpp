@@ -98,10 +98,13 @@ void storeComposites(ParameterSet& v) {
         significantTornadoFixed(at(Parameter::SbCape).value, at(Parameter::SbLclHeight).value,
                                 at(Parameter::Srh0To1km).value, at(Parameter::BulkShear0To6km).value),
         {at(Parameter::SbCape), at(Parameter::SbLclHeight), at(Parameter::Srh0To1km), at(Parameter::BulkShear0To6km)});
+    // The effective-layer parameter is 0 for an elevated inflow layer.
+    const bool elevated = at(Parameter::EffectiveInflowBottom).value > 0.0;
     v[index(Parameter::StpEffective)] = compositeValue(
-        significantTornadoEffective(at(Parameter::MlCape).value, at(Parameter::MlLclHeight).value,
-                                    at(Parameter::MlCin).value, at(Parameter::EffectiveSrh).value,
-                                    at(Parameter::EffectiveBulkShear).value),
+        elevated ? 0.0
+                 : significantTornadoEffective(at(Parameter::MlCape).value, at(Parameter::MlLclHeight).value,
+                                               at(Parameter::MlCin).value, at(Parameter::EffectiveSrh).value,
+                                               at(Parameter::EffectiveBulkShear).value),
         {at(Parameter::MlCape), at(Parameter::MlLclHeight), at(Parameter::MlCin), at(Parameter::EffectiveSrh),
          at(Parameter::EffectiveBulkShear)});
     v[index(Parameter::Scp)] = compositeValue(
@@ -119,7 +122,11 @@ ParameterSet computeParameters(const ProfileArrays& arrays) {
     const ParcelValues surface = liftFrom(profile, environmentParcel(profile, profile.surfacePressureHpa));
     const ParcelValues mixed = liftFrom(profile, mixedLayerParcel(profile));
     const ParcelStart mostUnstableStart = mostUnstableParcel(profile);
-    const ParcelValues mostUnstable = liftFrom(profile, mostUnstableStart);
+    // The most unstable parcel is often the surface parcel itself.
+    const bool surfaceIsMostUnstable = profile.thermo.size() >= 2 &&
+                                       mostUnstableStart.pressureHpa == profile.surfacePressureHpa &&
+                                       profile.thermo.pressureHpa[0] == profile.surfacePressureHpa;
+    const ParcelValues mostUnstable = surfaceIsMostUnstable ? surface : liftFrom(profile, mostUnstableStart);
     storeParcel(values, Parameter::SbCape, surface);
     storeParcel(values, Parameter::MlCape, mixed);
     storeParcel(values, Parameter::MuCape, mostUnstable);

@@ -33,4 +33,8 @@ ParcelStart environmentParcel(const Profile& profile, double pressureHpa);
 // below it.
 ParcelValues liftFrom(const Profile& profile, const ParcelStart& start);
 
+// Whether the parcel's CAPE reaches `capeJkg` and its CIN stays at or above
+// `cinJkg` (liftFrom's values), lifting only until that is decided.
+bool parcelMeets(const Profile& profile, const ParcelStart& start, double capeJkg, double cinJkg);
+
 }  // namespace vivezeru5::forecast_parameters

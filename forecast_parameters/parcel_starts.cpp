@@ -19,29 +19,21 @@ ParcelStart mixedLayerParcel(const Profile& profile) {
     const double top = bottom - kMixedLayerDepthHpa;
     if (levels.size() < 2 || levels.pressureHpa[0] != bottom || !(levels.pressureHpa.back() <= top))
         return {kNaN, kNaN, kNaN};
+    // Simpson's rule in pressure over each segment of the layer: potential
+    // temperature and mixing ratio are curved in p between the levels.
     double thetaArea = 0.0, mixingArea = 0.0;
-    double lowerPressure = bottom;
-    double lowerTheta = potentialTemperatureK(levels.temperatureK[0], bottom);
-    double lowerMixing = levels.mixingRatio[0];
-    for (std::size_t i = 1; i < levels.size(); ++i) {
-        double pressure = levels.pressureHpa[i], theta = 0.0, mixing = 0.0;
-        if (pressure >= top) {
-            theta = potentialTemperatureK(levels.temperatureK[i], pressure);
-            mixing = levels.mixingRatio[i];
-        } else {
-            pressure = top;
-            const EnvironmentPoint point = environmentAtLogPressure(levels, std::log(top));
-            theta = potentialTemperatureK(point.temperatureK, top);
-            mixing = mixingRatioOfDewpoint(point.dewpointK, top);
-        }
-        const double depth = lowerPressure - pressure;
-        thetaArea += 0.5 * (lowerTheta + theta) * depth;
-        mixingArea += 0.5 * (lowerMixing + mixing) * depth;
-        lowerPressure = pressure;
-        lowerTheta = theta;
-        lowerMixing = mixing;
-        if (pressure == top)
-            break;
+    auto sample = [&](std::size_t segment, double pressure, double weight) {
+        const EnvironmentPoint point = environmentInSegment(levels, segment, std::log(pressure));
+        thetaArea += weight * potentialTemperatureK(point.temperatureK, pressure);
+        mixingArea += weight * mixingRatioOfDewpoint(point.dewpointK, pressure);
+    };
+    for (std::size_t i = 0; i + 1 < levels.size() && levels.pressureHpa[i] > top; ++i) {
+        const double lower = levels.pressureHpa[i];
+        const double upper = levels.pressureHpa[i + 1] < top ? top : levels.pressureHpa[i + 1];
+        const double depth = lower - upper;
+        sample(i, lower, depth / 6.0);
+        sample(i, 0.5 * (lower + upper), 4.0 * depth / 6.0);
+        sample(i, upper, depth / 6.0);
     }
     return {bottom, temperatureOfPotentialK(thetaArea / kMixedLayerDepthHpa, bottom), mixingArea / kMixedLayerDepthHpa};
 }

@@ -12,7 +12,7 @@ inline constexpr double kMixedLayerDepthHpa = 100.0;
 inline constexpr double kMostUnstableDepthHpa = 300.0;
 
 // The mean potential temperature and mixing ratio of the lowest 100 hPa
-// (each averaged over pressure, trapezoidal between the levels and the
+// (each averaged over pressure, by Simpson's rule between the levels and the
 // layer's top), at the surface pressure. Pressure NaN when the
 // thermodynamic profile does not start at the surface or ends inside the
 // layer.

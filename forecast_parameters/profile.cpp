@@ -152,6 +152,10 @@ void buildProfile(const ProfileArrays& arrays, Profile& profile) {
         return;
     const double groundM = kept[0].heightM;
     ThermodynamicLevels& thermo = profile.thermo;
+    for (std::vector<double>* column : {&thermo.pressureHpa, &thermo.logPressure, &thermo.heightAglM, &thermo.temperatureK,
+                                        &thermo.dewpointK, &thermo.virtualTemperatureK, &thermo.mixingRatio,
+                                        &profile.winds.heightAglM, &profile.winds.uMs, &profile.winds.vMs})
+        column->reserve(kept.size());
     for (const KeptLevel& level : kept) {
         if (std::isnan(level.heightM))
             continue;
@@ -191,6 +195,10 @@ EnvironmentPoint environmentAtLogPressure(const ThermodynamicLevels& levels, dou
     const std::size_t i = segmentOfLogPressure(levels, logPressure);
     if (i >= levels.size())
         return {kNaN, kNaN, kNaN, kNaN};
+    return environmentInSegment(levels, i, logPressure);
+}
+
+EnvironmentPoint environmentInSegment(const ThermodynamicLevels& levels, std::size_t i, double logPressure) {
     const double fraction = (logPressure - levels.logPressure[i]) / (levels.logPressure[i + 1] - levels.logPressure[i]);
     auto between = [&](const std::vector<double>& column) {
         return column[i] + fraction * (column[i + 1] - column[i]);
@@ -199,6 +207,11 @@ EnvironmentPoint environmentAtLogPressure(const ThermodynamicLevels& levels, dou
     const double dewpointK = between(levels.dewpointK);
     const double mixingRatio = mixingRatioOfDewpoint(dewpointK, std::exp(logPressure));
     return {temperatureK, dewpointK, virtualTemperatureK(temperatureK, mixingRatio), between(levels.heightAglM)};
+}
+
+double virtualTemperatureInSegment(const ThermodynamicLevels& levels, std::size_t i, double logPressure) {
+    const double fraction = (logPressure - levels.logPressure[i]) / (levels.logPressure[i + 1] - levels.logPressure[i]);
+    return levels.virtualTemperatureK[i] + fraction * (levels.virtualTemperatureK[i + 1] - levels.virtualTemperatureK[i]);
 }
 
 double logPressureAtHeight(const ThermodynamicLevels& levels, double heightAglM) {

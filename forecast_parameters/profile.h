@@ -61,6 +61,14 @@ std::size_t segmentOfLogPressure(const ThermodynamicLevels& levels, double logPr
 // NaN fields when ln p is outside the profile.
 EnvironmentPoint environmentAtLogPressure(const ThermodynamicLevels& levels, double logPressure);
 
+// The same within the segment [i, i+1] known to hold ln p.
+EnvironmentPoint environmentInSegment(const ThermodynamicLevels& levels, std::size_t i, double logPressure);
+
+// The environment's virtual temperature (K) within the segment [i, i+1]:
+// the levels' own, linear in ln p between them (what buoyancy is measured
+// against).
+double virtualTemperatureInSegment(const ThermodynamicLevels& levels, std::size_t i, double logPressure);
+
 // The logarithm of pressure at a height above ground, NaN outside.
 double logPressureAtHeight(const ThermodynamicLevels& levels, double heightAglM);
 

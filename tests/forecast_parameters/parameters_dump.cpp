@@ -4,7 +4,9 @@
 //
 //   vivezeru5_parameters_dump OUTPUT type5|rozedu FILE...
 //
-// (the readers print their progress lines on standard output). Levels and values that are NaN print as null.
+// (the readers print their progress lines on standard output). OUTPUT "-"
+// computes every value and prints nothing: the instruction count of the
+// calculation on top of reading (bench/count_parameter_instructions.sh). Levels and values that are NaN print as null.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,9 +40,19 @@ void printColumn(std::FILE* out, const char* name, const std::vector<double>& co
     std::fprintf(out, "]");
 }
 
-void printStation(std::FILE* out, const char* path, int station, const float* values) {
+StationArrays stationArrays(const float* values) {
     const auto levelCount = static_cast<std::size_t>(values[4]);
-    const StationArrays arrays = stationArraysFromBlockLevels(values + kStationValues, levelCount, values[2]);
+    return stationArraysFromBlockLevels(values + kStationValues, levelCount, values[2]);
+}
+
+void computeStation(const float* values) {
+    const ParameterSet parameters = computeParameters(stationArrays(values).view());
+    volatile double sink = parameters[0].value;
+    (void)sink;
+}
+
+void printStation(std::FILE* out, const char* path, int station, const float* values) {
+    const StationArrays arrays = stationArrays(values);
     const ParameterSet parameters = computeParameters(arrays.view());
     std::fprintf(out, "{\"file\":\"%s\",\"station\":%d,\"id\":%.0f,\"latitude\":%.9g,", path, station,
                 static_cast<double>(values[0]), static_cast<double>(values[2]));
@@ -74,8 +86,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vivezeru5_parameters_dump OUTPUT type5|rozedu FILE...\n");
         return 2;
     }
-    std::FILE* out = std::fopen(argv[1], "w");
-    if (out == nullptr) {
+    const bool silent = std::strcmp(argv[1], "-") == 0;
+    std::FILE* out = silent ? nullptr : std::fopen(argv[1], "w");
+    if (out == nullptr && !silent) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }
@@ -84,18 +97,24 @@ int main(int argc, char** argv) {
         float* block = type5 ? readVelmorData5(argv[a]) : readRozeduData(argv[a]);
         if (block == nullptr) {
             std::fprintf(stderr, "cannot read %s\n", argv[a]);
-            std::fclose(out);
+            if (out != nullptr)
+                std::fclose(out);
             return 1;
         }
         const int stations = static_cast<int>(block[5]);
         const float* station = block + kHeaderValues;
         for (int s = 0; s < stations; ++s) {
-            printStation(out, argv[a], s, station);
+            if (silent)
+                computeStation(station);
+            else
+                printStation(out, argv[a], s, station);
             const auto levelCount = static_cast<std::size_t>(station[4]);
             station += kStationValues + kValuesPerLevel * levelCount + kDerivedValues;
         }
         std::free(block);
     }
+    if (silent)
+        return 0;
     const bool written = std::ferror(out) == 0;
     return std::fclose(out) == 0 && written ? 0 : 1;
 }
