@@ -40,8 +40,9 @@ constexpr CommandDoc kCommands[] = {
      .name = "skewt",
      .operands = "FILE",
      .description = "a skew-T log-p diagram of one station of a sounding file, as SVG: temperature, dew point, "
-                    "the lifted surface parcel with its LCL, LFC and EL, the CAPE and CIN areas, wind barbs and "
-                    "the derived values with their quality flags",
+                    "the lifted surface parcel with its LCL, LFC and EL, the CAPE and CIN areas, wind barbs, "
+                    "the derived values with their quality flags, and a hodograph with the Bunkers movers beside "
+                    "the forecasters' parameters",
      .options = kSkewTOptions,
      .exitStatus = "0 drawn, 3 drawn but the file was read with problems (named on standard error), 1 the file "
                    "or station cannot be drawn or the diagram not written, 2 usage error"},
