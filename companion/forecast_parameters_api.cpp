@@ -123,13 +123,13 @@ int writeParameters(ArraysOf arraysOf, double* values, int* outcomes) {
     return computed;
 }
 
-// A sounding station's levels as the block holds them, from its first value.
-int writeStationParameters(const float* station, const float* levels, std::size_t levelCount, double* values,
-                           int* outcomes) {
-    if (values == nullptr || outcomes == nullptr) {
+// A sounding station's levels as the block holds them, and its latitude.
+int writeLevelParameters(const float* levels, std::size_t levelCount, float blockLatitude, double* values,
+                         int* outcomes) {
+    if (values == nullptr || outcomes == nullptr || (levels == nullptr && levelCount > 0)) {
         return 0;
     }
-    const double latitude = fp::blockValueOrNaN(station[valueIndex(VIVEZERU5_STATION_VALUES, "lat")]);
+    const double latitude = fp::blockValueOrNaN(blockLatitude);
     fp::StationArrays arrays;
     return writeParameters(
         [&] {
@@ -137,6 +137,13 @@ int writeStationParameters(const float* station, const float* levels, std::size_
             return arrays.view();
         },
         values, outcomes);
+}
+
+// The same from the station's first value.
+int writeStationParameters(const float* station, const float* levels, std::size_t levelCount, double* values,
+                           int* outcomes) {
+    return writeLevelParameters(levels, levelCount, station[valueIndex(VIVEZERU5_STATION_VALUES, "lat")], values,
+                                outcomes);
 }
 
 // The levels of a wind profile the kinematics can use, heights measured
@@ -248,6 +255,12 @@ int vivezeru5_station_forecast_parameters(const float* station_values, const viv
     }
     return writeStationParameters(station_values + view->start, station_values + view->levels, view->level_count,
                                   values, outcomes);
+}
+
+int vivezeru5_levels_forecast_parameters(const float* levels, size_t level_count, float latitude,
+                                         double values[VIVEZERU5_FORECAST_PARAMETER_COUNT],
+                                         int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]) {
+    return writeLevelParameters(levels, level_count, latitude, values, outcomes);
 }
 
 int vivezeru5_storm_relative_helicity(const double* height_m, const double* u_ms, const double* v_ms, size_t count,

@@ -122,11 +122,11 @@ std::string stationRows(FileReading& station, const BatchRequest& request, RowCo
         case TableFormat::Csv:
             return csvRows(station, columns, request.notANumber);
         case TableFormat::JsonLines:
-            return jsonLines(station, false);
+            return jsonLines(station, false, request.parameters);
         case TableFormat::Json:
             break;
     }
-    return jsonRows(station).front();
+    return jsonRows(station, request.parameters).front();
 }
 
 FileResult readRows(const Input& input, const BatchRequest& request, RowColumns columns, const RowSink& rowOut) {
@@ -413,7 +413,8 @@ void printSummary(const Summary& summary) {
 
 int runBatch(const BatchRequest& request, OutputStream& out) {
     const std::vector<Input> inputs = collectInputs(request);
-    const RowColumns columns = everyColumn();
+    RowColumns columns = everyColumn();
+    columns.parameters = request.parameters;
     OrderedResults results(inputs.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {

@@ -31,6 +31,7 @@ struct BatchRequest {
     bool followLinks = false;          // walk into directories reached through a symbolic link
     std::optional<std::int64_t> station;  // only the rows of this id, every sounding of it
     std::string notANumber;            // the CSV cell of a NaN
+    bool parameters = false;           // the forecasters' parameters of each sounding in every row
 };
 
 // Reads every file, writes the rows to `out`, one line per problem or failure

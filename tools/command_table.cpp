@@ -7,11 +7,11 @@ namespace vivezeru5::cli {
 namespace {
 
 constexpr const OptionDoc* kShowOptions[] = {&kFormatOption,   &kCsvOption,     &kJsonOption,  &kJsonLinesOption,
-                                             &kNotANumberOption, &kStationOption,  &kSoundingOption, &kVerboseOption, &kQuietOption,
-                                             &kHelpOption};
+                                             &kNotANumberOption, &kParametersOption, &kStationOption,  &kSoundingOption, &kVerboseOption,
+                                             &kQuietOption, &kHelpOption};
 constexpr const OptionDoc* kDumpOptions[] = {&kFormatOption, &kVerboseOption, &kQuietOption, &kHelpOption};
 constexpr const OptionDoc* kBatchOptions[] = {&kFormatOption,   &kCsvOption,     &kJsonOption,  &kJsonLinesOption,
-                                              &kNotANumberOption, &kStationOption,  &kJobsOption,    &kOutputOption,     &kIncludeOption,
+                                              &kNotANumberOption, &kParametersOption, &kStationOption,  &kJobsOption,    &kOutputOption,     &kIncludeOption,
                                               &kExcludeOption,  &kFollowLinksOption, &kSkippedOption, &kVerboseOption,
                                               &kQuietOption,    &kHelpOption};
 constexpr const OptionDoc* kSkewTOptions[] = {&kFormatOption, &kStationOption, &kSoundingOption, &kOutputOption,
@@ -50,7 +50,7 @@ constexpr CommandDoc kCommands[] = {
 constexpr const OptionDoc* kToolOptions[] = {&kHelpOption, &kVersionOption, &kManualOption};
 
 constexpr const OptionDoc* kAllOptions[] = {&kFormatOption,  &kCsvOption,     &kJsonOption,    &kJsonLinesOption,
-                                            &kNotANumberOption, &kStationOption, &kSoundingOption, &kJobsOption,   &kOutputOption,
+                                            &kNotANumberOption, &kParametersOption, &kStationOption, &kSoundingOption, &kJobsOption,   &kOutputOption,
                                             &kIncludeOption, &kExcludeOption, &kFollowLinksOption, &kSkippedOption, &kVerboseOption,
                                             &kQuietOption,   &kHelpOption,    &kVersionOption};
 

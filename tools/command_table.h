@@ -46,6 +46,11 @@ inline constexpr OptionDoc kNotANumberOption{
     .valueName = "TEXT",
     .help = "CSV: write a NaN and a missing value as TEXT instead of an empty cell (the flag columns keep their "
             "flag names)"};
+inline constexpr OptionDoc kParametersOption{
+    .syntax = {'\0', "parameters", false},
+    .help = "add the forecasters' parameters of each sounding (CAPE of three parcels, lapse rates, precipitable "
+            "water, shear, storm motion, helicity, the effective layer, STP and SCP): show prints them under the "
+            "derived values; CSV and JSON add a column and a flag column for each"};
 inline constexpr OptionDoc kStationOption{
     .syntax = {'s', "station", true},
     .valueName = "ID",

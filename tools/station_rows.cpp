@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "parameter_columns.h"
 #include "utf8_text.h"
 #include "value_names.h"
 #include "value_text.h"
@@ -235,13 +236,16 @@ std::string jsonLevels(const SoundingStationView& station, Levels layout) {
 }
 
 // The members of every station object of a file, in file order.
-std::vector<std::string> stationMembers(const FileReading& reading, Levels layout) {
+std::vector<std::string> stationMembers(const FileReading& reading, Levels layout, bool withParameters) {
     std::vector<std::string> objects;
     for (std::size_t k = 0; k < reading.view.soundings.size(); ++k) {
         const SoundingStationView& station = reading.view.soundings[k];
         std::string members = jsonStart(reading, soundingStart(reading, station));
         if (station.derived != nullptr) {
             members += jsonDerived(station.derived, reading.flags[k]);
+        }
+        if (withParameters) {
+            members += parameterJsonMembers(station);
         }
         if (layout != Levels::Left) {
             members += (layout == Levels::OneLine ? ", " : ",\n  ") + jsonMember("levels", jsonLevels(station, layout));
@@ -287,6 +291,9 @@ std::string csvHeader(RowColumns columns) {
             header += surfaceKey(number);
         }
     }
+    if (columns.parameters) {
+        header += parameterCsvHeader();
+    }
     return header + "\n";
 }
 
@@ -301,6 +308,9 @@ std::string csvRows(const FileReading& reading, RowColumns columns, std::string_
         if (columns.surface) {
             rows += csvSurface(nullptr, notANumber);
         }
+        if (columns.parameters) {
+            rows += parameterCsvCells(&station, notANumber);
+        }
         rows += "\n";
     }
     for (const SurfaceStationView& station : reading.view.surfaces) {
@@ -311,28 +321,32 @@ std::string csvRows(const FileReading& reading, RowColumns columns, std::string_
         if (columns.surface) {
             rows += csvSurface(station.values, notANumber);
         }
+        if (columns.parameters) {
+            rows += parameterCsvCells(nullptr, notANumber);
+        }
         rows += "\n";
     }
     return rows;
 }
 
-std::vector<std::string> jsonRows(const FileReading& reading) {
+std::vector<std::string> jsonRows(const FileReading& reading, bool withParameters) {
     std::vector<std::string> rows;
-    for (const std::string& members : stationMembers(reading, Levels::Left)) {
+    for (const std::string& members : stationMembers(reading, Levels::Left, withParameters)) {
         rows.push_back("{" + members + "}");
     }
     return rows;
 }
 
-std::string jsonLines(const FileReading& reading, bool withLevels) {
+std::string jsonLines(const FileReading& reading, bool withLevels, bool withParameters) {
     std::string lines;
-    for (const std::string& members : stationMembers(reading, withLevels ? Levels::OneLine : Levels::Left)) {
+    for (const std::string& members :
+         stationMembers(reading, withLevels ? Levels::OneLine : Levels::Left, withParameters)) {
         lines += "{" + members + "}\n";
     }
     return lines;
 }
 
-std::string jsonDocument(const FileReading& reading) {
+std::string jsonDocument(const FileReading& reading, bool withParameters) {
     const auto time = isoTime(reading.view.time);
     std::string document(1, '{');
     document += jsonMember("file", jsonString(reading.path)) + ",\n " +
@@ -343,7 +357,7 @@ std::string jsonDocument(const FileReading& reading) {
         document += jsonString(reading.path + ": " + reading.problems[i]);
     }
     document += "],\n " + jsonMember("stations", "[");
-    const std::vector<std::string> stations = stationMembers(reading, Levels::Indented);
+    const std::vector<std::string> stations = stationMembers(reading, Levels::Indented, withParameters);
     for (std::size_t k = 0; k < stations.size(); ++k) {
         document += k == 0 ? "\n {" : ",\n {";
         document += stations[k];

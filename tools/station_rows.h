@@ -26,6 +26,7 @@ namespace vivezeru5::cli {
 struct RowColumns {
     bool derived = false;  // the derived values and their flags
     bool surface = false;  // a surface report's values after its position
+    bool parameters = false;  // --parameters: the forecasters' parameters and their flags (parameter_columns.h)
 };
 
 RowColumns columnsOf(FileFormat format);
@@ -42,14 +43,14 @@ std::string csvHeader(RowColumns columns);
 std::string csvRows(const FileReading& reading, RowColumns columns, std::string_view notANumber);
 
 // The stations of one file as JSON objects, one per station, without levels.
-std::vector<std::string> jsonRows(const FileReading& reading);
+std::vector<std::string> jsonRows(const FileReading& reading, bool withParameters = false);
 
 // The stations of one file as JSON Lines: each object of jsonRows (with its
 // levels when asked, as jsonDocument gives them) on a line of its own.
-std::string jsonLines(const FileReading& reading, bool withLevels);
+std::string jsonLines(const FileReading& reading, bool withLevels, bool withParameters = false);
 
 // One file as a JSON document: file, format, time, problems, and the stations
 // with their levels.
-std::string jsonDocument(const FileReading& reading);
+std::string jsonDocument(const FileReading& reading, bool withParameters = false);
 
 }  // namespace vivezeru5::cli

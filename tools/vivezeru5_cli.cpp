@@ -39,6 +39,7 @@ struct Options {
     SharedOptions shared;
     std::optional<TableFormat> table;
     std::optional<std::string> notANumber;  // the CSV cell of a value that is no number
+    bool parameters = false;  // --parameters: the forecasters' parameters of each sounding
     bool verbose = false;
     bool quiet = false;  // batch: no summary line, no progress bar
     unsigned jobs = 0;
@@ -105,6 +106,8 @@ std::string takeOption(const ParsedOption& option, Options& options) {
             return option.spelled + " needs the text of a cell that holds no number";
         }
         options.notANumber = std::string(*option.value);
+    } else if (name == kParametersOption.syntax.longName) {
+        options.parameters = true;
     } else if (name == kJobsOption.syntax.longName) {
         const auto jobs = option.value ? jobCount(*option.value) : std::nullopt;
         if (!jobs) {
@@ -166,16 +169,24 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
     return std::nullopt;
 }
 
-void printTable(OutputStream& out, const FileReading& reading, TableFormat table, std::string_view notANumber) {
+// The columns of a table of `format`, with the parameters when asked.
+RowColumns columnsFor(FileFormat format, const Options& options) {
+    RowColumns columns = columnsOf(format);
+    columns.parameters = options.parameters;
+    return columns;
+}
+
+void printTable(OutputStream& out, const FileReading& reading, TableFormat table, const Options& options) {
+    const std::string notANumber = options.notANumber.value_or("");
     if (table == TableFormat::Json) {
-        out.write(jsonDocument(reading));
+        out.write(jsonDocument(reading, options.parameters));
         return;
     }
     if (table == TableFormat::JsonLines) {
-        out.write(jsonLines(reading, true));
+        out.write(jsonLines(reading, true, options.parameters));
         return;
     }
-    const RowColumns columns = columnsOf(reading.format);
+    const RowColumns columns = columnsFor(reading.format, options);
     out.write(csvHeader(columns));
     out.write(csvRows(reading, columns, notANumber));
 }
@@ -190,10 +201,10 @@ int runTableAsItComes(const Options& options, TableFormat table, OutputStream& o
             return;
         }
         if (table == TableFormat::JsonLines) {
-            out.write(jsonLines(station, true));
+            out.write(jsonLines(station, true, options.parameters));
             return;
         }
-        const RowColumns columns = columnsOf(station.format);
+        const RowColumns columns = columnsFor(station.format, options);
         if (!headerWritten) {
             out.write(csvHeader(columns));
             headerWritten = true;
@@ -203,7 +214,7 @@ int runTableAsItComes(const Options& options, TableFormat table, OutputStream& o
     const FileReading reading =
         readStationByStation(options.files.front(), options.shared.format, progressLinesOf(options), onStation);
     if (!headerWritten && reading.failure.empty()) {
-        out.write(csvHeader(columnsOf(reading.format)));
+        out.write(csvHeader(columnsFor(reading.format, options)));
     }
     if (!reading.failure.empty()) {
         reportAbout(reading.path, reading.failure);
@@ -229,9 +240,9 @@ int runOneFile(const Options& options, OutputStream& out) {
         if (options.command == Command::Dump) {
             printBlock(out, reading);
         } else if (table) {
-            printTable(out, reading, *table, options.notANumber.value_or(""));
+            printTable(out, reading, *table, options);
         } else {
-            printTextReport(out, reading);
+            printTextReport(out, reading, options.parameters);
         }
     }
     if (!reading.failure.empty()) {
@@ -247,6 +258,7 @@ int runBatchCommand(const Options& options, OutputStream& out) {
     request.format = options.shared.format;
     request.table = tableOf(options).value_or(TableFormat::Csv);
     request.notANumber = options.notANumber.value_or("");
+    request.parameters = options.parameters;
     request.station = options.shared.choice.id;
     request.followLinks = options.followLinks;
     request.jobs = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());

@@ -636,4 +636,98 @@ inline auto read_directory(const std::filesystem::path& folder, std::optional<Fo
 
 }  // namespace vivezeru5
 
+// ==== The forecasters' parameters ==========================================
+// A station's parameters (CAPE of three parcels, shear, storm motion,
+// helicity, the composites, ...) with their outcomes and names, as the
+// companion computes them (vivezeru5_reading.h, "The forecasters'
+// parameters"). Values are NaN where they mean nothing.
+
+#include <array>
+
+namespace vivezeru5 {
+
+enum class ParameterOutcome : int {
+    computed = VIVEZERU5_PARAMETER_COMPUTED,
+    missing_level = VIVEZERU5_PARAMETER_MISSING_LEVEL,
+    no_lfc = VIVEZERU5_PARAMETER_NO_LFC,
+    no_effective_layer = VIVEZERU5_PARAMETER_NO_EFFECTIVE_LAYER,
+    layer_not_reached = VIVEZERU5_PARAMETER_LAYER_NOT_REACHED,
+    heights_reconstructed = VIVEZERU5_PARAMETER_HEIGHTS_RECONSTRUCTED,
+};
+
+// The flag ("layer_not_reached"; empty for a computed value) and the reason.
+inline std::string_view parameter_outcome_flag(ParameterOutcome outcome) noexcept {
+    return detail::text(vivezeru5_parameter_outcome_flag(static_cast<int>(outcome)));
+}
+inline std::string_view parameter_outcome_reason(ParameterOutcome outcome) noexcept {
+    return detail::text(vivezeru5_parameter_outcome_reason(static_cast<int>(outcome)));
+}
+
+// One parameter and why it is what it is.
+struct Parameter {
+    double value;
+    ParameterOutcome outcome;
+};
+
+// Every parameter of one sounding, in the companion's order.
+class Parameters {
+public:
+    static constexpr std::size_t count = VIVEZERU5_FORECAST_PARAMETER_COUNT;
+
+    // The key ("srh_0_1km_m2s2"), unit, label and description of parameter `index`.
+    static vivezeru5_value_name name(std::size_t index) noexcept {
+        vivezeru5_value_name found{};
+        vivezeru5_get_value_name(VIVEZERU5_FORECAST_PARAMETER_VALUES, static_cast<int>(index), &found);
+        return found;
+    }
+    // The index of the parameter whose key is `key`; empty for none.
+    static std::optional<std::size_t> index_of(const char* key) noexcept {
+        const int index = vivezeru5_value_index(VIVEZERU5_FORECAST_PARAMETER_VALUES, key);
+        return index >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(index)) : std::nullopt;
+    }
+
+    Parameter at(std::size_t index) const noexcept {
+        return {values_[index], static_cast<ParameterOutcome>(outcomes_[index])};
+    }
+    // The parameter of key `key`; empty for a key that names none.
+    std::optional<Parameter> operator[](const char* key) const noexcept {
+        const std::optional<std::size_t> index = index_of(key);
+        return index ? std::optional<Parameter>(at(*index)) : std::nullopt;
+    }
+
+private:
+    friend std::optional<Parameters> forecast_parameters(const Station& station) noexcept;
+    friend std::optional<Parameters> forecast_parameters(const vivezeru5_profile& profile) noexcept;
+    std::array<double, count> values_{};
+    std::array<int, count> outcomes_{};
+};
+
+// The parameters of a sounding station (its levels as the block holds them);
+// empty when memory ran out.
+inline std::optional<Parameters> forecast_parameters(const Station& station) noexcept {
+    const std::span<const float> values = station.values();
+    vivezeru5_station_view view{};
+    view.levels = static_cast<std::size_t>(vivezeru5_value_count(VIVEZERU5_STATION_VALUES));
+    view.level_count = station.level_count();
+    view.end = values.size();
+    Parameters parameters;
+    if (vivezeru5_station_forecast_parameters(values.data(), &view, parameters.values_.data(),
+                                              parameters.outcomes_.data()) == 0) {
+        return std::nullopt;
+    }
+    return parameters;
+}
+
+// The parameters of a profile given as arrays; empty when memory ran out.
+inline std::optional<Parameters> forecast_parameters(const vivezeru5_profile& profile) noexcept {
+    Parameters parameters;
+    if (vivezeru5_forecast_parameters(&profile, parameters.values_.data(), parameters.outcomes_.data()) == 0) {
+        return std::nullopt;
+    }
+    return parameters;
+}
+
+}  // namespace vivezeru5
+// ==== End of the forecasters' parameters ===================================
+
 #endif  // VIVEZERU5_HPP

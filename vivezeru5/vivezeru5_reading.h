@@ -680,6 +680,14 @@ VIVEZERU5_READING_API int vivezeru5_station_forecast_parameters(const float *sta
                                                                 double values[VIVEZERU5_FORECAST_PARAMETER_COUNT],
                                                                 int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]);
 
+/* The same for `level_count` levels as a block holds them (six floats a
+ * level, as vivezeru5_station_view.levels points to) and the station's
+ * latitude as the block holds it. */
+VIVEZERU5_READING_API int vivezeru5_levels_forecast_parameters(const float *levels, size_t level_count,
+                                                               float latitude,
+                                                               double values[VIVEZERU5_FORECAST_PARAMETER_COUNT],
+                                                               int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]);
+
 /*
  * Layers of a wind profile, for analysts who choose their own: `count`
  * heights (m) and wind components (m/s, u towards the east, v towards the

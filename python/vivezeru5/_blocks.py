@@ -105,16 +105,19 @@ class _Sequence:
 class _NetCDF:
     """A result written as netCDF through its `to_xarray()`."""
 
-    def to_netcdf(self, path, **options):
+    def to_netcdf(self, path, parameters: bool = False, **options):
         """Writes `to_xarray()` to a netCDF file, missing values as the fill value -9999.
 
         Parameters
         ----------
         path : path
+        parameters : bool, default False
+            With the forecasters' parameters, as ``to_xarray(parameters=True)``.
         **options
             Those of xarray's ``Dataset.to_netcdf``.
         """
-        return self.to_xarray().to_netcdf(path, **options)
+        dataset = self.to_xarray(parameters=True) if parameters else self.to_xarray()
+        return dataset.to_netcdf(path, **options)
 
 
 class _Tables(_NetCDF):
@@ -125,13 +128,16 @@ class _Tables(_NetCDF):
     def _soundings(self):
         return [self]
 
-    def to_dataframe(self):
+    def to_dataframe(self, parameters: bool = False):
         """One row per station (pandas): file, sounding, format, time (UTC),
         station_id, lon, lat, elevation, level_count, then the derived
         values as the stations hold them (NaN for a value that means nothing,
         unless read with honest=False) and, after them, one `<name>_flag`
-        column each (None when unflagged); for an Archive, then `problems`:
-        the file's problems, one per line ("" when it has none).
+        column each (None when unflagged); with parameters=True, then the
+        forecasters' parameters (`vivezeru5.calc`), NaN where not computed,
+        and a `<key>_flag` column each (None when computed); for an Archive,
+        then `problems`: the file's problems, one per line ("" when it has
+        none).
 
         Returns
         -------
@@ -139,7 +145,7 @@ class _Tables(_NetCDF):
             `attrs["units"]` gives each column's unit as pint's default
             registry reads it.
         """
-        return _frames.stations_frame(self._soundings(), problems=self._problems_column)
+        return _frames.stations_frame(self._soundings(), problems=self._problems_column, parameters=parameters)
 
     def levels_dataframe(self, pressure_levels: Optional[Sequence[float]] = None):
         """One row per level (pandas): file, sounding, station_id, level (0 is
@@ -160,7 +166,7 @@ class _Tables(_NetCDF):
         """
         return _frames.levels_frame(self._soundings(), pressure_levels)
 
-    def to_xarray(self, pressure_levels: Optional[Sequence[float]] = None):
+    def to_xarray(self, pressure_levels: Optional[Sequence[float]] = None, parameters: bool = False):
         """The stations as a CF discrete-sampling-geometry dataset (xarray).
 
         FeatureType profile: one profile per station, `station_id` and `time`
@@ -176,12 +182,16 @@ class _Tables(_NetCDF):
             Pressures (hPa) to put every profile on instead of its own levels:
             the level variables then have the dimensions (profile,
             pressure_hpa), interpolated as `levels_dataframe` says.
+        parameters : bool, default False
+            Add the forecasters' parameters as variables along `profile`, with
+            their units, long names and (where CF has one) standard names, and
+            an integer flag variable each.
 
         Returns
         -------
         xarray.Dataset
         """
-        return _datasets.profiles_dataset(self._soundings(), pressure_levels)
+        return _datasets.profiles_dataset(self._soundings(), pressure_levels, parameters=parameters)
 
     def profile_view(self):
         """The dataset of `to_xarray()` with the levels padded to (profile,

@@ -5,7 +5,7 @@ default registry reads them."""
 import math
 from typing import Optional, Sequence
 
-from . import _library, _pressure_levels, _schema
+from . import _library, _parameter_columns, _pressure_levels, _schema
 
 PROBLEMS_COLUMN = "problems"
 
@@ -137,18 +137,23 @@ def station_data(columns, numpy, pandas):
     return data
 
 
-def stations_frame(results, problems: bool = False):
+def stations_frame(results, problems: bool = False, parameters: bool = False):
     """One row per station of the sounding results, in file order; with
-    `problems`, a last column of each file's problems, one per line."""
+    `parameters`, the forecasters' parameters and their flags after the
+    derived values; with `problems`, a last column of each file's problems,
+    one per line."""
     import numpy
 
     pandas = pandas_module()
     columns = Columns(results)
     data = station_data(columns, numpy, pandas)
+    if parameters:
+        data.update(_parameter_columns.frame_columns(columns, numpy))
     if problems:
         data[PROBLEMS_COLUMN] = numpy.array(columns.problems, dtype=object)
     frame = pandas.DataFrame(data)
-    frame.attrs["units"] = {**_position_units(), **_schema.derived_units()}
+    frame.attrs["units"] = {**_position_units(), **_schema.derived_units(),
+                            **(_parameter_columns.pint_units() if parameters else {})}
     return frame
 
 

@@ -40,13 +40,14 @@ class Problems(NamedTuple):
     skipped: List[Skipped]
 
 
-def _meta(levels: bool):
-    return levels_frame([]) if levels else stations_frame([], problems=True)
+def _meta(levels: bool, parameters: bool):
+    return levels_frame([]) if levels else stations_frame([], problems=True, parameters=parameters)
 
 
-def _partition(files, format: Optional[str], missing: Optional[float], honest: bool, errors: str, levels: bool):
+def _partition(files, format: Optional[str], missing: Optional[float], honest: bool, errors: str, levels: bool,
+               parameters: bool):
     archive = read_archive_files(files, format, missing, honest, 1, errors)
-    frame = archive.levels_dataframe() if levels else archive.to_dataframe()
+    frame = archive.levels_dataframe() if levels else archive.to_dataframe(parameters=parameters)
     return frame, Problems(archive.problems, archive.skipped)
 
 
@@ -65,6 +66,7 @@ def read_archive(
     errors: str = "raise",
     return_problems: bool = False,
     levels: bool = False,
+    parameters: bool = False,
 ):
     """A Dask dataframe with one row per station of every sounding file
     named, or with levels=True one row per level.
@@ -91,6 +93,9 @@ def read_archive(
         Rows and columns of ``vivezeru5.read_many(...).levels_dataframe()``
         (no `problems` column: ask for them with return_problems=True), the
         files partitioned as for the stations.
+    parameters : bool, default False
+        The stations' rows with the forecasters' parameters and their flags,
+        as ``Archive.to_dataframe(parameters=True)`` has them.
 
     Returns
     -------
@@ -103,8 +108,9 @@ def read_archive(
     files = expand_paths(paths_or_glob)
     groups = [files[start:start + files_per_partition] for start in range(0, len(files), files_per_partition)]
     task = dask.delayed(_partition, pure=False, nout=2)  # the files may change between computations
-    parts = [task(group, format, missing, honest, errors, levels) for group in groups]
-    frame = dask.dataframe.from_delayed([frame for frame, _ in parts], meta=_meta(levels), verify_meta=False)
+    parts = [task(group, format, missing, honest, errors, levels, parameters) for group in groups]
+    frame = dask.dataframe.from_delayed([frame for frame, _ in parts], meta=_meta(levels, parameters),
+                                        verify_meta=False)
     if not return_problems:
         return frame
     return frame, dask.delayed(_gathered, pure=False)([report for _, report in parts])

@@ -4,7 +4,8 @@
 # The strictest warnings a consumer may build the header with.
 set(VIVEZERU5_CXX_CONSUMER_WARNINGS -Wall -Wextra -Wconversion -Wsign-conversion -Wold-style-cast -Wpedantic -Werror)
 
-add_executable(vivezeru5_cxx_tests ${CMAKE_CURRENT_LIST_DIR}/cxx_interface_test.cpp)
+add_executable(vivezeru5_cxx_tests ${CMAKE_CURRENT_LIST_DIR}/cxx_interface_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cxx_parameters_test.cpp)
 target_link_libraries(vivezeru5_cxx_tests PRIVATE vivezeru5::cxx GTest::gtest_main)
 target_compile_definitions(vivezeru5_cxx_tests PRIVATE
   VIVEZERU5_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
