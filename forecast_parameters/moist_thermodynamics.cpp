@@ -1,6 +1,7 @@
 #include "forecast_parameters/moist_thermodynamics.h"
 
 #include <cmath>
+#include <limits>
 
 #include "forecast_parameters/thermo_constants.h"
 
@@ -75,7 +76,9 @@ CondensationLevel liftingCondensationLevel(double temperatureK, double dewpointK
         const double slope =
             (kBoltonVapourOffsetC * kBoltonVapourSlope / (denominator * denominator) - kPoissonExponent * dryK) / pressure;
         const double step = residual / slope;
-        pressure -= step;
+        const double next = pressure - step;
+        // Newton may overshoot above the top of the atmosphere from a very dry start.
+        pressure = next > 0.0 ? next : 0.5 * pressure;
         if (std::fabs(step) < 1e-6)
             break;
     }
@@ -104,6 +107,8 @@ double pseudoAdiabatStepK(double temperatureK, double slopeK, double pressureHpa
 
 double followPseudoAdiabatLogK(double temperatureK, double fromLogHpa, double toLogHpa) {
     const double span = toLogHpa - fromLogHpa;
+    if (!(std::fabs(span) <= kLongestPseudoAdiabatSpan))
+        return std::numeric_limits<double>::quiet_NaN();
     const int steps = static_cast<int>(std::ceil(std::fabs(span) / kLargestPseudoAdiabatStep));
     if (steps == 0)
         return temperatureK;

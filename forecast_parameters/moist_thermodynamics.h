@@ -56,6 +56,10 @@ double pseudoAdiabatStepK(double temperatureK, double slopeK, double pressureHpa
 // agrees with a fine integration to better than 0.01 K down to 100 hPa.
 inline constexpr double kLargestPseudoAdiabatStep = 0.1;
 
+// The longest span in ln p a pseudo-adiabat is followed (from 1100 hPa to
+// 10^-5 hPa); beyond it, or for a NaN end, the temperature is NaN.
+inline constexpr double kLongestPseudoAdiabatSpan = 20.0;
+
 // The temperature (K) at `toHpa` of saturated air at (`temperatureK`,
 // `fromHpa`) following the pseudo-adiabat up or down: fourth-order
 // Runge-Kutta in ln p with steps of at most kLargestPseudoAdiabatStep.

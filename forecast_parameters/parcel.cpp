@@ -116,7 +116,8 @@ class MoistPath {
 public:
     MoistPath(double lclLog, double lclK, double endLog) {
         const double span = lclLog - endLog;
-        const int steps = span > 0.0 ? static_cast<int>(std::ceil(span / kLargestPseudoAdiabatStep)) : 0;
+        const double wanted = span > 0.0 ? std::ceil(span / kLargestPseudoAdiabatStep) : 0.0;
+        const int steps = static_cast<int>(std::min(wanted, static_cast<double>(kNodes - 1)));
         count_ = static_cast<std::size_t>(steps) + 1;
         const double step = steps > 0 ? -span / steps : 0.0;
         const double halfStepFactor = std::exp(0.5 * step);
@@ -236,7 +237,7 @@ LiftTrace traceLift(const Profile& profile, const ParcelStart& start, Stop stop)
         for (int iteration = 0; iteration < 6; ++iteration) {
             guess = lowLog + low / (low - high) * (highLog - lowLog);
             const double value = buoyancyAt(parcelAt(guess), {guess, levels.size(), segment});
-            if (std::fabs(value) < 1e-4)
+            if (std::fabs(value) < 1e-3)
                 break;
             if ((value > 0.0) == (low > 0.0)) {
                 lowLog = guess;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "forecast_parameters/block_levels.h"
@@ -273,6 +274,48 @@ TEST(ForecastParameters, EmptyAndNullColumnsAreMissingInput) {
     for (const ParameterValue& value : values) {
         EXPECT_TRUE(std::isnan(value.value));
         EXPECT_EQ(value.outcome, ParameterOutcome::MissingInput);
+    }
+}
+
+TEST(ForecastParameters, AnyArraysGiveSignedEnergiesAndBoundedOutcomes) {
+    // Soundings with values drawn anywhere, plausible or not, NaN among
+    // them: CAPE and DCAPE never negative, CIN never positive, every outcome
+    // one of the six.
+    std::mt19937 draw(37);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto spoilt = [&](double value) {
+        const double u = unit(draw);
+        return u < 0.05 ? kNaN : u < 0.08 ? -9998.0 : u < 0.1 ? 1e6 * (unit(draw) - 0.5) : value;
+    };
+    for (int sounding = 0; sounding < 300; ++sounding) {
+        Sounding s;
+        const std::size_t levels = static_cast<std::size_t>(unit(draw) * 60.0);
+        double pressure = 850.0 + 200.0 * unit(draw), height = 3000.0 * unit(draw) - 500.0;
+        double temperature = 60.0 * unit(draw) - 20.0;
+        for (std::size_t i = 0; i < levels; ++i) {
+            s.pressure.push_back(spoilt(pressure));
+            s.height.push_back(spoilt(height));
+            s.temperature.push_back(spoilt(temperature));
+            s.dewpoint.push_back(spoilt(temperature - 30.0 * unit(draw)));
+            s.direction.push_back(spoilt(360.0 * unit(draw)));
+            s.speed.push_back(spoilt(40.0 * unit(draw)));
+            const double step = 5.0 + 60.0 * unit(draw);
+            height += step * 9.0;
+            temperature -= step * 0.09 * unit(draw) * 2.0;
+            pressure -= step * pressure / 1000.0;
+        }
+        s.latitude = 180.0 * unit(draw) - 90.0;
+        const ParameterSet values = computeParameters(s.arrays());
+        for (Parameter p : {Parameter::SbCape, Parameter::MlCape, Parameter::MuCape, Parameter::Dcape,
+                            Parameter::SbCape3km}) {
+            EXPECT_FALSE(at(values, p).value < 0.0) << sounding;
+        }
+        for (Parameter p : {Parameter::SbCin, Parameter::MlCin, Parameter::MuCin}) {
+            EXPECT_FALSE(at(values, p).value > 0.0) << sounding;
+        }
+        for (const ParameterValue& value : values) {
+            EXPECT_LE(static_cast<int>(value.outcome), static_cast<int>(ParameterOutcome::HeightsReconstructed));
+        }
     }
 }
 
