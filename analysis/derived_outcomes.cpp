@@ -39,7 +39,7 @@ std::array<bool, kDerivedValues> missingInputs(const StepOutcomes& steps) {
     for (const int slot : {VIVEZERU5_LCL_PRESSURE, VIVEZERU5_LCL_TEMPERATURE, VIVEZERU5_LCL_HEIGHT,
                            VIVEZERU5_LFC_PRESSURE, VIVEZERU5_LFC_TEMPERATURE, VIVEZERU5_LFC_HEIGHT,
                            VIVEZERU5_EL_PRESSURE, VIVEZERU5_CAPE, VIVEZERU5_CIN, VIVEZERU5_BULK_RICHARDSON}) {
-        missing[slot] = parcel;
+        missing[static_cast<std::size_t>(slot)] = parcel;
     }
     const ParcelMissingInputs& levels = steps.parcel.missing;
     missing[VIVEZERU5_LCL_HEIGHT] = missing[VIVEZERU5_LCL_HEIGHT] || levels.lclHeight;
@@ -108,11 +108,11 @@ Outcome outcomeOfNumber(int slot, const SoundingStation& station, const StepOutc
         case VIVEZERU5_FREEZING_PRESSURE:
             return s.freezing.upperLevel < 0 ? Outcome::NotReached : Outcome::Computed;
         case VIVEZERU5_SHOWALTER_INDEX:
-            return parcelDisagrees(station.showalterIndex, parcelIndices[VIVEZERU5_PARCEL_SHOWALTER_INDEX])
+            return parcelDisagrees(station.showalterIndex, parcelIndices[kShowalterParcelIndex])
                        ? Outcome::ParcelDisagrees
                        : Outcome::Computed;
         case VIVEZERU5_LIFTED_INDEX:
-            return parcelDisagrees(station.liftedIndex, parcelIndices[VIVEZERU5_PARCEL_LIFTED_INDEX])
+            return parcelDisagrees(station.liftedIndex, parcelIndices[kSurfaceParcelIndex])
                        ? Outcome::ParcelDisagrees
                        : Outcome::Computed;
         case VIVEZERU5_K_INDEX:
@@ -142,14 +142,14 @@ void inheritFlags(StationOutcomes& outcomes) {
     const Outcome lcl = isFlagged(outcomes[VIVEZERU5_LCL_PRESSURE]) ? outcomes[VIVEZERU5_LCL_PRESSURE]
                                                                    : outcomes[VIVEZERU5_LCL_TEMPERATURE];
     for (int slot = VIVEZERU5_LFC_PRESSURE; slot <= VIVEZERU5_BULK_RICHARDSON; ++slot) {
-        if (isFlagged(lcl) && !isFlagged(outcomes[slot])) {
-            outcomes[slot] = lcl;
+        if (isFlagged(lcl) && !isFlagged(outcomes[static_cast<std::size_t>(slot)])) {
+            outcomes[static_cast<std::size_t>(slot)] = lcl;
         }
     }
     if (outcomes[VIVEZERU5_LFC_PRESSURE] == Outcome::LfcBelowLcl) {
         for (const int slot : {VIVEZERU5_CAPE, VIVEZERU5_CIN}) {
-            if (!isFlagged(outcomes[slot])) {
-                outcomes[slot] = Outcome::LfcBelowLcl;
+            if (!isFlagged(outcomes[static_cast<std::size_t>(slot)])) {
+                outcomes[static_cast<std::size_t>(slot)] = Outcome::LfcBelowLcl;
             }
         }
     }
@@ -158,8 +158,8 @@ void inheritFlags(StationOutcomes& outcomes) {
     Outcome& ratio = outcomes[VIVEZERU5_BULK_RICHARDSON];
     if (ratio != Outcome::NotANumber && ratio != Outcome::NotReached) {
         for (const int source : {VIVEZERU5_CAPE, VIVEZERU5_MEAN_WIND_SPEED}) {
-            if (isFlagged(outcomes[source]) && (!isFlagged(ratio) || outcomes[source] < ratio)) {
-                ratio = outcomes[source];
+            if (isFlagged(outcomes[static_cast<std::size_t>(source)]) && (!isFlagged(ratio) || outcomes[static_cast<std::size_t>(source)] < ratio)) {
+                ratio = outcomes[static_cast<std::size_t>(source)];
             }
         }
     }
@@ -173,13 +173,13 @@ StationOutcomes classifyDerivedValues(const SoundingStation& station, const Step
     const std::array<float, kDerivedValues> values = derivedValuesOf(station);
     for (int slot = 0; slot < kDerivedValues; ++slot) {
         if (isIndexOfStandardLevels(slot) && !steps.standard.indicesFormed) {
-            outcomes[slot] = Outcome::NotReached;
-        } else if (missing[slot]) {
-            outcomes[slot] = Outcome::MissingLevel;
-        } else if (std::isnan(values[slot])) {
-            outcomes[slot] = Outcome::NotANumber;
+            outcomes[static_cast<std::size_t>(slot)] = Outcome::NotReached;
+        } else if (missing[static_cast<std::size_t>(slot)]) {
+            outcomes[static_cast<std::size_t>(slot)] = Outcome::MissingLevel;
+        } else if (std::isnan(values[static_cast<std::size_t>(slot)])) {
+            outcomes[static_cast<std::size_t>(slot)] = Outcome::NotANumber;
         } else {
-            outcomes[slot] = outcomeOfNumber(slot, station, steps);
+            outcomes[static_cast<std::size_t>(slot)] = outcomeOfNumber(slot, station, steps);
         }
     }
     inheritFlags(outcomes);

@@ -4,7 +4,7 @@ namespace vivezeru5 {
 
 DirectionSines::DirectionSines() {
     for (int tenths = 0; tenths < kTenths; ++tenths) {
-        sines_[tenths] = direct(static_cast<float>(tenths) / 10.0f);
+        sines_[static_cast<std::size_t>(tenths)] = direct(static_cast<float>(tenths) / 10.0f);
     }
 }
 

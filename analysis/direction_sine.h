@@ -26,7 +26,7 @@ public:
             // The float a reader gives for a direction written with one decimal.
             const float tabulated = static_cast<float>(tenths) / 10.0f;
             if (tabulated == direction) {
-                return sines_[tenths];
+                return sines_[static_cast<std::size_t>(tenths)];
             }
         }
         return direct(direction);

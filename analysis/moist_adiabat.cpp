@@ -92,20 +92,20 @@ const TrialTree& trialTree() {
         float step = kFirstStep;
         for (int depthStart = 0; depthStart < kTrialCount; depthStart = colderTrial(depthStart)) {
             for (int trial = depthStart; trial < colderTrial(depthStart); ++trial) {
-                const double kelvin = trials[trial].kelvin;
-                trials[trial].vapor = trialVaporPressure(trials[trial].kelvin);
-                const PathWarmest own{trials[trial].kelvin, trials[trial].vapor};
-                const PathWarmest above = trial == 0 ? own : built.warmestOnPath[(trial - 1) / 2];
-                built.warmestOnPath[trial] = own.kelvin > above.kelvin ? own : above;
+                const double kelvin = trials[static_cast<std::size_t>(trial)].kelvin;
+                trials[static_cast<std::size_t>(trial)].vapor = trialVaporPressure(trials[static_cast<std::size_t>(trial)].kelvin);
+                const PathWarmest own{trials[static_cast<std::size_t>(trial)].kelvin, trials[static_cast<std::size_t>(trial)].vapor};
+                const PathWarmest above = trial == 0 ? own : built.warmestOnPath[static_cast<std::size_t>((trial - 1) / 2)];
+                built.warmestOnPath[static_cast<std::size_t>(trial)] = own.kelvin > above.kelvin ? own : above;
                 if (warmerTrial(trial) < kTrialCount) {
-                    trials[colderTrial(trial)].kelvin = roundToFloat(kelvin - step);
-                    trials[warmerTrial(trial)].kelvin = roundToFloat(kelvin + step);
+                    trials[static_cast<std::size_t>(colderTrial(trial))].kelvin = roundToFloat(kelvin - step);
+                    trials[static_cast<std::size_t>(warmerTrial(trial))].kelvin = roundToFloat(kelvin + step);
                 } else {
                     // The deepest tries: their last adjustment, by the step
                     // halved once more, gives the result.
                     const int leaf = 2 * (trial - depthStart);
-                    built.leafKelvin[leaf] = roundToFloat(kelvin - step);
-                    built.leafKelvin[leaf + 1] = roundToFloat(kelvin + step);
+                    built.leafKelvin[static_cast<std::size_t>(leaf)] = roundToFloat(kelvin - step);
+                    built.leafKelvin[static_cast<std::size_t>(leaf + 1)] = roundToFloat(kelvin + step);
                 }
             }
             step = step / 2;
@@ -305,7 +305,7 @@ std::optional<float> walkTowards(int leaf, const Search& search) {
 #pragma GCC unroll 12
 #endif
     for (int depth = 0; depth < kMaxTries; ++depth) {
-        const Trial& trial = tree[index];
+        const Trial& trial = tree[static_cast<std::size_t>(index)];
         if (trial.kelvin > ceiling) {
             return std::nullopt;
         }
@@ -323,7 +323,7 @@ std::optional<float> walkTowards(int leaf, const Search& search) {
         index = colderTrial(index) + static_cast<int>((path >> (kMaxTries - 1)) & 1u);
         path <<= 1;
     }
-    const double t = tree[(index - 1) / 2].kelvin;
+    const double t = tree[static_cast<std::size_t>((index - 1) / 2)].kelvin;
     const double step = kFirstStep / (1 << (kMaxTries - 1));
     return roundToFloat(turn == kWarmer ? t + step : t - step);
 }
@@ -394,7 +394,7 @@ constexpr unsigned kColdestPosition = 0;        // before the coldest trial: say
 constexpr unsigned kWarmestPosition = kLeafCount;  // after the warmest trial: says colder
 
 bool guardsHold(unsigned leaf, const Search& search, const TrialTree& tree) {
-    const float warmestVapor = tree.warmestOnPath[tree.deepestTowards[leaf]].vapor;
+    const float warmestVapor = tree.warmestOnPath[static_cast<std::size_t>(tree.deepestTowards[leaf])].vapor;
     return search.thetaE > 0 && search.thetaE < 1000 && search.pressure > 1 && search.pressure < 2000 &&
            search.pressure >= 2 * static_cast<double>(warmestVapor);
 }
@@ -406,13 +406,13 @@ inline int turnAtPosition(unsigned position, const Search& search, const TrialTr
     if (position == kWarmestPosition) {
         return kColder;
     }
-    return search.turnAt(tree.trials[tree.trialAt[position]]);
+    return search.turnAt(tree.trials[static_cast<std::size_t>(tree.trialAt[position])]);
 }
 
 // The search's result when it stops at `trial` (or ends below it, at
 // `kelvin`): nothing when a trial on its way passes the ceiling.
 Bracketed endingPast(int trial, float kelvin, const Search& search, const TrialTree& tree) {
-    if (tree.warmestOnPath[trial].kelvin > search.ceiling) {
+    if (tree.warmestOnPath[static_cast<std::size_t>(trial)].kelvin > search.ceiling) {
         return {BracketEnd::PastCeiling, 0};
     }
     return {BracketEnd::Kelvin, kelvin};
@@ -421,7 +421,7 @@ Bracketed endingPast(int trial, float kelvin, const Search& search, const TrialT
 // The search's result when it stops at the trial at `position`, which accepts.
 Bracketed acceptedAt(unsigned position, const Search& search, const TrialTree& tree) {
     const int trial = tree.trialAt[position];
-    return endingPast(trial, tree.trials[trial].kelvin, search, tree);
+    return endingPast(trial, tree.trials[static_cast<std::size_t>(trial)].kelvin, search, tree);
 }
 
 // Moves of the bracket, one leaf each, before the walk takes over.

@@ -90,7 +90,7 @@ double rootNear(double start, double pressure, double exner, double thetaE) {
 EstimateTable computeEstimateTable() {
     std::array<double, kExnerCount> pressures{};
     for (int row = 0; row < kExnerCount; ++row) {
-        pressures[row] =
+        pressures[static_cast<std::size_t>(row)] =
             1000 / maths::pow(kExnerFirst + row * kExnerSpacing, 1 / kEquivalentPotentialTemperatureExponent);
     }
     EstimateTable table{};
@@ -99,13 +99,13 @@ EstimateTable computeEstimateTable() {
         for (int row = 0; row < kExnerCount; ++row) {
             double start = thetaE / kExnerFirst;
             if (row >= 3) {
-                start = 3.0 * table[row - 1][column] - 3.0 * table[row - 2][column] + table[row - 3][column];
+                start = 3.0 * table[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)] - 3.0 * table[static_cast<std::size_t>(row - 2)][static_cast<std::size_t>(column)] + table[static_cast<std::size_t>(row - 3)][static_cast<std::size_t>(column)];
             } else if (row >= 1) {
-                start = table[row - 1][column];
+                start = table[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)];
             }
             const double exner = kExnerFirst + row * kExnerSpacing;
             start = std::clamp(start, kColdestMoistTrialBound, kWarmestMoistTrialBound);
-            table[row][column] = static_cast<float>(rootNear(start, pressures[row], exner, thetaE));
+            table[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = static_cast<float>(rootNear(start, pressures[static_cast<std::size_t>(row)], exner, thetaE));
         }
     }
     return table;
@@ -118,7 +118,7 @@ const EstimateTable& estimateTable() {
 
 // The table's row `row` interpolated at θE's place between its columns.
 double atColumnPosition(const std::array<float, kThetaECount>& row, const AxisPosition& column) {
-    const float* below = &row[column.lower];
+    const float* below = &row[static_cast<std::size_t>(column.lower)];
     return below[0] + column.fraction * (static_cast<double>(below[1]) - below[0]);
 }
 
@@ -132,7 +132,7 @@ MoistAdiabatEstimate::MoistAdiabatEstimate(float thetaE) {
     const EstimateTable& table = estimateTable();
     const AxisPosition column = columnOf(thetaE);
     for (int row = 0; row < kRows; ++row) {
-        column_[row] = atColumnPosition(table[row], column);
+        column_[static_cast<std::size_t>(row)] = atColumnPosition(table[static_cast<std::size_t>(row)], column);
     }
 }
 
@@ -141,8 +141,8 @@ double estimateMoistAdiabatKelvin(double exner, float thetaE) {
     const double rowPosition = (exner - kExnerFirst) * (1 / kExnerSpacing);
     const AxisPosition row = heldOnAxis(rowPosition, kExnerCount);
     const AxisPosition column = columnOf(thetaE);
-    const double lowerRow = atColumnPosition(table[row.lower], column);
-    const double upperRow = atColumnPosition(table[row.lower + 1], column);
+    const double lowerRow = atColumnPosition(table[static_cast<std::size_t>(row.lower)], column);
+    const double upperRow = atColumnPosition(table[static_cast<std::size_t>(row.lower + 1)], column);
     return lowerRow + row.fraction * (upperRow - lowerRow);
 }
 

@@ -52,8 +52,8 @@ public:
 
     double kelvinAt(double exner) const {
         const AxisPosition row = heldOnAxis((exner - kFirstExner) * (1 / kExnerSpacing), kRows);
-        const double lowerRow = column_[row.lower];
-        return lowerRow + row.fraction * (column_[row.lower + 1] - lowerRow);
+        const double lowerRow = column_[static_cast<std::size_t>(row.lower)];
+        return lowerRow + row.fraction * (column_[static_cast<std::size_t>(row.lower + 1)] - lowerRow);
     }
 
 private:

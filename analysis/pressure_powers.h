@@ -21,7 +21,7 @@ public:
     template <typename Function>
     explicit WholePressureTable(Function function) {
         for (int hectopascals = 1; hectopascals < kCount; ++hectopascals) {
-            values_[hectopascals] = function(static_cast<float>(hectopascals));
+            values_[static_cast<std::size_t>(hectopascals)] = function(static_cast<float>(hectopascals));
         }
     }
 
@@ -32,7 +32,7 @@ public:
         if (pressure >= 1 && pressure < kCount) {
             const int hectopascals = static_cast<int>(pressure);
             if (static_cast<float>(hectopascals) == pressure) {
-                return values_[hectopascals];
+                return values_[static_cast<std::size_t>(hectopascals)];
             }
         }
         return function(pressure);

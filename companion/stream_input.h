@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "companion/reading_problems.h"
 #include "readers/data_source.h"
@@ -18,12 +19,16 @@ class StreamInput {
 public:
     // `read` returns how many bytes it put in the buffer, 0 at the end of the
     // stream, or a negative number when reading failed.
-    StreamInput(vivezeru5_chunk_reader read, void* context) : read_(read), context_(context) {}
+    // `size` is the stream's size in bytes when it is known (a file), or -1.
+    StreamInput(vivezeru5_chunk_reader read, void* context, std::int64_t size = -1)
+        : read_(read), context_(context), size_(size) {}
 
     // The stream for recognition: its head, kept, and no more than kHeadLimit bytes.
-    DataSource head() { return DataSource::stream(&StreamInput::readHead, this); }
+    DataSource head() { return DataSource::stream(&StreamInput::readHead, this, size_); }
     // The stream for the reader: the head again, then the rest.
-    DataSource whole() { return DataSource::stream(&StreamInput::readWhole, this); }
+    DataSource whole() { return DataSource::stream(&StreamInput::readWhole, this, size_); }
+    // What recognition has read of the head so far.
+    std::string_view headRead() const { return head_; }
 
     // The text left unread from byte `offset` of the stream on, when the
     // window still holds that byte.
@@ -44,6 +49,7 @@ private:
 
     vivezeru5_chunk_reader read_;
     void* context_;
+    std::int64_t size_;
     bool failed_ = false;
     int error_ = 0;
     bool atEnd_ = false;

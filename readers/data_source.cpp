@@ -105,6 +105,8 @@ DataInput::DataInput(const DataSource& source, Mode mode) {
         knownSize_ = regularFileSize(file_);
     } else if (bytes_ != nullptr) {
         knownSize_ = static_cast<std::int64_t>(size_);
+    } else if (stream_ != nullptr && source.streamSize >= 0) {
+        knownSize_ = source.streamSize;
     }
     if (!isOpen() && errno == 0) {
         errno = ENOENT;  // a null path

@@ -31,6 +31,7 @@ struct DataSource {
     std::size_t size = 0;                  // Memory: the number of bytes
     ChunkReader readChunk = nullptr;       // Stream: read once, in chunks, never sought
     void* streamContext = nullptr;         // Stream: readChunk's context
+    std::int64_t streamSize = -1;          // Stream: its size in bytes when known (a file read as a stream)
 
     static DataSource hostPath(const char* path) { return {Kind::HostPath, path, nullptr, nullptr, 0}; }
     static DataSource utf8Path(const char* path) { return {Kind::Utf8Path, path, nullptr, nullptr, 0}; }
@@ -38,8 +39,8 @@ struct DataSource {
     static DataSource memory(const void* bytes, std::size_t size) {
         return {Kind::Memory, nullptr, nullptr, static_cast<const unsigned char*>(bytes), size};
     }
-    static DataSource stream(ChunkReader readChunk, void* context) {
-        return {Kind::Stream, nullptr, nullptr, nullptr, 0, readChunk, context};
+    static DataSource stream(ChunkReader readChunk, void* context, std::int64_t size = -1) {
+        return {Kind::Stream, nullptr, nullptr, nullptr, 0, readChunk, context, size};
     }
 };
 

@@ -179,7 +179,7 @@ inline constexpr int kGroupsAtOnce = 64;
 template <int kPerGroup, typename Value, typename Store>
 std::int64_t readGroups(TokenScanner& scanner, std::int64_t groups, Store store) {
     using namespace grouped_reading;
-    Value values[kGroupsAtOnce * kPerGroup];
+    Value values[static_cast<std::size_t>(kGroupsAtOnce * kPerGroup)];
     std::int64_t converted = 0;
     for (std::int64_t group = 0; group < groups;) {
         const int batch = groups - group < kGroupsAtOnce ? static_cast<int>(groups - group) : kGroupsAtOnce;

@@ -208,8 +208,9 @@ vivezeru5_cli_case(batch_output_attached   0 batch --json -o${VIVEZERU5_CLI_SCRA
 vivezeru5_cli_case(dump_after_double_dash  0 dump -q -- examples/sounding_type5.txt SAME_AS dump_type5)
 
 # Directories reached through a link: skipped and counted, or walked with
-# --follow-links, where a link back up the tree is reported and not walked.
-# A file name in Latin-1 is written with U+FFFD for its byte E9. The tree is
+# --follow-links, where a link back up the tree is reported and not walked,
+# and so is the link `linked` to plain/, whose file is read once, by its own
+# path: the rows are those of batch_links_skipped. A file name in Latin-1 is written with U+FFFD for its byte E9. The tree is
 # made at test time (make_linked_tree.cmake).
 add_test(NAME cli.make_linked_tree
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DTREE=${VIVEZERU5_CLI_SCRATCH}/linked_tree

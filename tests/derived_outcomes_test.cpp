@@ -270,8 +270,8 @@ TEST(DerivedOutcomes, StableSoundingHasCapeZeroAsAValue) {
 // at 500 hPa worked by hand above: -8.5 - (-4.50) and -8.5 - (-9.42) K.
 TEST(DerivedOutcomes, ParcelIndicesOfTheWorkedSounding) {
     const ParcelIndices indices = findingsOf(workedSounding()).parcelIndices;
-    EXPECT_NEAR(indices.values[VIVEZERU5_PARCEL_LIFTED_INDEX], -4.00, 0.01);
-    EXPECT_NEAR(indices.values[VIVEZERU5_PARCEL_SHOWALTER_INDEX], 0.92, 0.01);
+    EXPECT_NEAR(indices.values[kSurfaceParcelIndex], -4.00, 0.01);
+    EXPECT_NEAR(indices.values[kShowalterParcelIndex], 0.92, 0.01);
 }
 
 // A single level: no freezing level, no LCL height, no level above the LCL.

@@ -8,16 +8,17 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <new>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
-#include "directory_walk.h"
 #include "file_reading.h"
 #include "station_choice.h"
 #include "station_rows.h"
 #include "utf8_paths.h"
-#include "wildcard_pattern.h"
+#include "vivezeru5/vivezeru5_reading.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -40,61 +41,93 @@ struct FileResult {
 
 // A file to read, or what the walk found instead of one.
 struct Input {
+    enum class Kind {
+        File,     // to be read
+        Skipped,  // a link the walk does not follow: counted; `message` says why, or is empty for
+                  // a folder link without --follow-links
+        Failure,  // a folder that cannot be listed: `message` says why
+    };
     std::string path;
-    bool walked = false;  // found in a directory walk, not named
-    WalkedEntry::Kind kind = WalkedEntry::Kind::File;
-    std::string message;  // see WalkedEntry
+    bool walked = false;  // found in a folder walk or by a pattern, not named
+    Kind kind = Kind::File;
+    std::string message;
 };
 
 constexpr const char* kLinkedDirectoryReason = "a directory reached through a symbolic link (--follow-links walks it)";
 
-// The pattern as it is matched against a path written with '/': on Windows a
-// backslash is a separator there too, as in the paths the user types.
-std::string patternWithSlashes(std::string pattern) {
-#if defined(_WIN32)
-    std::replace(pattern.begin(), pattern.end(), '\\', '/');
-#endif
-    return pattern;
+bool holdsWildcard(const std::string& argument) { return argument.find_first_of("*?[") != std::string::npos; }
+
+// The entries of the companion's walk of `root` (a folder, or a pattern):
+// the files it reads, the links it names and the folders it cannot list.
+std::vector<Input> walkedInputs(const std::string& root, const BatchRequest& request) {
+    std::vector<const char*> include;
+    std::vector<const char*> exclude;
+    for (const std::string& pattern : request.include) {
+        include.push_back(pattern.c_str());
+    }
+    for (const std::string& pattern : request.exclude) {
+        exclude.push_back(pattern.c_str());
+    }
+    const vivezeru5_walk_options options{include.data(), include.size(), exclude.data(), exclude.size(),
+                                         request.followLinks ? 0u : VIVEZERU5_WALK_NO_FOLDER_LINKS};
+    const std::unique_ptr<vivezeru5_walk, decltype(&vivezeru5_walk_free)> walk(
+        vivezeru5_walk_archive(root.c_str(), &options), &vivezeru5_walk_free);
+    if (!walk) {
+        throw std::bad_alloc();
+    }
+    std::vector<Input> inputs;
+    for (std::size_t index = 0; index < vivezeru5_walk_count(walk.get()); ++index) {
+        Input input{vivezeru5_walk_path(walk.get(), index), true, Input::Kind::File, ""};
+        switch (vivezeru5_walk_kind(walk.get(), index)) {
+            case VIVEZERU5_WALK_FOUND:
+            case VIVEZERU5_WALK_NAMED:
+                break;
+            case VIVEZERU5_WALK_LINK_NOT_FOLLOWED:
+                input.kind = Input::Kind::Skipped;
+                break;
+            case VIVEZERU5_WALK_FAILURE:
+                input.kind = Input::Kind::Failure;
+                input.message = vivezeru5_walk_reason(walk.get(), index);
+                break;
+            default:
+                input.kind = Input::Kind::Skipped;
+                input.message = vivezeru5_walk_reason(walk.get(), index);
+                break;
+        }
+        inputs.push_back(std::move(input));
+    }
+    return inputs;
 }
 
-// Whether `pattern` matches the file's name or its path below the walked directory.
-bool matchesPattern(const std::string& pattern, const std::filesystem::path& file, const std::filesystem::path& below) {
-    const std::string slashed = patternWithSlashes(pattern);
-    return matchesWildcard(slashed, utf8FromPath(file.filename())) ||
-           matchesWildcard(slashed, genericUtf8FromPath(below));
+// Whether `path` is the table's file or the list of skipped files, which are never read.
+bool isOutput(const BatchRequest& request, const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto same = [&](const std::optional<std::string>& output) {
+        return output && fs::equivalent(pathFromUtf8(path), pathFromUtf8(*output), error);
+    };
+    return same(request.outputPath) || same(request.skippedPath);
 }
 
-// A walked file is read when it matches an --include pattern (or none is
-// given) and no --exclude pattern.
-bool isSelected(const BatchRequest& request, const std::filesystem::path& file, const std::filesystem::path& below) {
-    const auto matches = [&](const std::string& pattern) { return matchesPattern(pattern, file, below); };
-    const bool included = request.include.empty() || std::any_of(request.include.begin(), request.include.end(), matches);
-    return included && std::none_of(request.exclude.begin(), request.exclude.end(), matches);
-}
-
-// The files named, with the files under each named directory (see
-// walkDirectory), passing over the files the table and the list of skipped
-// files are being written to.
+// The files named, with the files of each named folder or pattern as the
+// companion's walk gives them, passing over the files the table and the
+// list of skipped files are being written to.
 std::vector<Input> collectInputs(const BatchRequest& request) {
     namespace fs = std::filesystem;
-    const std::optional<std::string>& output = request.outputPath;
-    WalkRules rules;
-    rules.followLinks = request.followLinks;
-    rules.selected = [&](const fs::path& file, const fs::path& below) {
-        std::error_code error;
-        const bool isOutput = (output && fs::equivalent(file, pathFromUtf8(*output), error)) ||
-                              (request.skippedPath && fs::equivalent(file, pathFromUtf8(*request.skippedPath), error));
-        return !isOutput && isSelected(request, file, below);
-    };
     std::vector<Input> inputs;
     for (const std::string& argument : request.inputs) {
         std::error_code error;
-        if (!fs::is_directory(pathFromUtf8(argument), error)) {
-            inputs.push_back({argument, false, WalkedEntry::Kind::File, ""});
+        const fs::path path = pathFromUtf8(argument);
+        const bool walked = fs::is_directory(path, error) ||
+                            (holdsWildcard(argument) && !fs::exists(fs::symlink_status(path, error)));
+        if (!walked) {
+            inputs.push_back({argument, false, Input::Kind::File, ""});
             continue;
         }
-        for (WalkedEntry& entry : walkDirectory(argument, rules)) {
-            inputs.push_back({std::move(entry.path), true, entry.kind, std::move(entry.message)});
+        for (Input& input : walkedInputs(argument, request)) {
+            if (input.kind != Input::Kind::File || !isOutput(request, input.path)) {
+                inputs.push_back(std::move(input));
+            }
         }
     }
     return inputs;
@@ -131,12 +164,12 @@ std::string stationRows(FileReading& station, const BatchRequest& request, RowCo
 
 FileResult readRows(const Input& input, const BatchRequest& request, RowColumns columns, const RowSink& rowOut) {
     FileResult result;
-    if (input.kind == WalkedEntry::Kind::Failure) {
+    if (input.kind == Input::Kind::Failure) {
         result.outcome = ReadOutcome::Unreadable;
         result.messages.push_back(input.path + ": " + input.message);
         return result;
     }
-    if (input.kind == WalkedEntry::Kind::Skipped) {
+    if (input.kind == Input::Kind::Skipped) {
         result.skipped = true;
         if (!input.message.empty()) {
             result.messages.push_back(input.path + ": " + input.message);

@@ -71,16 +71,16 @@ inline constexpr OptionDoc kOutputOption{
 inline constexpr OptionDoc kIncludeOption{
     .syntax = {'\0', "include", true},
     .valueName = "GLOB",
-    .help = "batch: in a directory, read only the files whose name (or path below the directory) matches GLOB; "
-            "repeatable"};
+    .help = "batch: in a directory, read only the files GLOB chooses: by name when it has no /, else by the path "
+            "below the directory; * and ? never match /, ** as a whole part any number of parts; repeatable"};
 inline constexpr OptionDoc kExcludeOption{
     .syntax = {'\0', "exclude", true},
     .valueName = "GLOB",
-    .help = "batch: in a directory, pass over the files that match GLOB; repeatable"};
+    .help = "batch: in a directory, pass over the files GLOB chooses (as --include); repeatable"};
 inline constexpr OptionDoc kFollowLinksOption{
     .syntax = {'\0', "follow-links", false},
     .help = "batch: walk into directories reached through a symbolic link (without it they are skipped and "
-            "counted); a link back to a directory that holds it (a loop) is reported and skipped"};
+            "counted); no file is read twice: a loop, or a link into the tree walked, is reported and skipped"};
 inline constexpr OptionDoc kSkippedOption{
     .syntax = {'\0', "skipped", true},
     .valueName = "LIST",

@@ -1,8 +1,11 @@
 /*
- * vivezeru5.hpp — a C++20 interface over the companion library's C API
+ * vivezeru5.hpp — a C++ interface over the companion library's C API
  * (vivezeru5_reading.h), header only: it adds no symbol to the library and
  * changes nothing of its ABI. Link vivezeru5::cxx (CMake), which brings
- * vivezeru5::vivezeru5_reading.
+ * vivezeru5::vivezeru5_reading. It compiles as C++17; where the compiler has
+ * them it adds the C++20 conveniences: std::span for the spans (a span of its
+ * own otherwise), ranges (the ranges are views, borrowed) and <=> on the
+ * iterators.
  *
  *   auto reading = vivezeru5::Reading::open("sounding.txt");   // format recognised
  *   for (const vivezeru5::Station& station : reading.stations())
@@ -12,18 +15,27 @@
  * Every name follows the C API's: vivezeru5_reading_take_block is
  * Reading::take_block, VIVEZERU5_EL_NOT_FOUND is Outcome::el_not_found, and
  * every text (flags, reasons, statuses, problems, value names) comes from the
- * library.
+ * library. Each function of vivezeru5_reading.h is reached from here; the
+ * flag VIVEZERU5_PROGRESS_TO_STDOUT is not (a progress function writes the
+ * lines wherever the caller wants them).
  *
- * Errors: the functions that open a reading throw std::system_error whose
- * code is a vivezeru5::Status in status_category() ("cannot open the file",
- * ...); each has an overload taking a std::error_code& instead, which then
- * returns an empty Reading, as std::filesystem does. Nothing else throws but
- * std::bad_alloc, what a progress function throws (which reaches the caller
- * of open once the library has returned) and read_directory's
- * std::filesystem::filesystem_error for a folder that cannot be listed.
+ * Errors: the functions that open a reading throw vivezeru5::Error, a
+ * std::system_error whose code is a vivezeru5::Status in status_category()
+ * and whose what() says why in the library's words ("rejected by the reader:
+ * declares -5 stations: a negative count", "format not recognised:
+ * compressed with gzip: decompress it first", "cannot open the file: No such
+ * file or directory"); its open_error() is the errno. Each has an overload
+ * taking a std::error_code& instead, which sets the code and returns the
+ * reading that failed: false, and its reason(), open_error() and problems()
+ * say the same. Nothing else throws but std::bad_alloc, what a progress or
+ * station function throws (which reaches the caller once the library has
+ * returned) and read_directory's std::filesystem::filesystem_error for a
+ * folder that cannot be listed (or its error_code overload).
  *
- * Lifetimes: a Station, a Level range and a block() span are views of their
- * Reading and must not outlive it; block() and stations() of a temporary
+ * Lifetimes: a Station, a range and a block() span are views of their
+ * Reading's data and must not outlive the Reading; their iterators hold
+ * that data, not the range, so a range may be a temporary and a Reading may
+ * be moved while they are in use. block() and stations() of a temporary
  * Reading do not compile. take_block() && hands the block over.
  *
  * Threads: a const Reading may be used from any number of threads at once.
@@ -32,24 +44,44 @@
 #define VIVEZERU5_HPP
 
 #include <algorithm>
-#include <compare>
-#include <concepts>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <ios>
+#include <istream>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
-#include <iterator>
-#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#if defined(__has_include)
+#if __has_include(<version>)
+#include <version>
+#endif
+#endif
+#if defined(__cpp_lib_span) && __cpp_lib_span >= 202002L
+#include <span>
+#define VIVEZERU5_HPP_STD_SPAN 1
+#endif
+#if defined(__cpp_lib_ranges) && __cpp_lib_ranges >= 201911L
+#include <ranges>
+#define VIVEZERU5_HPP_RANGES 1
+#endif
+#if defined(__cpp_impl_three_way_comparison) && defined(__cpp_lib_three_way_comparison)
+#include <compare>
+#define VIVEZERU5_HPP_THREE_WAY 1
+#endif
 
 #include "vivezeru5/vivezeru5_reading.h"
 
@@ -64,12 +96,15 @@ enum class Format : int {
     surface = VIVEZERU5_FORMAT_SURFACE
 };
 
+// no_reading is this header's: the status of a Reading that holds none
+// (default-constructed, moved from, or its block taken).
 enum class Status : int {
     read = VIVEZERU5_READ,
     cannot_open = VIVEZERU5_CANNOT_OPEN,
     unrecognised = VIVEZERU5_UNRECOGNISED,
     rejected = VIVEZERU5_REJECTED,
-    no_memory = VIVEZERU5_NO_MEMORY
+    no_memory = VIVEZERU5_NO_MEMORY,
+    no_reading = -1
 };
 
 enum class End : int {
@@ -113,7 +148,77 @@ enum class DerivedSlot : int {
     bulk_richardson = VIVEZERU5_BULK_RICHARDSON
 };
 
+enum class ParcelIndex : int {
+    lifted_index = VIVEZERU5_PARCEL_LIFTED_INDEX,
+    showalter_index = VIVEZERU5_PARCEL_SHOWALTER_INDEX
+};
+
+enum class ValueGroup : int {
+    station = VIVEZERU5_STATION_VALUES,
+    level = VIVEZERU5_LEVEL_VALUES,
+    derived = VIVEZERU5_DERIVED_VALUES,
+    surface = VIVEZERU5_SURFACE_VALUES,
+    parcel_index = VIVEZERU5_PARCEL_INDEX_VALUES
+};
+
+enum class Foreign : int {
+    not_foreign = VIVEZERU5_NOT_FOREIGN,
+    utf16 = VIVEZERU5_FOREIGN_UTF16,
+    gzip = VIVEZERU5_FOREIGN_GZIP,
+    bzip2 = VIVEZERU5_FOREIGN_BZIP2,
+    xz = VIVEZERU5_FOREIGN_XZ,
+    zstd = VIVEZERU5_FOREIGN_ZSTD,
+    text = VIVEZERU5_FOREIGN_TEXT
+};
+
+enum class BlockFit : int {
+    whole = VIVEZERU5_BLOCK_WHOLE,
+    no_header = VIVEZERU5_BLOCK_NO_HEADER,
+    bad_count = VIVEZERU5_BLOCK_BAD_COUNT,
+    station_cut = VIVEZERU5_BLOCK_STATION_CUT,
+    no_terminator = VIVEZERU5_BLOCK_NO_TERMINATOR
+};
+
+// ---- Spans and ranges ---------------------------------------------------------
+
+#if defined(VIVEZERU5_HPP_STD_SPAN)
+template <typename T>
+using Span = std::span<T>;
+#else
+// Before C++20: a pointer and a length, as much of std::span as this header gives out.
+template <typename T>
+class Span {
+public:
+    using element_type = T;
+    using value_type = std::remove_cv_t<T>;
+    using size_type = std::size_t;
+    using iterator = T*;
+
+    constexpr Span() noexcept = default;
+    constexpr Span(T* data, std::size_t size) noexcept : data_(data), size_(size) {}
+
+    constexpr T* data() const noexcept { return data_; }
+    constexpr std::size_t size() const noexcept { return size_; }
+    constexpr bool empty() const noexcept { return size_ == 0; }
+    constexpr T* begin() const noexcept { return data_; }
+    constexpr T* end() const noexcept { return data_ + size_; }
+    constexpr T& operator[](std::size_t index) const noexcept { return data_[index]; }
+    constexpr T& front() const noexcept { return data_[0]; }
+    constexpr T& back() const noexcept { return data_[size_ - 1]; }
+
+private:
+    T* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+#endif
+
 namespace detail {
+
+#if defined(VIVEZERU5_HPP_RANGES)
+using ViewBase = std::ranges::view_base;
+#else
+struct ViewBase {};
+#endif
 
 inline std::string_view text(const char* library_text) noexcept {
     return library_text != nullptr ? std::string_view(library_text) : std::string_view();
@@ -124,12 +229,16 @@ constexpr int number(Enum value) noexcept {
     return static_cast<int>(value);
 }
 
-// The elements make(0) .. make(count - 1), made as they are reached: a
-// random-access, sized range of values (a view of what `make` refers to).
-template <typename Make>
-class IndexedRange {
+// Equal without -Wfloat-equal's complaint, and false for NaN.
+constexpr bool same(float a, float b) noexcept { return a >= b && a <= b; }
+
+// The elements source(0) .. source(count - 1), made as they are reached: a
+// random-access, sized view. Each iterator holds a copy of `source` (a few
+// pointers into what the elements are made of), never the range itself.
+template <typename Source>
+class IndexedRange : public ViewBase {
 public:
-    using value_type = std::invoke_result_t<const Make&, std::size_t>;
+    using value_type = std::invoke_result_t<const Source&, std::size_t>;
 
     class iterator {
     public:
@@ -141,9 +250,9 @@ public:
         using pointer = void;
 
         iterator() = default;
-        iterator(const Make* make, std::size_t index) noexcept : make_(make), index_(index) {}
+        iterator(const Source& source, std::size_t index) noexcept : source_(source), index_(index) {}
 
-        value_type operator*() const { return (*make_)(index_); }
+        value_type operator*() const { return source_(index_); }
         value_type operator[](difference_type offset) const { return *(*this + offset); }
         iterator& operator++() noexcept { return *this += 1; }
         iterator operator++(int) noexcept { iterator before = *this; ++*this; return before; }
@@ -161,33 +270,50 @@ public:
             return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
         }
         friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.index_ == b.index_; }
-        friend auto operator<=>(const iterator& a, const iterator& b) noexcept { return a.index_ <=> b.index_; }
+#if defined(VIVEZERU5_HPP_THREE_WAY)
+        friend std::strong_ordering operator<=>(const iterator& a, const iterator& b) noexcept {
+            return a.index_ <=> b.index_;
+        }
+#else
+        friend bool operator!=(const iterator& a, const iterator& b) noexcept { return a.index_ != b.index_; }
+        friend bool operator<(const iterator& a, const iterator& b) noexcept { return a.index_ < b.index_; }
+        friend bool operator>(const iterator& a, const iterator& b) noexcept { return a.index_ > b.index_; }
+        friend bool operator<=(const iterator& a, const iterator& b) noexcept { return a.index_ <= b.index_; }
+        friend bool operator>=(const iterator& a, const iterator& b) noexcept { return a.index_ >= b.index_; }
+#endif
 
     private:
-        const Make* make_ = nullptr;
+        Source source_{};
         std::size_t index_ = 0;
     };
 
-    IndexedRange(Make make, std::size_t count) : make_(std::move(make)), count_(count) {}
+    IndexedRange() = default;
+    IndexedRange(Source source, std::size_t count) : source_(std::move(source)), count_(count) {}
 
-    iterator begin() const noexcept { return {&make_, 0}; }
-    iterator end() const noexcept { return {&make_, count_}; }
+    iterator begin() const noexcept { return {source_, 0}; }
+    iterator end() const noexcept { return {source_, count_}; }
     std::size_t size() const noexcept { return count_; }
     bool empty() const noexcept { return count_ == 0; }
-    value_type operator[](std::size_t index) const { return make_(index); }
-    value_type front() const { return make_(0); }
+    value_type operator[](std::size_t index) const { return source_(index); }
+    value_type front() const { return source_(0); }
+    value_type back() const { return source_(count_ - 1); }
 
 private:
-    Make make_;
-    std::size_t count_;
+    Source source_{};
+    std::size_t count_ = 0;
 };
 
 }  // namespace detail
 
-// The short name ("type5", "type5-plain", "rozedu", "surface") and the
-// description of a format; the format of a short name.
+// ---- Formats, values, outcomes, the library ---------------------------------
+
+// The short name ("type5", "type5-plain", "rozedu", "surface"), the reader
+// of vivezeru5.h and the description of a format; the format of a short name.
 inline std::string_view format_name(Format format) noexcept {
     return detail::text(vivezeru5_format_name(detail::number(format)));
+}
+inline std::string_view format_reader(Format format) noexcept {
+    return detail::text(vivezeru5_format_reader(detail::number(format)));
 }
 inline std::string_view format_description(Format format) noexcept {
     return detail::text(vivezeru5_format_description(detail::number(format)));
@@ -195,6 +321,14 @@ inline std::string_view format_description(Format format) noexcept {
 inline std::optional<Format> format_named(const std::string& name) noexcept {
     const int format = vivezeru5_format_named(name.c_str());
     return format != 0 ? std::optional<Format>(static_cast<Format>(format)) : std::nullopt;
+}
+// Whether blocks of the format carry the derived values.
+inline bool format_analysed(Format format) noexcept { return vivezeru5_format_analysed(detail::number(format)) == 1; }
+// Where the values of the format's blocks stand.
+inline vivezeru5_format_shape format_shape(Format format) noexcept {
+    vivezeru5_format_shape shape{};
+    vivezeru5_get_format_shape(detail::number(format), &shape);
+    return shape;
 }
 
 // The flag ("el_not_found"; empty for a computed value), the reason and
@@ -209,11 +343,82 @@ inline bool outcome_meaningful(Outcome outcome) noexcept {
     return vivezeru5_outcome_meaningless(detail::number(outcome)) == 0;
 }
 
-// The key ("cape_jkg"), unit, label and description of a derived value.
-inline vivezeru5_value_name value_name(DerivedSlot slot) noexcept {
+// How tables, JSON and people name one value (the library's strings).
+struct ValueName {
+    std::string_view key;          // "cape_jkg", "lat", "value_5"
+    std::string_view unit;         // "J/kg", "°C"; empty for a plain number
+    std::string_view label;        // "CAPE"
+    std::string_view description;  // "convective available potential energy ..."
+    bool temperature_difference = false;
+};
+
+inline int value_count(ValueGroup group) noexcept { return vivezeru5_value_count(detail::number(group)); }
+inline std::optional<ValueName> value_name(ValueGroup group, int index) noexcept {
     vivezeru5_value_name name{};
-    vivezeru5_get_value_name(VIVEZERU5_DERIVED_VALUES, detail::number(slot), &name);
-    return name;
+    if (vivezeru5_get_value_name(detail::number(group), index, &name) == 0) {
+        return std::nullopt;
+    }
+    return ValueName{detail::text(name.key), detail::text(name.unit), detail::text(name.label),
+                     detail::text(name.description), name.temperature_difference != 0};
+}
+inline ValueName value_name(DerivedSlot slot) noexcept {
+    return value_name(ValueGroup::derived, detail::number(slot)).value_or(ValueName{});
+}
+inline ValueName value_name(ParcelIndex index) noexcept {
+    return value_name(ValueGroup::parcel_index, detail::number(index)).value_or(ValueName{});
+}
+// Where a value of the group stands, by its key ("dewpoint_c"); empty for no such key.
+inline std::optional<int> value_index(ValueGroup group, const std::string& key) noexcept {
+    const int index = vivezeru5_value_index(detail::number(group), key.c_str());
+    return index >= 0 ? std::optional<int>(index) : std::nullopt;
+}
+
+// The sentence for an input that holds no station data ("compressed with
+// gzip: decompress it first"); empty for Foreign::not_foreign.
+inline std::string_view foreign_text(Foreign foreign) noexcept {
+    return detail::text(vivezeru5_foreign_text(detail::number(foreign)));
+}
+// A block's fit as a phrase ("a station does not fit the block"; empty when whole).
+inline std::string_view block_fit_text(BlockFit fit) noexcept {
+    return detail::text(vivezeru5_block_fit_text(detail::number(fit)));
+}
+
+// The calendar year of a year as a file writes it: two digits by the POSIX
+// %y rule (99 is 1999, 26 is 2026), any other year as it stands.
+inline int calendar_year(int year_as_written) noexcept {
+    int year = year_as_written;
+    vivezeru5_calendar_year(year_as_written, &year);
+    return year;
+}
+
+// The height (dam) that marks a missing height in a sounding: 9999.
+inline float missing_height() noexcept { return vivezeru5_missing_height(); }
+
+inline std::string_view version() noexcept { return detail::text(vivezeru5_version_string()); }
+inline int version_major() noexcept { return vivezeru5_version_major(); }
+inline int version_minor() noexcept { return vivezeru5_version_minor(); }
+inline int version_patch() noexcept { return vivezeru5_version_patch(); }
+
+// The lines of a thermodynamic diagram, by the analysis's formulas (°C, K, hPa).
+inline double dry_adiabat_celsius(double theta_kelvin, double pressure) noexcept {
+    return vivezeru5_dry_adiabat_celsius(theta_kelvin, pressure);
+}
+inline double potential_temperature(double celsius, double pressure) noexcept {
+    return vivezeru5_potential_temperature(celsius, pressure);
+}
+inline double saturation_celsius(double grams_per_kilogram, double pressure) noexcept {
+    return vivezeru5_saturation_celsius(grams_per_kilogram, pressure);
+}
+inline double saturated_theta_e(double celsius, double pressure) noexcept {
+    return vivezeru5_saturated_theta_e(celsius, pressure);
+}
+inline double moist_adiabat_celsius(double theta_e, double pressure) noexcept {
+    return vivezeru5_moist_adiabat_celsius(theta_e, pressure);
+}
+// A surface parcel given by its surface and its LCL, lifted to `pressure`.
+inline double lifted_parcel_celsius(float surface_pressure, float surface_celsius, float lcl_pressure,
+                                    float lcl_celsius, double pressure) noexcept {
+    return vivezeru5_lifted_parcel_celsius(surface_pressure, surface_celsius, lcl_pressure, lcl_celsius, pressure);
 }
 
 // ---- Errors ----------------------------------------------------------------
@@ -222,6 +427,9 @@ class StatusCategory final : public std::error_category {
 public:
     const char* name() const noexcept override { return "vivezeru5"; }
     std::string message(int status) const override {
+        if (status == detail::number(Status::no_reading)) {
+            return "no reading";
+        }
         const char* text = vivezeru5_status_text(status);
         return text != nullptr ? text : "unknown status " + std::to_string(status);
     }
@@ -236,10 +444,35 @@ inline std::error_code make_error_code(Status status) noexcept {
     return {detail::number(status), status_category()};
 }
 
+// A reading that failed: the status as its code, the errno of a file that
+// could not be opened, and why in the library's words.
+class Error : public std::system_error {
+public:
+    Error(Status status, int open_error, const std::string& source, const std::string& reason)
+        : std::system_error(make_error_code(status), reason),
+          open_error_(open_error),
+          reason_(std::make_shared<const std::string>(reason)),
+          what_(std::make_shared<const std::string>(
+              "vivezeru5: " + (source.empty() ? std::string() : source + ": ") +
+              status_category().message(detail::number(status)) + (reason.empty() ? "" : ": " + reason))) {}
+
+    const char* what() const noexcept override { return what_->c_str(); }
+    int open_error() const noexcept { return open_error_; }
+    // The problems or the foreign-input sentence, "; " between them; empty when the library says nothing more.
+    const std::string& reason() const noexcept { return *reason_; }
+
+private:
+    int open_error_;
+    std::shared_ptr<const std::string> reason_;
+    std::shared_ptr<const std::string> what_;
+};
+
 }  // namespace vivezeru5
 
+namespace std {
 template <>
-struct std::is_error_code_enum<vivezeru5::Status> : std::true_type {};
+struct is_error_code_enum<vivezeru5::Status> : true_type {};
+}  // namespace std
 
 namespace vivezeru5 {
 
@@ -268,17 +501,26 @@ struct Derived {
     std::string_view reason() const noexcept { return outcome_reason(outcome); }
 };
 
+// The date and hour of a file's observations, the year a calendar year
+// (a file's "99" is 1999, though a type-5 block holds 2099).
+struct ObservationTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+};
+
 namespace detail {
 
 inline std::optional<float> given(float value) noexcept {
-    if (value == VIVEZERU5_MISSING) {
+    if (same(value, VIVEZERU5_MISSING)) {
         return std::nullopt;
     }
     return value;
 }
 
 inline std::optional<float> given_height(float value) noexcept {
-    if (value == vivezeru5_missing_height()) {
+    if (same(value, vivezeru5_missing_height())) {
         return std::nullopt;
     }
     return given(value);
@@ -289,36 +531,67 @@ inline Level level_at(const float* values) noexcept {
                  given(values[3]), given(values[4]), given(values[5])};
 }
 
+// The time of a block's header (`time`: year, month, day, hour as the block
+// holds them) with the year as the file wrote it.
+inline std::optional<ObservationTime> observation_time(const float* time, int year_as_written) noexcept {
+    if (time == nullptr || same(time[0], VIVEZERU5_MISSING)) {
+        return std::nullopt;
+    }
+    return ObservationTime{calendar_year(year_as_written), static_cast<int>(time[1]), static_cast<int>(time[2]),
+                           static_cast<int>(time[3])};
+}
+
+// The levels of a station: where the first begins and how far apart they are.
+struct LevelSource {
+    const float* first = nullptr;
+    std::size_t stride = 0;
+
+    Level operator()(std::size_t level) const noexcept { return level_at(first + level * stride); }
+};
+
 }  // namespace detail
 
-// One station of a reading, in block order: a view of its reading.
+// One station of a reading, or of a station-by-station reading's news: a
+// view of the floats it was made from.
 class Station {
 public:
-    Station(const vivezeru5_reading* reading, const float* block, const vivezeru5_station_view& view,
-            std::size_t index, const vivezeru5_format_shape& shape) noexcept
-        : reading_(reading), block_(block), view_(view), index_(index), shape_(shape) {}
+    Station(const vivezeru5_reading* reading, const vivezeru5_station_news* news, const float* floats,
+            const vivezeru5_station_view& view, std::size_t index, const vivezeru5_format_shape& shape) noexcept
+        : reading_(reading), news_(news), floats_(floats), view_(view), index_(index), shape_(shape) {}
 
-    float id() const noexcept { return block_[view_.start]; }
-    float lon() const noexcept { return block_[view_.start + 1]; }
-    float lat() const noexcept { return block_[view_.start + 2]; }
+    float id() const noexcept { return floats_[view_.start]; }
+    float lon() const noexcept { return floats_[view_.start + 1]; }
+    float lat() const noexcept { return floats_[view_.start + 2]; }
     // m; empty when missing or when the format carries none (rozedu).
     std::optional<float> elevation() const noexcept {
-        return shape_.carries_elevation != 0 ? detail::given(block_[view_.start + 3]) : std::nullopt;
+        return shape_.carries_elevation != 0 ? detail::given(floats_[view_.start + 3]) : std::nullopt;
     }
+    // Its place in the file, from 0.
+    std::size_t index() const noexcept { return index_; }
 
     // Every float of the station, as its block holds them.
-    std::span<const float> values() const noexcept {
-        return {block_ + view_.start, view_.end - view_.start};
+    Span<const float> values() const noexcept { return {floats_ + view_.start, view_.end - view_.start}; }
+
+    // A value of a surface report by its key ("temperature_c", "lat": the
+    // names of ValueGroup::surface); empty when missing, for another key, or
+    // for a sounding station.
+    std::optional<float> value(const std::string& key) const {
+        if (shape_.soundings != 0) {
+            return std::nullopt;
+        }
+        const std::optional<int> index = value_index(ValueGroup::surface, key);
+        const Span<const float> all = values();
+        if (!index || static_cast<std::size_t>(*index) >= all.size()) {
+            return std::nullopt;
+        }
+        return detail::given(all[static_cast<std::size_t>(*index)]);
     }
 
     // Its levels, the surface first (a random-access range of Level); empty
     // for a surface report.
-    auto levels() const noexcept {
-        const float* first = block_ + view_.levels;
-        const auto stride = static_cast<std::size_t>(shape_.level_values);
-        return detail::IndexedRange(
-            [first, stride](std::size_t level) noexcept { return detail::level_at(first + level * stride); },
-            view_.level_count);
+    detail::IndexedRange<detail::LevelSource> levels() const noexcept {
+        return {detail::LevelSource{floats_ + view_.levels, static_cast<std::size_t>(shape_.level_values)},
+                view_.level_count};
     }
     std::size_t level_count() const noexcept { return view_.level_count; }
 
@@ -327,17 +600,56 @@ public:
         if (shape_.analysed == 0 || shape_.soundings == 0) {
             return std::nullopt;
         }
+        const float value = floats_[view_.derived + static_cast<std::size_t>(detail::number(slot))];
+        if (news_ != nullptr) {
+            return news_->analysed != 0 ? std::optional<Derived>(Derived{
+                                              value, static_cast<Outcome>(news_->outcomes[detail::number(slot)])})
+                                        : std::nullopt;
+        }
         const int outcome = vivezeru5_reading_outcome(reading_, index_, detail::number(slot));
         if (outcome < 0) {
             return std::nullopt;
         }
-        return Derived{block_[view_.derived + static_cast<std::size_t>(detail::number(slot))],
-                       static_cast<Outcome>(outcome)};
+        return Derived{value, static_cast<Outcome>(outcome)};
+    }
+
+    // A parcel index (K) and its outcome; empty when the format is not analysed.
+    std::optional<Derived> parcel_index(ParcelIndex index) const noexcept {
+        if (news_ != nullptr) {
+            return news_->analysed != 0
+                       ? std::optional<Derived>(
+                             Derived{news_->parcel_indices[detail::number(index)],
+                                     static_cast<Outcome>(news_->parcel_index_outcomes[detail::number(index)])})
+                       : std::nullopt;
+        }
+        Derived found;
+        int outcome = 0;
+        if (vivezeru5_reading_parcel_index(reading_, index_, detail::number(index), &found.value, &outcome) == 0) {
+            return std::nullopt;
+        }
+        found.outcome = static_cast<Outcome>(outcome);
+        return found;
+    }
+
+    // The surface parcel lifted to `pressure` (°C) as the parcel energy lifts
+    // it; NaN when the station has no analysis.
+    double parcel_celsius(double pressure) const noexcept {
+        if (news_ != nullptr) {
+            const std::optional<Derived> lcl_pressure = derived(DerivedSlot::lcl_pressure);
+            const std::optional<Derived> lcl_celsius = derived(DerivedSlot::lcl_temperature);
+            if (!lcl_pressure || !lcl_celsius || view_.level_count == 0) {
+                return std::numeric_limits<double>::quiet_NaN();
+            }
+            const float* surface = floats_ + view_.levels;
+            return lifted_parcel_celsius(surface[0], surface[2], lcl_pressure->value, lcl_celsius->value, pressure);
+        }
+        return vivezeru5_reading_parcel_celsius(reading_, index_, pressure);
     }
 
 private:
     const vivezeru5_reading* reading_;
-    const float* block_;
+    const vivezeru5_station_news* news_;
+    const float* floats_;
     vivezeru5_station_view view_;
     std::size_t index_;
     vivezeru5_format_shape shape_;
@@ -354,54 +666,239 @@ struct TakenBlock {
     std::unique_ptr<float[], FreeBlock> floats;
     std::size_t length = 0;
 
-    std::span<const float> view() const noexcept { return {floats.get(), floats ? length : 0}; }
+    Span<const float> view() const noexcept { return {floats.get(), floats ? length : 0}; }
 };
 
-// ---- Reading -------------------------------------------------------------
+// Where each station of a block stands (as vivezeru5_block_stations walks
+// it), and how the block fits its layout.
+struct BlockWalk {
+    std::vector<vivezeru5_station_view> stations;
+    BlockFit fit = BlockFit::no_header;
+};
+
+inline BlockWalk walk_block(Span<const float> block, Format format) {
+    BlockWalk walk;
+    std::size_t count = 0;
+    vivezeru5_block_stations(block.data(), block.size(), detail::number(format), nullptr, 0, &count);
+    walk.stations.resize(count);
+    walk.fit = static_cast<BlockFit>(vivezeru5_block_stations(block.data(), block.size(), detail::number(format),
+                                                              walk.stations.data(), count, &count));
+    walk.stations.resize(count);
+    return walk;
+}
+
+// ---- Inputs --------------------------------------------------------------
 
 namespace detail {
 
-// A progress function behind the C callback: what it throws is kept, and
-// thrown to the caller once the library has returned.
-template <typename Progress>
-struct ProgressRelay {
-    Progress& progress;
+// Bytes of any contiguous container of one-byte elements (std::vector<char>,
+// std::string, std::string_view, std::span<const std::byte>, ...); a C
+// array of characters is a string, taken as a std::string_view.
+template <typename Bytes, typename = void>
+struct IsByteBuffer : std::false_type {};
+template <typename Bytes>
+struct IsByteBuffer<Bytes, std::void_t<decltype(std::data(std::declval<const Bytes&>())),
+                                       decltype(std::size(std::declval<const Bytes&>()))>>
+    : std::bool_constant<!std::is_array_v<Bytes> &&
+                         sizeof(std::remove_pointer_t<decltype(std::data(std::declval<const Bytes&>()))>) == 1 &&
+                         std::is_trivially_copyable_v<
+                             std::remove_pointer_t<decltype(std::data(std::declval<const Bytes&>()))>>> {};
+template <typename Bytes>
+inline constexpr bool is_byte_buffer = IsByteBuffer<std::remove_cv_t<std::remove_reference_t<Bytes>>>::value;
+
+template <typename Function>
+inline constexpr bool is_progress_function = std::is_invocable_v<Function&, std::string_view>;
+
+// A std::istream as the library's chunk reader: -1 when the stream went bad
+// (or threw); what gcount() gives otherwise, 0 at its end.
+inline long long read_istream(void* context, void* buffer, std::size_t capacity) noexcept {
+    auto& in = *static_cast<std::istream*>(context);
+    try {
+        const auto most = static_cast<std::size_t>(std::numeric_limits<std::streamsize>::max());
+        in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(capacity < most ? capacity : most));
+        const std::streamsize count = in.gcount();
+        if (count == 0 && in.bad()) {
+            errno = EIO;
+            return -1;
+        }
+        return static_cast<long long>(count);
+    } catch (...) {
+        errno = EIO;
+        return -1;
+    }
+}
+
+// A C stream (the caller's runtime's FILE) as the library's chunk reader.
+inline long long read_file(void* context, void* buffer, std::size_t capacity) noexcept {
+    auto* file = static_cast<std::FILE*>(context);
+    const std::size_t count = std::fread(buffer, 1, capacity, file);
+    if (count == 0 && std::ferror(file) != 0) {
+        return -1;
+    }
+    return static_cast<long long>(count);
+}
+
+// A caller's function behind a C callback: what it throws is kept, further
+// calls are passed over, and it is thrown once the library has returned.
+template <typename Function>
+struct Relay {
+    Function& function;
     std::exception_ptr failure;
 
-    static void line(const char* text, void* context) noexcept {
-        auto* relay = static_cast<ProgressRelay*>(context);
-        if (relay->failure) {
+    template <typename Argument>
+    void call(const Argument& argument) noexcept {
+        if (failure) {
             return;
         }
         try {
-            std::invoke(relay->progress, std::string_view(text));
+            std::invoke(function, argument);
         } catch (...) {
-            relay->failure = std::current_exception();
+            failure = std::current_exception();
         }
+    }
+    void rethrow() const {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+
+    static void progress_line(const char* line, void* context) noexcept {
+        static_cast<Relay*>(context)->call(std::string_view(line));
     }
 };
 
+// A stream the library reads: its chunk reader and its context.
+struct StreamSource {
+    vivezeru5_chunk_reader read;
+    void* context;
+};
+
+inline StreamSource stream_of(std::istream& in) noexcept { return {&read_istream, &in}; }
+inline StreamSource stream_of(std::FILE* file) noexcept { return {&read_file, file}; }
+
 inline std::string path_text(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
+    const auto text = path.u8string();  // std::string before C++20, std::u8string since
     return std::string(text.begin(), text.end());
+}
+
+inline std::string path_text_or_empty(const std::filesystem::path& path) noexcept {
+    try {
+        return path_text(path);
+    } catch (...) {
+        return std::string();
+    }
+}
+
+struct ReadingState;
+
+// The stations of a reading, made from its state.
+struct StationSource {
+    const ReadingState* state = nullptr;
+
+    inline Station operator()(std::size_t index) const noexcept;
+};
+
+}  // namespace detail
+
+// ---- Reading -------------------------------------------------------------
+
+// What a reading left unread: the line (from 1) and its first word
+// (quoted by the library); line 0 and no word when nothing was left.
+struct UnreadText {
+    std::int64_t line = 0;
+    std::string_view word;
+};
+
+// What the report says of one sounding station: its id, and the level
+// values its header declares and the reader converted.
+struct StationValues {
+    int id = 0;
+    std::int64_t declared = 0;
+    std::int64_t converted = 0;
+};
+
+namespace detail {
+
+struct ReadingRelease {
+    void operator()(vivezeru5_reading* reading) const noexcept { vivezeru5_reading_free(reading); }
+};
+using ReadingHandle = std::unique_ptr<vivezeru5_reading, ReadingRelease>;
+
+// A reading and what the header works out of it once: the stations'
+// places and the observation time. It stays where it is when its Reading
+// moves, so that iterators and Stations holding it do not dangle.
+struct ReadingState {
+    ReadingHandle handle;
+    vivezeru5_format_shape shape{};
+    std::vector<vivezeru5_station_view> stations;
+    std::optional<ObservationTime> time;
+
+    explicit ReadingState(ReadingHandle reading) : handle(std::move(reading)) {
+        std::size_t length = 0;
+        const float* floats = vivezeru5_reading_block(handle.get(), &length);
+        const int format = vivezeru5_reading_format(handle.get());
+        if (floats == nullptr || vivezeru5_get_format_shape(format, &shape) == 0) {
+            return;
+        }
+        stations = walk_block({floats, length}, static_cast<Format>(format)).stations;
+        int year_as_written = 0;
+        if (vivezeru5_reading_year_as_written(handle.get(), &year_as_written) != 0 &&
+            length > static_cast<std::size_t>(shape.time_at) + 3) {
+            time = observation_time(floats + shape.time_at, year_as_written);
+        }
+    }
+
+    const float* block() const noexcept { return vivezeru5_reading_block(handle.get(), nullptr); }
+};
+
+inline Station StationSource::operator()(std::size_t index) const noexcept {
+    return Station(state->handle.get(), nullptr, state->block(), state->stations[index], index, state->shape);
 }
 
 }  // namespace detail
 
-template <typename Progress>
-concept ProgressFunction = std::invocable<Progress&, std::string_view>;
+// What a station-by-station reading tells of each station, as it is read.
+class StationNews {
+public:
+    explicit StationNews(const vivezeru5_station_news& news) noexcept : news_(news) {
+        vivezeru5_get_format_shape(news.format, &shape_);
+    }
+
+    Format format() const noexcept { return static_cast<Format>(news_.format); }
+    std::size_t index() const noexcept { return news_.index; }
+    std::optional<ObservationTime> time() const noexcept {
+        return detail::observation_time(news_.time, news_.year_as_written);
+    }
+    // The station, a view of the news: valid during the call only.
+    Station station() const noexcept { return Station(nullptr, &news_, news_.values, news_.view, news_.index, shape_); }
+    // Bytes taken from the input so far, and the input's size when known.
+    std::int64_t bytes_read() const noexcept { return news_.bytes_read; }
+    std::optional<std::int64_t> input_size() const noexcept {
+        return news_.input_size >= 0 ? std::optional<std::int64_t>(news_.input_size) : std::nullopt;
+    }
+    const vivezeru5_station_news& get() const noexcept { return news_; }
+
+private:
+    const vivezeru5_station_news& news_;
+    vivezeru5_format_shape shape_{};
+};
+
+// How a station-by-station reading goes.
+struct ReadOptions {
+    std::optional<Format> format;  // empty: recognised
+    bool keep_stations = true;     // false: the reading keeps no block (VIVEZERU5_KEEP_NO_STATIONS)
+};
 
 class Reading {
 public:
-    // An empty reading: what the std::error_code overloads return on error.
+    // A reading of nothing: status() is Status::no_reading.
     Reading() noexcept = default;
 
     // The file at `path`, in `format` or the recognised one.
     static Reading open(const std::filesystem::path& path, std::optional<Format> format = std::nullopt) {
-        return checked(open_raw(path, format), path_text_or_empty(path));
+        return checked(open_raw(path, format), detail::path_text_or_empty(path));
     }
-    static Reading open(const std::filesystem::path& path, std::optional<Format> format,
-                        std::error_code& error) {
+    static Reading open(const std::filesystem::path& path, std::optional<Format> format, std::error_code& error) {
         return unchecked(open_raw(path, format), error);
     }
     static Reading open(const std::filesystem::path& path, std::error_code& error) {
@@ -409,39 +906,98 @@ public:
     }
     // The same, each progress line ("New Method ... EL end\n") passed to
     // `progress` as a std::string_view, which lives for the call.
-    template <ProgressFunction Progress>
+    template <typename Progress, typename = std::enable_if_t<detail::is_progress_function<Progress>>>
     static Reading open(const std::filesystem::path& path, std::optional<Format> format, Progress&& progress) {
         const std::string text = detail::path_text(path);
-        return checked(with_progress(progress,
-                                     [&](vivezeru5_progress_sink sink, void* context) {
-                                         return vivezeru5_read_with_progress(text.c_str(), number_of(format),
-                                                                             sink, context);
-                                     }),
-                       text);
+        return checked(open_with_progress(text, format, progress), text);
+    }
+    template <typename Progress, typename = std::enable_if_t<detail::is_progress_function<Progress>>>
+    static Reading open(const std::filesystem::path& path, std::optional<Format> format, Progress&& progress,
+                        std::error_code& error) {
+        return unchecked(open_with_progress(detail::path_text(path), format, progress), error);
     }
 
-    // The bytes of a file already in memory: the same block, report and outcomes.
-    static Reading from_bytes(std::span<const std::byte> bytes, std::optional<Format> format = std::nullopt) {
-        return checked(from_bytes_raw(bytes, format), "<bytes>");
+    // The bytes of a file already in memory: the same block, report and
+    // outcomes. Any contiguous container of one-byte elements, or a pointer and a size.
+    static Reading from_bytes(const void* data, std::size_t size, std::optional<Format> format = std::nullopt) {
+        return checked(Handle(vivezeru5_read_buffer(data, size, number_of(format), 0)), "<bytes>");
     }
-    static Reading from_bytes(std::span<const std::byte> bytes, std::optional<Format> format,
+    static Reading from_bytes(const void* data, std::size_t size, std::optional<Format> format,
                               std::error_code& error) {
-        return unchecked(from_bytes_raw(bytes, format), error);
+        return unchecked(Handle(vivezeru5_read_buffer(data, size, number_of(format), 0)), error);
+    }
+    template <typename Bytes, typename = std::enable_if_t<detail::is_byte_buffer<Bytes>>>
+    static Reading from_bytes(const Bytes& bytes, std::optional<Format> format = std::nullopt) {
+        return from_bytes(std::data(bytes), std::size(bytes), format);
+    }
+    template <typename Bytes, typename = std::enable_if_t<detail::is_byte_buffer<Bytes>>>
+    static Reading from_bytes(const Bytes& bytes, std::optional<Format> format, std::error_code& error) {
+        return from_bytes(std::data(bytes), std::size(bytes), format, error);
     }
     static Reading from_bytes(std::string_view text, std::optional<Format> format = std::nullopt) {
-        return from_bytes(std::as_bytes(std::span(text.data(), text.size())), format);
+        return from_bytes(text.data(), text.size(), format);
     }
     static Reading from_bytes(std::string_view text, std::optional<Format> format, std::error_code& error) {
-        return from_bytes(std::as_bytes(std::span(text.data(), text.size())), format, error);
+        return from_bytes(text.data(), text.size(), format, error);
     }
-    template <ProgressFunction Progress>
-    static Reading from_bytes(std::span<const std::byte> bytes, std::optional<Format> format, Progress&& progress) {
-        return checked(with_progress(progress,
-                                     [&](vivezeru5_progress_sink sink, void* context) {
-                                         return vivezeru5_read_buffer_with_progress(
-                                             bytes.data(), bytes.size(), number_of(format), sink, context);
-                                     }),
-                       "<bytes>");
+    template <typename Bytes, typename Progress,
+              typename = std::enable_if_t<detail::is_byte_buffer<Bytes> && detail::is_progress_function<Progress>>>
+    static Reading from_bytes(const Bytes& bytes, std::optional<Format> format, Progress&& progress) {
+        return checked(bytes_with_progress(std::data(bytes), std::size(bytes), format, progress), "<bytes>");
+    }
+    template <typename Bytes, typename Progress,
+              typename = std::enable_if_t<detail::is_byte_buffer<Bytes> && detail::is_progress_function<Progress>>>
+    static Reading from_bytes(const Bytes& bytes, std::optional<Format> format, Progress&& progress,
+                              std::error_code& error) {
+        return unchecked(bytes_with_progress(std::data(bytes), std::size(bytes), format, progress), error);
+    }
+
+    // A stream read once, front to back: a std::istream, or a C FILE* of the
+    // caller's C runtime (stdin, a pipe, a decompressor's output).
+    template <typename Stream, typename = decltype(detail::stream_of(std::declval<Stream&>()))>
+    static Reading from_stream(Stream&& stream, std::optional<Format> format = std::nullopt) {
+        return checked(stream_raw(detail::stream_of(stream), format), "<stream>");
+    }
+    template <typename Stream, typename = decltype(detail::stream_of(std::declval<Stream&>()))>
+    static Reading from_stream(Stream&& stream, std::optional<Format> format, std::error_code& error) {
+        return unchecked(stream_raw(detail::stream_of(stream), format), error);
+    }
+    template <typename Stream, typename Progress, typename = decltype(detail::stream_of(std::declval<Stream&>())),
+              typename = std::enable_if_t<detail::is_progress_function<Progress>>>
+    static Reading from_stream(Stream&& stream, std::optional<Format> format, Progress&& progress) {
+        return checked(stream_with_progress(detail::stream_of(stream), format, progress), "<stream>");
+    }
+    template <typename Stream, typename Progress, typename = decltype(detail::stream_of(std::declval<Stream&>())),
+              typename = std::enable_if_t<detail::is_progress_function<Progress>>>
+    static Reading from_stream(Stream&& stream, std::optional<Format> format, Progress&& progress,
+                               std::error_code& error) {
+        return unchecked(stream_with_progress(detail::stream_of(stream), format, progress), error);
+    }
+
+    // Each station as soon as it is read: `each` is called with a
+    // StationNews, in file order, before the next station is read (a file's
+    // rows written while it is still being read). The Reading returned is
+    // the one open or from_stream would return (without a block when
+    // options.keep_stations is false). What `each` throws stops the calls
+    // and reaches the caller once the library has returned.
+    template <typename Each>
+    static Reading station_by_station(const std::filesystem::path& path, Each&& each, ReadOptions options = {}) {
+        const std::string text = detail::path_text(path);
+        return checked(by_station(text.c_str(), detail::StreamSource{nullptr, nullptr}, each, options), text);
+    }
+    template <typename Each>
+    static Reading station_by_station(const std::filesystem::path& path, Each&& each, ReadOptions options,
+                                      std::error_code& error) {
+        const std::string text = detail::path_text(path);
+        return unchecked(by_station(text.c_str(), detail::StreamSource{nullptr, nullptr}, each, options), error);
+    }
+    template <typename Stream, typename Each, typename = decltype(detail::stream_of(std::declval<Stream&>()))>
+    static Reading station_by_station(Stream&& stream, Each&& each, ReadOptions options = {}) {
+        return checked(by_station(nullptr, detail::stream_of(stream), each, options), "<stream>");
+    }
+    template <typename Stream, typename Each, typename = decltype(detail::stream_of(std::declval<Stream&>()))>
+    static Reading station_by_station(Stream&& stream, Each&& each, ReadOptions options, std::error_code& error) {
+        return unchecked(by_station(nullptr, detail::stream_of(stream), each, options), error);
     }
 
     Reading(Reading&&) noexcept = default;
@@ -450,95 +1006,136 @@ public:
     Reading& operator=(const Reading&) = delete;
     ~Reading() = default;
 
-    // False for an empty reading (moved from, or returned with an error).
-    explicit operator bool() const noexcept { return reading_ != nullptr; }
+    // True when the file was read; false for a reading that failed (its
+    // status and reason say why) and for none (Status::no_reading).
+    explicit operator bool() const noexcept { return status() == Status::read; }
 
-    Status status() const noexcept { return static_cast<Status>(vivezeru5_reading_status(reading_.get())); }
-    int open_error() const noexcept { return vivezeru5_reading_open_error(reading_.get()); }
+    Status status() const noexcept {
+        return state_ ? static_cast<Status>(vivezeru5_reading_status(handle())) : Status::no_reading;
+    }
+    // The errno of Status::cannot_open.
+    int open_error() const noexcept { return vivezeru5_reading_open_error(handle()); }
     std::optional<Format> format() const noexcept {
-        const int format = vivezeru5_reading_format(reading_.get());
+        const int format = vivezeru5_reading_format(handle());
         return format != 0 ? std::optional<Format>(static_cast<Format>(format)) : std::nullopt;
+    }
+    // What an input that holds no station data is (a compressed file, UTF-16 text, ...).
+    Foreign foreign() const noexcept { return static_cast<Foreign>(vivezeru5_reading_foreign(handle())); }
+
+    // Why a reading failed, in the library's words: the system's reason for
+    // a file that cannot be opened, the foreign-input sentence, the
+    // problems, "; " between them; empty for a reading that did not fail.
+    std::string reason() const {
+        const Status now = status();
+        if (now == Status::read) {
+            return std::string();
+        }
+        if (now == Status::no_reading) {
+            return "the Reading holds none (default-constructed, moved from, or its block taken)";
+        }
+        std::string text;
+        const auto add = [&text](std::string_view sentence) {
+            if (!sentence.empty()) {
+                text.append(text.empty() ? "" : "; ").append(sentence);
+            }
+        };
+        if (now == Status::cannot_open && open_error() != 0) {
+            add(std::generic_category().message(open_error()));
+        }
+        add(foreign_text(foreign()));
+        for (std::string_view problem : problems()) {
+            add(problem);
+        }
+        return text;
     }
 
     // The block, float for float the format's reader's; a view of this reading.
-    std::span<const float> block() const& noexcept {
+    Span<const float> block() const& noexcept {
         std::size_t length = 0;
-        const float* floats = vivezeru5_reading_block(reading_.get(), &length);
+        const float* floats = vivezeru5_reading_block(handle(), &length);
         return {floats, floats != nullptr ? length : 0};
     }
     void block() const&& = delete;
 
-    // Hands the block over, released by its deleter; the reading is empty after.
+    // Hands the block over, released by its deleter; the reading holds none after.
     TakenBlock take_block() && {
         std::size_t length = 0;
-        vivezeru5_reading_block(reading_.get(), &length);
-        TakenBlock taken{std::unique_ptr<float[], FreeBlock>(vivezeru5_reading_take_block(reading_.get())), length};
-        reading_.reset();
-        stations_.clear();
+        vivezeru5_reading_block(handle(), &length);
+        TakenBlock taken{std::unique_ptr<float[], FreeBlock>(vivezeru5_reading_take_block(mutable_handle())), length};
+        state_.reset();
         return taken;
     }
 
     // Its stations in block order (sounding stations, or surface reports): a
     // random-access range of Station.
-    auto stations() const& noexcept {
-        const float* floats = block().data();
-        const vivezeru5_reading* reading = reading_.get();
-        const vivezeru5_format_shape shape = shape_;
-        const vivezeru5_station_view* views = stations_.data();
-        return detail::IndexedRange(
-            [reading, floats, views, shape](std::size_t index) noexcept {
-                return Station(reading, floats, views[index], index, shape);
-            },
-            stations_.size());
+    detail::IndexedRange<detail::StationSource> stations() const& noexcept {
+        return {detail::StationSource{state_.get()}, state_ ? state_->stations.size() : 0};
     }
     void stations() const&& = delete;
 
+    // When the observations were made; empty for a format without a date (rozedu).
+    std::optional<ObservationTime> time() const noexcept {
+        return state_ ? state_->time : std::nullopt;
+    }
+    // The year the file writes (99 for 1999).
+    std::optional<int> year_as_written() const noexcept {
+        int year = 0;
+        return vivezeru5_reading_year_as_written(handle(), &year) != 0 ? std::optional<int>(year) : std::nullopt;
+    }
+
     // The reading report.
-    std::int64_t stations_declared() const noexcept { return vivezeru5_reading_stations_declared(reading_.get()); }
-    std::int64_t stations_read() const noexcept { return vivezeru5_reading_stations_read(reading_.get()); }
-    End end() const noexcept { return static_cast<End>(vivezeru5_reading_end(reading_.get(), nullptr, nullptr)); }
+    std::int64_t stations_declared() const noexcept { return vivezeru5_reading_stations_declared(handle()); }
+    std::int64_t stations_read() const noexcept { return vivezeru5_reading_stations_read(handle()); }
+    End end() const noexcept { return static_cast<End>(vivezeru5_reading_end(handle(), nullptr, nullptr)); }
+    UnreadText unread() const noexcept {
+        UnreadText text;
+        const char* word = nullptr;
+        vivezeru5_reading_end(handle(), &text.line, &word);
+        text.word = detail::text(word);
+        return text;
+    }
+    // Per sounding station in block order, the level values declared and converted.
+    std::size_t station_report_count() const noexcept { return vivezeru5_reading_station_count(handle()); }
+    StationValues station_values(std::size_t station) const noexcept {
+        StationValues values;
+        values.id = vivezeru5_reading_station_values(handle(), station, &values.declared, &values.converted);
+        return values;
+    }
     // The problems, one sentence each ("declares 3 stations, 1 read"), living as long as the reading.
     std::vector<std::string_view> problems() const {
         std::vector<std::string_view> sentences;
-        const std::size_t count = vivezeru5_reading_problem_count(reading_.get());
+        const std::size_t count = vivezeru5_reading_problem_count(handle());
         for (std::size_t index = 0; index < count; ++index) {
-            sentences.push_back(detail::text(vivezeru5_reading_problem(reading_.get(), index)));
+            sentences.push_back(detail::text(vivezeru5_reading_problem(handle(), index)));
         }
         return sentences;
     }
+    // The outcomes of a station's derived values in slot order; empty when
+    // the format is not analysed.
+    std::optional<std::vector<Outcome>> outcomes(std::size_t station) const {
+        int numbers[VIVEZERU5_DERIVED_COUNT] = {};
+        if (vivezeru5_reading_outcomes(handle(), station, numbers) == 0) {
+            return std::nullopt;
+        }
+        std::vector<Outcome> found;
+        for (int number : numbers) {
+            found.push_back(static_cast<Outcome>(number));
+        }
+        return found;
+    }
 
     // The C handle, for the calls this header does not wrap; it stays the reading's.
-    const vivezeru5_reading* get() const noexcept { return reading_.get(); }
+    const vivezeru5_reading* get() const noexcept { return handle(); }
 
 private:
-    struct Release {
-        void operator()(vivezeru5_reading* reading) const noexcept { vivezeru5_reading_free(reading); }
-    };
-    using Handle = std::unique_ptr<vivezeru5_reading, Release>;
+    using Handle = detail::ReadingHandle;
 
-    explicit Reading(Handle reading) : reading_(std::move(reading)) {
-        std::size_t length = 0;
-        const float* floats = vivezeru5_reading_block(reading_.get(), &length);
-        const int format = vivezeru5_reading_format(reading_.get());
-        if (floats == nullptr || vivezeru5_get_format_shape(format, &shape_) == 0) {
-            return;
-        }
-        std::size_t count = 0;
-        vivezeru5_block_stations(floats, length, format, nullptr, 0, &count);
-        stations_.resize(count);
-        vivezeru5_block_stations(floats, length, format, stations_.data(), count, &count);
-        stations_.resize(count);
-    }
+    explicit Reading(Handle reading) : state_(std::make_unique<detail::ReadingState>(std::move(reading))) {}
+
+    const vivezeru5_reading* handle() const noexcept { return state_ ? state_->handle.get() : nullptr; }
+    vivezeru5_reading* mutable_handle() noexcept { return state_ ? state_->handle.get() : nullptr; }
 
     static int number_of(std::optional<Format> format) noexcept { return format ? detail::number(*format) : 0; }
-
-    static std::string path_text_or_empty(const std::filesystem::path& path) {
-        try {
-            return detail::path_text(path);
-        } catch (...) {
-            return std::string();
-        }
-    }
 
     static Handle open_raw(const std::filesystem::path& path, std::optional<Format> format) {
 #if defined(_WIN32)
@@ -549,49 +1146,76 @@ private:
 #endif
     }
 
-    static Handle from_bytes_raw(std::span<const std::byte> bytes, std::optional<Format> format) {
-        return Handle(vivezeru5_read_buffer(bytes.data(), bytes.size(), number_of(format), 0));
+    static Handle stream_raw(detail::StreamSource source, std::optional<Format> format) {
+        return Handle(vivezeru5_read_stream(source.read, source.context, number_of(format), nullptr, nullptr));
     }
 
     template <typename Progress, typename Read>
     static Handle with_progress(Progress& progress, Read read) {
-        detail::ProgressRelay<Progress> relay{progress, nullptr};
-        Handle handle(read(&detail::ProgressRelay<Progress>::line, &relay));
-        if (relay.failure) {
-            std::rethrow_exception(relay.failure);
-        }
+        detail::Relay<Progress> relay{progress, nullptr};
+        Handle handle(read(&detail::Relay<Progress>::progress_line, &relay));
+        relay.rethrow();
         return handle;
     }
 
-    static Status status_of(const Handle& handle) noexcept {
-        return static_cast<Status>(vivezeru5_reading_status(handle.get()));
+    template <typename Progress>
+    static Handle open_with_progress(const std::string& path, std::optional<Format> format, Progress& progress) {
+        return with_progress(progress, [&](vivezeru5_progress_sink sink, void* context) {
+            return vivezeru5_read_with_progress(path.c_str(), number_of(format), sink, context);
+        });
+    }
+    template <typename Progress>
+    static Handle bytes_with_progress(const void* data, std::size_t size, std::optional<Format> format,
+                                      Progress& progress) {
+        return with_progress(progress, [&](vivezeru5_progress_sink sink, void* context) {
+            return vivezeru5_read_buffer_with_progress(data, size, number_of(format), sink, context);
+        });
+    }
+    template <typename Progress>
+    static Handle stream_with_progress(detail::StreamSource source, std::optional<Format> format, Progress& progress) {
+        return with_progress(progress, [&](vivezeru5_progress_sink sink, void* context) {
+            return vivezeru5_read_stream(source.read, source.context, number_of(format), sink, context);
+        });
+    }
+
+    template <typename Each>
+    static Handle by_station(const char* path, detail::StreamSource stream, Each& each, const ReadOptions& options) {
+        detail::Relay<Each> relay{each, nullptr};
+        vivezeru5_read_options chosen{};
+        chosen.format = number_of(options.format);
+        chosen.stations = [](const vivezeru5_station_news* news, void* context) {
+            static_cast<detail::Relay<Each>*>(context)->call(StationNews(*news));
+        };
+        chosen.stations_context = &relay;
+        chosen.flags = options.keep_stations ? 0u : VIVEZERU5_KEEP_NO_STATIONS;
+        Handle handle(vivezeru5_read_station_by_station(path, stream.read, stream.context, &chosen));
+        relay.rethrow();
+        return handle;
     }
 
     static Reading checked(Handle handle, const std::string& source) {
-        const Status status = status_of(handle);
-        if (status == Status::no_memory) {
+        if (!handle) {
+            throw std::bad_alloc();
+        }
+        Reading reading(std::move(handle));
+        const Status status = reading.status();
+        if (status == Status::no_memory && reading.problems().empty()) {
             throw std::bad_alloc();
         }
         if (status != Status::read) {
-            std::string what = "vivezeru5: " + source;
-            const int open_error = vivezeru5_reading_open_error(handle.get());
-            if (status == Status::cannot_open && open_error != 0) {
-                what += " (" + std::generic_category().message(open_error) + ")";
-            }
-            throw std::system_error(make_error_code(status), what);
+            throw Error(status, reading.open_error(), source, reading.reason());
         }
-        return Reading(std::move(handle));
+        return reading;
     }
 
     static Reading unchecked(Handle handle, std::error_code& error) {
-        const Status status = status_of(handle);
-        if (status != Status::read) {
-            error = make_error_code(status);
+        if (!handle) {
+            error = make_error_code(Status::no_memory);
             return Reading();
         }
         try {
             Reading reading(std::move(handle));
-            error.clear();
+            error = reading ? std::error_code() : make_error_code(reading.status());
             return reading;
         } catch (const std::bad_alloc&) {
             error = make_error_code(Status::no_memory);
@@ -599,10 +1223,141 @@ private:
         }
     }
 
-    Handle reading_;
-    vivezeru5_format_shape shape_{};
-    std::vector<vivezeru5_station_view> stations_;
+    std::unique_ptr<detail::ReadingState> state_;
 };
+
+// ---- Recognition -------------------------------------------------------------
+
+// The format of a file, of bytes, of a stream, recognised from their first
+// tokens; empty when none is. A file that cannot be opened throws Error (or
+// sets `error`); a stream is left read as far as recognition read it.
+inline std::optional<Format> recognise(const std::filesystem::path& path, std::error_code& error) {
+    int format = 0;
+    int open_error = 0;
+    const int status = vivezeru5_recognise(detail::path_text(path).c_str(), &format, &open_error);
+    error = status == VIVEZERU5_READ || status == VIVEZERU5_UNRECOGNISED ? std::error_code()
+                                                                         : make_error_code(static_cast<Status>(status));
+    return format != 0 ? std::optional<Format>(static_cast<Format>(format)) : std::nullopt;
+}
+inline std::optional<Format> recognise(const std::filesystem::path& path) {
+    int format = 0;
+    int open_error = 0;
+    const std::string text = detail::path_text(path);
+    const int status = vivezeru5_recognise(text.c_str(), &format, &open_error);
+    if (status != VIVEZERU5_READ && status != VIVEZERU5_UNRECOGNISED) {
+        throw Error(static_cast<Status>(status), open_error, text,
+                    open_error != 0 ? std::generic_category().message(open_error) : std::string());
+    }
+    return format != 0 ? std::optional<Format>(static_cast<Format>(format)) : std::nullopt;
+}
+template <typename Bytes, typename = std::enable_if_t<detail::is_byte_buffer<Bytes>>>
+std::optional<Format> recognise_bytes(const Bytes& bytes) noexcept {
+    int format = 0;
+    vivezeru5_recognise_buffer(std::data(bytes), std::size(bytes), &format);
+    return format != 0 ? std::optional<Format>(static_cast<Format>(format)) : std::nullopt;
+}
+inline std::optional<Format> recognise_bytes(std::string_view text) noexcept {
+    return recognise_bytes<std::string_view>(text);
+}
+template <typename Stream, typename = decltype(detail::stream_of(std::declval<Stream&>()))>
+std::optional<Format> recognise_stream(Stream&& stream) noexcept {
+    const detail::StreamSource source = detail::stream_of(stream);
+    int format = 0;
+    vivezeru5_recognise_stream(source.read, source.context, &format);
+    return format != 0 ? std::optional<Format>(static_cast<Format>(format)) : std::nullopt;
+}
+
+// ---- An archive walk ---------------------------------------------------------
+
+// What one entry of a walk is: enum vivezeru5_walk_kind.
+enum class WalkKind {
+    found = VIVEZERU5_WALK_FOUND,                         // a file found in a folder or by a pattern
+    named = VIVEZERU5_WALK_NAMED,                         // the root itself, a file
+    repeated = VIVEZERU5_WALK_REPEATED,                   // a link to what the walk reads by another path
+    loop = VIVEZERU5_WALK_LOOP,                           // a link to a folder that holds it
+    link_not_followed = VIVEZERU5_WALK_LINK_NOT_FOLLOWED, // a folder link, with follow_folder_links false
+    failure = VIVEZERU5_WALK_FAILURE                      // a folder that cannot be listed, a root not there
+};
+
+// What a walk chooses: patterns (UTF-8) matched as vivezeru5_reading.h says.
+struct WalkOptions {
+    std::vector<std::string> include;  // a file is kept when one chooses it, or when there is none
+    std::vector<std::string> exclude;  // and none of these does
+    bool follow_folder_links = true;
+};
+
+// One entry of a walk: its path, to open; its path below the root ('/'
+// between parts, what the patterns match: on Windows UTF-8, elsewhere the
+// names' bytes); why it is not read (a loop, a link to a file read by
+// another path); the errno of a failure, in std::generic_category().
+struct WalkEntry {
+    WalkKind kind = WalkKind::found;
+    std::filesystem::path path;
+    std::string relative;
+    std::string reason;
+    std::error_code error;
+
+    bool to_read() const noexcept { return kind == WalkKind::found || kind == WalkKind::named; }
+};
+
+namespace detail {
+struct FreeWalk {
+    void operator()(vivezeru5_walk* walk) const noexcept { vivezeru5_walk_free(walk); }
+};
+}  // namespace detail
+
+// Whether `pattern` chooses `relative`, a path below a walk's root, as the
+// walk's include and exclude patterns do (vivezeru5_pattern_matches).
+inline bool pattern_matches(std::string_view pattern, std::string_view relative) {
+    return vivezeru5_pattern_matches(std::string(pattern).c_str(), std::string(relative).c_str()) != 0;
+}
+
+// The companion's walk of `root` (vivezeru5_walk_archive): a folder, a file,
+// or a pattern; recursive, sorted, links followed with loops caught and
+// every file once. Throws nothing but std::bad_alloc.
+inline std::vector<WalkEntry> walk_archive(const std::filesystem::path& root, const WalkOptions& options = {}) {
+    const auto texts = [](const std::vector<std::string>& patterns) {
+        std::vector<const char*> pointers;
+        for (const std::string& pattern : patterns) {
+            pointers.push_back(pattern.c_str());
+        }
+        return pointers;
+    };
+    const std::vector<const char*> include = texts(options.include);
+    const std::vector<const char*> exclude = texts(options.exclude);
+    const vivezeru5_walk_options c_options{include.data(), include.size(), exclude.data(), exclude.size(),
+                                           options.follow_folder_links ? 0u : VIVEZERU5_WALK_NO_FOLDER_LINKS};
+#if defined(_WIN32)
+    static_assert(sizeof(wchar_t) == sizeof(std::uint16_t));
+    const std::unique_ptr<vivezeru5_walk, detail::FreeWalk> walk(
+        vivezeru5_walk_archive_wide(reinterpret_cast<const std::uint16_t*>(root.c_str()), &c_options));
+#else
+    const std::unique_ptr<vivezeru5_walk, detail::FreeWalk> walk(vivezeru5_walk_archive(root.c_str(), &c_options));
+#endif
+    if (!walk) {
+        throw std::bad_alloc();
+    }
+    std::vector<WalkEntry> entries;
+    for (std::size_t index = 0; index < vivezeru5_walk_count(walk.get()); ++index) {
+        const char* path = vivezeru5_walk_path(walk.get(), index);
+        WalkEntry entry;
+        entry.kind = static_cast<WalkKind>(vivezeru5_walk_kind(walk.get(), index));
+#if defined(_WIN32) && defined(__cpp_char8_t)  // UTF-8 there
+        entry.path = std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(path)));
+#elif defined(_WIN32)
+        entry.path = std::filesystem::u8path(path);
+#else
+        entry.path = std::filesystem::path(std::string(path));
+#endif
+        entry.relative = vivezeru5_walk_relative(walk.get(), index);
+        entry.reason = vivezeru5_walk_reason(walk.get(), index);
+        if (const int code = vivezeru5_walk_error(walk.get(), index); code != 0) {
+            entry.error = std::error_code(code, std::generic_category());
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
 
 // ---- A folder --------------------------------------------------------------
 
@@ -613,29 +1368,87 @@ struct FileReading {
     std::error_code error;
 };
 
-// The regular files of a folder (not its subfolders), by name, each read when
-// the range reaches it, in `format` or the recognised one: a file whose
-// format is not recognised has the error Status::unrecognised.
-inline auto read_directory(const std::filesystem::path& folder, std::optional<Format> format = std::nullopt) {
-    std::vector<std::filesystem::path> files;
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            files.push_back(entry.path());
+namespace detail {
+
+struct FolderSource {
+    std::shared_ptr<const std::vector<WalkEntry>> entries;
+    std::optional<Format> format;
+
+    FileReading operator()(std::size_t index) const {
+        const WalkEntry& entry = (*entries)[index];
+        FileReading file{entry.path, Reading(), entry.error};
+        if (!file.error) {
+            file.reading = Reading::open(file.path, format, file.error);
+        }
+        return file;
+    }
+};
+
+}  // namespace detail
+
+// The files of walk_archive(root, options) to read, in its order (below
+// subfolders too), each read when the range reaches it, in `format` or the
+// recognised one: a file whose format is not recognised has the error
+// Status::unrecognised, a subfolder that cannot be listed its errno. The
+// links the walk does not follow (walk_archive names them) are left out.
+// When `root` is not there or cannot be listed, sets `error` and returns an
+// empty range.
+inline detail::IndexedRange<detail::FolderSource> read_directory(const std::filesystem::path& root,
+                                                                 const WalkOptions& options,
+                                                                 std::optional<Format> format,
+                                                                 std::error_code& error) {
+    error.clear();
+    std::vector<WalkEntry> entries = walk_archive(root, options);
+    for (const WalkEntry& entry : entries) {
+        if (entry.kind == WalkKind::failure && entry.relative.empty()) {
+            error = entry.error;
+            return {};
         }
     }
-    std::sort(files.begin(), files.end());
-    const std::size_t count = files.size();
-    return detail::IndexedRange(
-        [files = std::move(files), format](std::size_t index) {
-            FileReading file{files[index], Reading(), std::error_code()};
-            file.reading = Reading::open(file.path, format, file.error);
-            return file;
-        },
-        count);
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const WalkEntry& entry) {
+                                     return !entry.to_read() && entry.kind != WalkKind::failure;
+                                 }),
+                  entries.end());
+    const std::size_t count = entries.size();
+    return {detail::FolderSource{std::make_shared<const std::vector<WalkEntry>>(std::move(entries)), format},
+            count};
+}
+inline detail::IndexedRange<detail::FolderSource> read_directory(const std::filesystem::path& root,
+                                                                 std::optional<Format> format,
+                                                                 std::error_code& error) {
+    return read_directory(root, WalkOptions{}, format, error);
+}
+inline detail::IndexedRange<detail::FolderSource> read_directory(const std::filesystem::path& root,
+                                                                 std::error_code& error) {
+    return read_directory(root, WalkOptions{}, std::nullopt, error);
+}
+// As above; throws std::filesystem::filesystem_error when `root` is not
+// there or cannot be listed.
+inline detail::IndexedRange<detail::FolderSource> read_directory(const std::filesystem::path& root,
+                                                                 const WalkOptions& options,
+                                                                 std::optional<Format> format = std::nullopt) {
+    std::error_code error;
+    auto files = read_directory(root, options, format, error);
+    if (error) {
+        throw std::filesystem::filesystem_error("vivezeru5: cannot walk the folder", root, error);
+    }
+    return files;
+}
+inline detail::IndexedRange<detail::FolderSource> read_directory(const std::filesystem::path& root,
+                                                                 std::optional<Format> format = std::nullopt) {
+    return read_directory(root, WalkOptions{}, format);
 }
 
 }  // namespace vivezeru5
 
+#if defined(VIVEZERU5_HPP_RANGES)
+// The ranges' iterators hold what they refer to, not the range: borrowed.
+namespace std::ranges {
+template <typename Source>
+inline constexpr bool enable_borrowed_range<vivezeru5::detail::IndexedRange<Source>> = true;
+}  // namespace std::ranges
+#endif
 // ==== The forecasters' parameters ==========================================
 // A station's parameters (CAPE of three parcels, shear, storm motion,
 // helicity, the composites, ...) with their outcomes and names, as the
@@ -698,6 +1511,10 @@ public:
 private:
     friend std::optional<Parameters> forecast_parameters(const Station& station) noexcept;
     friend std::optional<Parameters> forecast_parameters(const vivezeru5_profile& profile) noexcept;
+    friend std::optional<Parameters> forecast_parameters(const vivezeru5_reading* reading,
+                                                         std::size_t station) noexcept;
+    friend std::optional<Parameters> forecast_parameters_of_levels(const float* levels, std::size_t level_count,
+                                                                   float latitude) noexcept;
     std::array<double, count> values_{};
     std::array<int, count> outcomes_{};
 };
@@ -705,7 +1522,7 @@ private:
 // The parameters of a sounding station (its levels as the block holds them);
 // empty when memory ran out.
 inline std::optional<Parameters> forecast_parameters(const Station& station) noexcept {
-    const std::span<const float> values = station.values();
+    const auto values = station.values();
     vivezeru5_station_view view{};
     view.levels = static_cast<std::size_t>(vivezeru5_value_count(VIVEZERU5_STATION_VALUES));
     view.level_count = station.level_count();
@@ -725,6 +1542,125 @@ inline std::optional<Parameters> forecast_parameters(const vivezeru5_profile& pr
         return std::nullopt;
     }
     return parameters;
+}
+
+// The parameters of `level_count` levels as a block holds them (six floats a
+// level) and the latitude as the block holds it; empty when memory ran out.
+inline std::optional<Parameters> forecast_parameters_of_levels(const float* levels, std::size_t level_count,
+                                                               float latitude) noexcept {
+    Parameters parameters;
+    if (vivezeru5_levels_forecast_parameters(levels, level_count, latitude, parameters.values_.data(),
+                                             parameters.outcomes_.data()) == 0) {
+        return std::nullopt;
+    }
+    return parameters;
+}
+
+// Sounding station `station` of a C reading; empty when it holds none such.
+inline std::optional<Parameters> forecast_parameters(const vivezeru5_reading* reading, std::size_t station) noexcept {
+    Parameters parameters;
+    if (vivezeru5_reading_forecast_parameters(reading, station, parameters.values_.data(),
+                                              parameters.outcomes_.data()) == 0) {
+        return std::nullopt;
+    }
+    return parameters;
+}
+
+// The CF standard name of parameter `index` and the units it is written in;
+// empty where the CF table names none.
+struct StandardName {
+    std::string_view name;
+    std::string_view units;
+};
+inline std::optional<StandardName> parameter_standard_name(std::size_t index) noexcept {
+    const char* name = nullptr;
+    const char* units = nullptr;
+    if (vivezeru5_get_value_standard_name(VIVEZERU5_FORECAST_PARAMETER_VALUES, static_cast<int>(index), &name,
+                                          &units) == 0) {
+        return std::nullopt;
+    }
+    return StandardName{detail::text(name), detail::text(units)};
+}
+
+// The layer functions on a wind profile of `count` heights (m) and
+// components (m/s); layers in m above the first level with a height; NaN
+// where the profile does not reach the layer.
+struct WindLayers {
+    const double* height_m;
+    const double* u_ms;
+    const double* v_ms;
+    std::size_t count;
+};
+struct Wind {
+    double u_ms;
+    double v_ms;
+};
+struct HelicityParts {
+    double positive;
+    double negative;
+    double total;
+};
+inline HelicityParts storm_relative_helicity(const WindLayers& winds, double bottom_m, double top_m,
+                                             Wind storm) noexcept {
+    HelicityParts helicity{};
+    vivezeru5_storm_relative_helicity(winds.height_m, winds.u_ms, winds.v_ms, winds.count, bottom_m, top_m,
+                                      storm.u_ms, storm.v_ms, &helicity.positive, &helicity.negative,
+                                      &helicity.total);
+    return helicity;
+}
+inline Wind bulk_shear(const WindLayers& winds, double bottom_m, double top_m) noexcept {
+    Wind shear{};
+    vivezeru5_bulk_shear(winds.height_m, winds.u_ms, winds.v_ms, winds.count, bottom_m, top_m, &shear.u_ms,
+                         &shear.v_ms);
+    return shear;
+}
+inline Wind mean_wind(const WindLayers& winds, double bottom_m, double top_m) noexcept {
+    Wind mean{};
+    vivezeru5_mean_wind(winds.height_m, winds.u_ms, winds.v_ms, winds.count, bottom_m, top_m, &mean.u_ms,
+                        &mean.v_ms);
+    return mean;
+}
+struct Movers {
+    Wind right;
+    Wind left;
+};
+inline Movers bunkers_motion(const WindLayers& winds) noexcept {
+    Movers movers{};
+    vivezeru5_bunkers_motion(winds.height_m, winds.u_ms, winds.v_ms, winds.count, &movers.right.u_ms,
+                             &movers.right.v_ms, &movers.left.u_ms, &movers.left.v_ms);
+    return movers;
+}
+
+// Precipitable water (mm) between two pressures (NaN: the first level, the
+// highest dew point).
+inline double precipitable_water(const double* pressure_hpa, const double* dewpoint_c, std::size_t count,
+                                 double bottom_hpa, double top_hpa) noexcept {
+    return vivezeru5_precipitable_water(pressure_hpa, dewpoint_c, count, bottom_hpa, top_hpa);
+}
+
+// The parcel lifted from `start_pressure_hpa`; empty when memory ran out.
+inline std::optional<vivezeru5_parcel_values> lift_parcel(const vivezeru5_profile& profile,
+                                                          double start_pressure_hpa) noexcept {
+    vivezeru5_parcel_values parcel{};
+    if (vivezeru5_lift_parcel(&profile, start_pressure_hpa, &parcel) == 0) {
+        return std::nullopt;
+    }
+    return parcel;
+}
+
+// The composites, with SPC's caps and floors.
+inline double significant_tornado(double sb_cape_jkg, double sb_lcl_height_m, double srh_0_1km_m2s2,
+                                  double bulk_shear_0_6km_ms) noexcept {
+    return vivezeru5_significant_tornado(sb_cape_jkg, sb_lcl_height_m, srh_0_1km_m2s2, bulk_shear_0_6km_ms);
+}
+inline double significant_tornado_effective(double ml_cape_jkg, double ml_lcl_height_m, double ml_cin_jkg,
+                                            double effective_srh_m2s2, double effective_bulk_shear_ms) noexcept {
+    return vivezeru5_significant_tornado_effective(ml_cape_jkg, ml_lcl_height_m, ml_cin_jkg, effective_srh_m2s2,
+                                                   effective_bulk_shear_ms);
+}
+inline double supercell_composite(double mu_cape_jkg, double effective_srh_m2s2,
+                                  double effective_bulk_shear_ms) noexcept {
+    return vivezeru5_supercell_composite(mu_cape_jkg, effective_srh_m2s2, effective_bulk_shear_ms);
 }
 
 }  // namespace vivezeru5

@@ -758,6 +758,119 @@ VIVEZERU5_READING_API double vivezeru5_significant_tornado_effective(double ml_c
 VIVEZERU5_READING_API double vivezeru5_supercell_composite(double mu_cape_jkg, double effective_srh_m2s2,
                                                            double effective_bulk_shear_ms);
 
+/* ---- Walking an archive ----------------------------------------------- */
+
+/*
+ * The one walk of an archive that the tool, the C++ layer and the Python
+ * bindings share, so that a folder gives the same files in the same order
+ * to each.
+ *
+ * The root is a folder (walked, recursively), a file (itself), or, when
+ * nothing has that name and it holds *, ? or [, a pattern: the folder before
+ * its first part with a wildcard is walked and a file is kept when the rest
+ * matches its path below that folder or a folder that holds it
+ * ("archive/t5*" keeps what archive/t5int holds, "archive/2020/x*" what
+ * archive/2020 holds whose name starts with x, "*.txt" the .txt files of
+ * the current folder).
+ *
+ * Patterns (include, exclude and the root's) are matched against a file's
+ * path below the folder walked, with '/' between its parts: * is any run of
+ * characters within one part, ? any one character but '/', [a-z], [!a-z] or
+ * [^a-z] one character of a set or outside it, \x the character x, and **
+ * as a whole part (between two slashes, or at either end) any number of
+ * parts, none included, except at the end, where it takes at least one: as
+ * shells with globstar and .gitignore have it. An include or exclude
+ * pattern with no '/'
+ * chooses a file by its name at any depth ("*.gz"); one with a '/' by its
+ * whole path ("soundings/a*" chooses soundings/a.txt, not
+ * soundings/2020/a.txt); a leading '/' only anchors. On Windows a '\' in a
+ * pattern is a separator, as in the paths people type.
+ *
+ * Order: by the path below the root compared part by part, each part by its
+ * bytes (on Windows by the bytes of its UTF-8 form): a folder's entries come
+ * together, before those of the next name. Names that start with a dot are
+ * passed over, folders and files alike.
+ *
+ * Symbolic links are followed, and every file is read by one path: a link
+ * to a folder that holds it is a loop (VIVEZERU5_WALK_LOOP); a link to a
+ * folder or file inside the tree is named (VIVEZERU5_WALK_REPEATED) since
+ * the walk reaches the target by its own path (a file whose own path the
+ * patterns do not choose is read through the link); a link out of the tree
+ * is followed, and what two links out reach is read at the first and named
+ * at the others. Files that hold no station data (UTF-16, compressed, a
+ * README) are entries like any other: reading one tells what it is
+ * (vivezeru5_reading_foreign).
+ *
+ * Paths: `root` is UTF-8 on Windows (vivezeru5_walk_archive_wide takes
+ * UTF-16) and its bytes elsewhere. The paths given back are the root as
+ * given joined with the names below it, with the system's separator: on
+ * Windows UTF-8 (an unpaired surrogate written as U+FFFD), elsewhere the
+ * bytes of the names as the system holds them, UTF-8 or not, which open as
+ * they are (vivezeru5_read, fopen). A host with text strings decodes them
+ * as it decodes file names (Python: os.fsdecode).
+ */
+typedef struct vivezeru5_walk vivezeru5_walk;
+
+/* What one entry of a walk is. */
+enum vivezeru5_walk_kind {
+    VIVEZERU5_WALK_FOUND = 0,            /* a file found in a folder or by a pattern: read it */
+    VIVEZERU5_WALK_NAMED = 1,            /* the root itself, a file: read it */
+    VIVEZERU5_WALK_REPEATED = 2,         /* a link to what the walk reads or walks by another path */
+    VIVEZERU5_WALK_LOOP = 3,             /* a link to a folder that holds it: not walked */
+    VIVEZERU5_WALK_LINK_NOT_FOLLOWED = 4,/* a folder reached through a link, with
+                                          * VIVEZERU5_WALK_NO_FOLDER_LINKS */
+    VIVEZERU5_WALK_FAILURE = 5           /* a folder that cannot be listed, or a root that is not
+                                          * there: see vivezeru5_walk_error */
+};
+
+/* Flags of struct vivezeru5_walk_options. */
+#define VIVEZERU5_WALK_NO_FOLDER_LINKS 1u /* a folder reached through a symbolic link is named,
+                                           * not walked */
+
+/* What a walk chooses; a NULL options pointer chooses every file. */
+struct vivezeru5_walk_options {
+    const char *const *include; /* a file is kept when one of these chooses it (UTF-8), */
+    size_t include_count;       /* or when there is none */
+    const char *const *exclude; /* and none of these does */
+    size_t exclude_count;
+    unsigned flags;             /* VIVEZERU5_WALK_NO_FOLDER_LINKS, or 0 */
+};
+typedef struct vivezeru5_walk_options vivezeru5_walk_options;
+
+/* Walks `root` (see above). Returns the walk, to be released with
+ * vivezeru5_walk_free, or NULL only when memory runs out (or `root` is
+ * NULL). A root that is not there gives one VIVEZERU5_WALK_FAILURE entry; a
+ * pattern that matches nothing gives none. */
+VIVEZERU5_READING_API vivezeru5_walk *vivezeru5_walk_archive(const char *root,
+                                                            const struct vivezeru5_walk_options *options);
+
+/* As vivezeru5_walk_archive, with the root in UTF-16 (see vivezeru5_read_wide);
+ * the paths given back are as for a UTF-8 root. */
+VIVEZERU5_READING_API vivezeru5_walk *vivezeru5_walk_archive_wide(const uint16_t *root,
+                                                                 const struct vivezeru5_walk_options *options);
+
+/* The walk's entries, in order, and of entry `index`: its kind (-1 when the
+ * index is out of range); its path, to open; its path below the root ('/'
+ * between parts, what the patterns match; the file's name for
+ * VIVEZERU5_WALK_NAMED); the sentence that says why it is not read ("" for
+ * VIVEZERU5_WALK_FOUND and VIVEZERU5_WALK_NAMED), e.g. "a link back to
+ * archive, which holds it; not walked again", "the same file as
+ * archive/a.txt, read by that path"; the errno of a VIVEZERU5_WALK_FAILURE
+ * (0 otherwise). The strings are NULL when the index is out of range and
+ * live until vivezeru5_walk_free. */
+VIVEZERU5_READING_API size_t vivezeru5_walk_count(const vivezeru5_walk *walk);
+VIVEZERU5_READING_API int vivezeru5_walk_kind(const vivezeru5_walk *walk, size_t index);
+VIVEZERU5_READING_API const char *vivezeru5_walk_path(const vivezeru5_walk *walk, size_t index);
+VIVEZERU5_READING_API const char *vivezeru5_walk_relative(const vivezeru5_walk *walk, size_t index);
+VIVEZERU5_READING_API const char *vivezeru5_walk_reason(const vivezeru5_walk *walk, size_t index);
+VIVEZERU5_READING_API int vivezeru5_walk_error(const vivezeru5_walk *walk, size_t index);
+VIVEZERU5_READING_API void vivezeru5_walk_free(vivezeru5_walk *walk);
+
+/* Whether `pattern` matches the whole of `path` ('/' between its parts) by
+ * the rules above (1 or 0; 0 for a NULL argument), for a host that chooses
+ * among paths of its own as the walk does. */
+VIVEZERU5_READING_API int vivezeru5_pattern_matches(const char *pattern, const char *path);
+
 /* ---- Version ---------------------------------------------------------- */
 
 /* The library's version, "MAJOR.MINOR.PATCH", and its parts. */

@@ -57,10 +57,12 @@ def _datasets(examples):
         "surface": vivezeru5.read(examples / "surface_type1.txt").to_xarray(),
         "type5 padded": type5.profile_view(),
         "type5 on pressure levels": type5.to_xarray(pressure_levels=[1000, 850, 500, 300]),
+        "type5 selection repacked": vivezeru5.repack(type5.to_xarray().isel(profile=[2, 0])),
     }
 
 
-LAYOUTS = ["type5", "type5-plain", "rozedu", "surface", "type5 padded", "type5 on pressure levels"]
+LAYOUTS = ["type5", "type5-plain", "rozedu", "surface", "type5 padded", "type5 on pressure levels",
+           "type5 selection repacked"]
 
 
 def _problems(file):
@@ -111,6 +113,12 @@ def _problems(file):
                     problems.append(f"{name}: {attribute} names {named}, which is not there")
         if "sample_dimension" in attributes and variable.sample_dimension not in file.dimensions:
             problems.append(f"{name}: sample_dimension {variable.sample_dimension}")
+        if "instance_dimension" in attributes:
+            instances = file.dimensions.get(variable.instance_dimension)
+            if instances is None:
+                problems.append(f"{name}: instance_dimension {variable.instance_dimension}")
+            elif not all(0 <= index < instances.size for index in variable[:].tolist()):
+                problems.append(f"{name}: an index outside {variable.instance_dimension}")
     return problems
 
 
@@ -166,6 +174,8 @@ def test_the_checks_find_faults(examples, tmp_path):
         "height without a datum": lambda d: d["lcl_height_dam"].attrs.update(long_name="LCL height"),
         "units not those of the name": lambda d: d["cape_jkg"].attrs.update(units="K"),
         "a name outside the table": lambda d: d["sweat_index"].attrs.update(standard_name="sweat_index"),
+        "levels of profiles left out": lambda d: d.isel(profile=[2, 0]),  # written without vivezeru5.repack
+        "an instance dimension not there": lambda d: d["profile_index"].attrs.update(instance_dimension="station"),
     }
     for number, (fault, put) in enumerate(faults.items()):
         faulty = dataset.copy(deep=True)

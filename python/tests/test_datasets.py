@@ -1,5 +1,8 @@
 """Soundings as CF profile datasets (xarray) and netCDF files, read back."""
 import math
+import shutil
+import subprocess
+import warnings
 
 import pytest
 
@@ -23,9 +26,10 @@ def test_global_attributes_and_dimensions(written):
     assert (written.attrs["Conventions"], written.attrs["featureType"]) == ("CF-1.8", "profile")
     assert dict(written.sizes) == {"profile": 3, "obs": 15 + 7 + 6}
     assert written["profile"].attrs["cf_role"] == "profile_id"
-    assert written["row_size"].values.tolist() == [15, 7, 6]
-    assert written["row_size"].attrs["sample_dimension"] == "obs"
-    assert written["row_size"].attrs["long_name"]
+    assert written["level_count"].values.tolist() == [15, 7, 6]
+    assert written["profile_index"].values.tolist() == [0] * 15 + [1] * 7 + [2] * 6
+    assert written["profile_index"].attrs["instance_dimension"] == "profile"
+    assert written["profile_index"].attrs["long_name"]
 
 
 @pytest.mark.parametrize(
@@ -87,21 +91,62 @@ def test_missing_values_are_fill_values(write_file, tmp_path):
         assert raw["dewpoint_c"].values.tolist() == [14, -9999]
 
 
-def test_characteristic_level_profiles_take_the_files_time(examples, tmp_path):
-    """The format carries no date: the profiles' time is when the file was last modified."""
+# 2031-01-01 00:00 UTC: 61 years of 365 days and the 15 leap days 1972 to 2028
+IN_2031 = 1_924_992_000
+
+
+@pytest.fixture
+def rozedu_from_2031(examples, tmp_path):
+    """The characteristic-level example (a format that carries no time), last modified in 2031."""
     import os
-    import shutil
 
     path = tmp_path / "sounding_rozedu.txt"
     shutil.copy(examples / "sounding_rozedu.txt", path)
-    os.utime(path, (0, 1_000_000_000))  # 2001-09-09 01:46:40 UTC
-    dataset = vivezeru5.read(path).to_xarray()
-    assert [str(time) for time in dataset["time"].values] == ["2001-09-09T01:46:40.000000000"] * 2
-    assert "last modified" in dataset["time"].attrs["comment"]
-    assert vivezeru5.read(path).time is None  # the stations and frames keep no time
-    assert "time" not in vivezeru5.read(path.read_bytes(), format="rozedu").to_xarray().variables  # no file
-    assert math.isnan(dataset["elevation"].values[0])  # the format carries none
-    assert dataset["row_size"].values.tolist() == [9, 8]
+    os.utime(path, (IN_2031, IN_2031))
+    return path
+
+
+def test_characteristic_level_profiles_have_no_time(rozedu_from_2031, tmp_path):
+    """No output takes a time from the file's modification date; `time` says why it is NaT."""
+    import numpy
+
+    sounding = vivezeru5.read(rozedu_from_2031)
+    assert sounding.time is None
+    assert sounding.to_dataframe()["time"].isna().all()
+    assert "2031" not in sounding.to_dataframe().to_csv()
+    datasets = {"ragged": sounding.to_xarray(), "padded": sounding.profile_view(),
+                "backend": xarray.open_dataset(rozedu_from_2031, engine="vivezeru5"),
+                "bytes": vivezeru5.read(rozedu_from_2031.read_bytes(), format="rozedu").to_xarray()}
+    for layout, dataset in datasets.items():
+        assert numpy.isnat(dataset["time"].values).tolist() == [True, True], layout
+        assert "no time is made up" in dataset["time"].attrs["comment"], layout
+    path = tmp_path / "rozedu.nc"
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", RuntimeWarning)  # xarray's about NaN as an integer time, too
+        sounding.to_netcdf(path)
+    if shutil.which("ncdump"):
+        dump = subprocess.run(["ncdump", "-v", "time", str(path)], capture_output=True, text=True, check=True)
+        assert dump.stdout.split("data:")[1].split() == ["time", "=", "_,", "_", ";", "}"]  # fill values
+    with xarray.open_dataset(path) as back:
+        assert numpy.isnat(back["time"].values).all() and "no time" in back["time"].attrs["comment"]
+    with xarray.open_dataset(path, decode_times=False) as raw:
+        assert numpy.isnan(raw["time"].values).all()
+    assert math.isnan(datasets["ragged"]["elevation"].values[0])  # the format carries none
+    assert datasets["ragged"]["level_count"].values.tolist() == [9, 8]
+
+
+def test_open_mfdataset_keeps_the_reason_for_no_time(examples, rozedu_from_2031):
+    """Files with and without a time, combined: the time of each and the comment stay."""
+    pytest.importorskip("dask", reason="python3-dask is not installed")
+    import numpy
+
+    files = [examples / "sounding_type5.txt", rozedu_from_2031]
+    with xarray.open_mfdataset(files, engine="vivezeru5", padded=True, combine="nested",
+                               concat_dim="profile") as dataset:
+        times = dataset["time"].values
+        assert [str(time)[:16] for time in times[:3]] == ["2026-12-08T12:00"] * 3
+        assert numpy.isnat(times[3:]).tolist() == [True, True]
+        assert "no time is made up" in dataset["time"].attrs["comment"]
 
 
 def test_many_files_in_one_dataset(examples):
@@ -109,16 +154,14 @@ def test_many_files_in_one_dataset(examples):
     dataset = archive.to_xarray()
     assert dataset["profile"].values.tolist() == [0, 1, 2, 3, 4]
     assert dataset["sounding"].values.tolist() == [0, 1, 2, 0, 1]
-    assert int(dataset["row_size"].sum()) == dataset.sizes["obs"] == 15 + 7 + 6 + 9 + 8
+    assert int(dataset["level_count"].sum()) == dataset.sizes["obs"] == 15 + 7 + 6 + 9 + 8
+    assert dataset["profile_index"].values.tolist() == [0] * 15 + [1] * 7 + [2] * 6 + [3] * 9 + [4] * 8
 
 
 OBS_VARIABLES = [name for name in vivezeru5.LEVEL_COLUMNS if name != "pressure_hpa"]
 
 
 def _ncdump_header(path):
-    import shutil
-    import subprocess
-
     if shutil.which("ncdump") is None:
         pytest.skip("ncdump is not installed (apt-get install netcdf-bin)")
     result = subprocess.run(["ncdump", "-h", str(path)], capture_output=True, text=True, timeout=60)
@@ -191,7 +234,7 @@ def test_real_sounding_dataset(tmp_path):
     sounding = vivezeru5.read(real_file("type5_int.txt"))
     assert float(sounding.stations[5].levels[0][1]) == 9999  # the block keeps the mark
     dataset = sounding.to_xarray()
-    starts = dataset["row_size"].cumsum().values - dataset["row_size"].values
+    starts = dataset["level_count"].cumsum().values - dataset["level_count"].values
     assert math.isnan(dataset["height_dam"][starts[5]])
     assert float(dataset["height_dam"].max()) < 9999
     assert all(dataset[name].encoding["coordinates"] == "time lon lat pressure_hpa" for name in OBS_VARIABLES)

@@ -1,6 +1,7 @@
 """Profiles as xarray users reach for them: the backend `vivezeru5`,
 soundings selected by station, the padded view, profiles on pressure
 levels, and the levels of an archive as a Dask frame."""
+import io
 import math
 
 import pytest
@@ -40,6 +41,50 @@ def test_backend_recognises_files_and_passes_honest(examples, tmp_path):
     assert guesses == [True, False, False, False]
 
 
+def _gzipped(data: bytes) -> bytes:
+    import gzip
+
+    return gzip.compress(data, mtime=0)
+
+
+# source kind -> (source made from the bytes of a file, whether it is compressed)
+SOURCE_KINDS = {
+    "path": lambda folder, data: _written(folder / "file.txt", data),
+    "gzip path": lambda folder, data: _written(folder / "file.txt.gz", _gzipped(data)),
+    "bytes": lambda folder, data: data,
+    "gzip bytes": lambda folder, data: _gzipped(data),
+    "file object": lambda folder, data: io.BytesIO(data),
+    "gzip file object": lambda folder, data: io.BytesIO(_gzipped(data)),
+    "truncated gzip path": lambda folder, data: _written(folder / "cut.txt.gz", _gzipped(data)[:-40]),
+}
+
+
+def _written(path, data):
+    path.write_bytes(data)
+    return path
+
+
+@pytest.mark.parametrize("kind", SOURCE_KINDS)
+@pytest.mark.parametrize("example, recognised", [("sounding_type5.txt", True), ("sounding_rozedu.txt", True),
+                                                 ("surface_type1.txt", True), (None, False)])
+def test_backend_guesses_every_source_read_takes(examples, tmp_path, kind, example, recognised):
+    from vivezeru5._xarray_backend import VivezeruBackendEntrypoint
+
+    data = (examples / example).read_bytes() if example else b"notes: no station data here\n" * 100
+    source = SOURCE_KINDS[kind](tmp_path, data)
+    assert VivezeruBackendEntrypoint().guess_can_open(source) is recognised
+    if hasattr(source, "tell"):
+        assert source.tell() == 0  # left where it was
+
+
+def test_gzip_file_opens_without_naming_the_engine(examples, tmp_path):
+    path = _written(tmp_path / "sounding.txt.gz", _gzipped((examples / "sounding_type5.txt").read_bytes()))
+    opened = xarray.open_dataset(str(path))
+    xarray.testing.assert_identical(opened.drop_vars("file"),
+                                    vivezeru5.read(examples / "sounding_type5.txt").to_xarray().drop_vars("file"))
+    assert opened["file"].values.tolist() == [str(path)] * 3
+
+
 def test_many_files_concatenate_profiles():
     files = sorted(str(path) for path in (REAL / "type5_int").glob("*.txt")) if REAL.exists() else []
     if not files:
@@ -49,6 +94,24 @@ def test_many_files_concatenate_profiles():
     oun = dataset.sel(profile=dataset.station_id == OUN)
     assert [str(time)[:13] for time in oun["time"].values] == ["1999-05-04T00", "2011-05-22T12", "2013-01-20T12",
                                                                "2023-05-22T12"]
+
+
+def test_open_archive_gives_what_open_mfdataset_combines():
+    """The documented route and xarray's, on the real one-station files: the same profiles, levels and values."""
+    files = sorted(str(path) for path in (REAL / "type5_int").glob("*.txt"))[:4] if REAL.exists() else []
+    if not files:
+        real_file("type5_int")
+    archive = vivezeru5.open_archive(files, padded=True)
+    combined = xarray.open_mfdataset(files, engine="vivezeru5", padded=True, combine="nested",
+                                     concat_dim="profile").load()
+    assert archive["profile"].values.tolist() == list(range(4))  # numbered through the files
+    assert combined["profile"].values.tolist() == [0] * 4  # numbered again in each file
+    xarray.testing.assert_identical(archive.drop_vars("profile"), combined.drop_vars("profile"))
+    xarray.testing.assert_identical(vivezeru5.open_archive(files), vivezeru5.read_many(files).to_xarray())
+    on_levels = vivezeru5.open_archive(files, pressure_levels=[850, 500])
+    assert on_levels["temperature_c"].dims == ("profile", "pressure_hpa")
+    with pytest.raises(ValueError, match="not both"):
+        vivezeru5.open_archive(files, padded=True, pressure_levels=[500])
 
 
 def test_stations_selected_by_id_and_padded():
@@ -65,6 +128,90 @@ def test_stations_selected_by_id_and_padded():
     first = sounding[0].levels
     assert padded["temperature_c"].values[0, :counts[0]].tolist() == first[:, 2].tolist()
     assert numpy.isnan(padded["pressure_hpa"].values[0, counts[0]:]).all()
+
+
+# name -> a selection along `profile` of the real type-5 archive's dataset
+SELECTIONS = {
+    "one station": lambda d: d.sel(profile=d.station_id == OUN),
+    "every other profile": lambda d: d.isel(profile=slice(None, None, 2)),
+    "a boolean mask": lambda d: d.isel(profile=(d.level_count.values > 70)),
+    "reversed order": lambda d: d.isel(profile=slice(None, None, -1)),
+    "picked out of order": lambda d: d.isel(profile=[17, 0, 6, 5]),
+    "a selection of a selection": lambda d: d.isel(profile=slice(3, 12)).isel(profile=[4, 0]),
+    "nothing": lambda d: d.isel(profile=[]),
+}
+
+
+def straight_from_the_file(station):
+    """A station's levels as `vivezeru5.read` gives them, missing values and heights NaN."""
+    levels = numpy.array(station.levels, dtype=numpy.float32)
+    levels[levels == vivezeru5.MISSING] = numpy.nan
+    levels[:, 1][levels[:, 1] == 9999] = numpy.nan
+    return levels
+
+
+def assert_own_levels(padded, sounding):
+    """Each profile of the padded view holds the levels of the sounding it names, then NaN."""
+    for row, place in enumerate(padded["sounding"].values.tolist()):
+        want = straight_from_the_file(sounding[place])
+        got = numpy.stack([padded[name].values[row] for name in vivezeru5.LEVEL_COLUMNS], axis=1)
+        assert int(padded["level_count"][row]) == len(want), place
+        numpy.testing.assert_array_equal(got[:len(want)], want, err_msg=f"sounding {place}")
+        assert numpy.isnan(got[len(want):]).all(), place
+
+
+@pytest.fixture(scope="module")
+def real_type5():
+    """type5_int.txt read, and its dataset."""
+    sounding = vivezeru5.read(real_file("type5_int.txt"))
+    return sounding, sounding.to_xarray()
+
+
+@pytest.mark.parametrize("selection", SELECTIONS)
+def test_selections_keep_their_levels_through_netcdf(selection, real_type5, tmp_path):
+    pytest.importorskip("netCDF4", reason="python3-netcdf4 is not installed")
+    sounding, dataset = real_type5
+    selected = SELECTIONS[selection](dataset)
+    assert_own_levels(vivezeru5.profile_view(selected), sounding)
+    selected.to_netcdf(tmp_path / "selected.nc")
+    with xarray.open_dataset(tmp_path / "selected.nc") as back:
+        assert back["sounding"].values.tolist() == selected["sounding"].values.tolist()
+        assert_own_levels(vivezeru5.profile_view(back), sounding)
+    vivezeru5.repack(selected).to_netcdf(tmp_path / "repacked.nc")
+    with xarray.open_dataset(tmp_path / "repacked.nc") as back:
+        assert_own_levels(vivezeru5.profile_view(back), sounding)
+        # as any reader of an indexed ragged array takes it: the levels whose index is the profile's place
+        index = back["profile_index"].values
+        for row, place in enumerate(back["sounding"].values.tolist()):
+            got = numpy.stack([back[name].values[index == row] for name in vivezeru5.LEVEL_COLUMNS], axis=1)
+            numpy.testing.assert_array_equal(got, straight_from_the_file(sounding[place]))
+        assert back.sizes["obs"] == int(back["level_count"].sum()) == len(index)
+
+
+def test_oun_selection_carries_ouns_own_surfaces(real_type5, tmp_path):
+    """The four OUN soundings' surface levels, as the file's lines 4, 34, 100 and 378 write them."""
+    pytest.importorskip("netCDF4", reason="python3-netcdf4 is not installed")
+    dataset = real_type5[1]
+    dataset.sel(profile=dataset.station_id == OUN).to_netcdf(tmp_path / "oun.nc")
+    with xarray.open_dataset(tmp_path / "oun.nc") as back:
+        padded = vivezeru5.profile_view(back)
+    surfaces = [[float(padded[name][row, 0]) for name in ("pressure_hpa", "temperature_c", "dewpoint_c")]
+                for row in range(4)]
+    assert surfaces == [[959, 22, 19], [966, 22, 21], [978, 8, 1], [977, 13, 13]]
+
+
+def test_profile_view_refuses_what_it_cannot_tell_apart(examples):
+    """Levels whose profiles repeat a number, and a contiguous ragged array
+    (row_size, as earlier files have it) that a selection cut: an error, not
+    another sounding's levels."""
+    dataset = vivezeru5.read(examples / "sounding_type5.txt").to_xarray()
+    twice = xarray.concat([dataset, dataset], dim="profile", data_vars="minimal")
+    with pytest.raises(ValueError, match="profile numbers repeat"):
+        vivezeru5.profile_view(twice)
+    contiguous = dataset.drop_vars("profile_index").rename({"level_count": "row_size"})
+    assert vivezeru5.profile_view(contiguous)["level_count"].values.tolist() == [15, 7, 6]
+    with pytest.raises(ValueError, match="row_size counts 7 levels, obs holds 28"):
+        vivezeru5.profile_view(contiguous.isel(profile=[1]))
 
 
 TWO_LAYERS = ("diamond 5 layers\n26 5 1 12 2\n"
@@ -131,7 +278,7 @@ def test_mandatory_levels_keep_their_values_exactly():
     own = sounding.to_xarray()
     checked = 0
     for profile, station in enumerate(sounding):
-        start = int(own["row_size"].values[:profile].sum())
+        start = int(own["level_count"].values[:profile].sum())
         for level, pressure in enumerate(station.levels[:, 0].tolist()):
             if pressure in MANDATORY:
                 for name in vivezeru5.LEVEL_COLUMNS[1:]:  # after pressure, the dimension
@@ -158,7 +305,8 @@ def test_dask_levels_frame_is_the_archives():
         frame = vivezeru5.dask.read_archive(folder, errors="skip", levels=True, files_per_partition=16)
         stations = vivezeru5.dask.read_archive(folder, errors="skip", files_per_partition=16)
         assert isinstance(frame, dd.DataFrame) and frame.npartitions == stations.npartitions > 1
-        assert dict(frame.dtypes) == dict(want.dtypes)
+        assert {name: str(dtype) for name, dtype in frame.dtypes.items()} == \
+            {name: str(dtype) for name, dtype in want.dtypes.items()}
         got = frame.compute(scheduler="synchronous").reset_index(drop=True)
     pandas.testing.assert_frame_equal(got, want)
     assert len(got) > 10000

@@ -5,6 +5,8 @@ import errno
 import gzip
 import inspect
 import math
+import os
+import sys
 from pathlib import Path
 
 import pytest
@@ -240,28 +242,68 @@ def test_many_files_in_one_frame(examples, write_file, threads):
         one_by_one = [vivezeru5.read(path) for path in paths]
     pandas.testing.assert_frame_equal(stations.drop(columns="problems"),
                                       pandas.concat([r.to_dataframe() for r in one_by_one], ignore_index=True))
-    pandas.testing.assert_frame_equal(levels, pandas.concat([r.levels_dataframe() for r in one_by_one],
-                                                            ignore_index=True))
+    # pandas.concat makes the categorical `file` of frames of different files object
+    pandas.testing.assert_frame_equal(levels.astype({"file": object}),
+                                      pandas.concat([r.levels_dataframe() for r in one_by_one],
+                                                    ignore_index=True))
 
 
 def test_many_files_from_a_pattern_with_bad_ones_skipped(examples, tmp_path):
     pytest.importorskip("pandas")
+    import warnings
+
     for name in ("a_sounding.txt", "c_surface.txt"):
         source = {"a": "sounding_type5.txt", "c": "surface_type1.txt"}[name[0]]
         (tmp_path / name).write_bytes((examples / source).read_bytes())
     (tmp_path / "b_unknown.txt").write_text("hello 7 world\n")
-    with pytest.warns(vivezeru5.VivezeruWarning, match="skipped"):
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", vivezeru5.VivezeruWarning)
         archive = vivezeru5.read_many(str(tmp_path / "*.txt"), errors="skip")
     assert [s.source for s in archive] == [str(tmp_path / "a_sounding.txt")]
-    # found by the pattern and holding no station data: passed over, with no warning of its own
+    # a surface file is read: its stations are those of examples/surface_type1.txt, 40101 to 40104
+    assert [s.source for s in archive.surfaces] == [str(tmp_path / "c_surface.txt")]
+    assert archive.surfaces_dataframe()["station_id"].tolist() == [40101, 40102, 40103, 40104]
+    # found by the pattern and holding no station data: passed over with the tool's reason, no warning
     assert [(s.file, s.reason) for s in archive.skipped] == [
-        (str(tmp_path / "b_unknown.txt"), f"{tmp_path / 'b_unknown.txt'}: no station data"),
-        (str(tmp_path / "c_surface.txt"), f"{tmp_path / 'c_surface.txt'}: surface files hold no soundings"),
+        (str(tmp_path / "b_unknown.txt"), f"{tmp_path / 'b_unknown.txt'}: holds no station data (no format recognised)"),
     ]
     with pytest.raises(FileNotFoundError):
         vivezeru5.read_many([tmp_path / "a_sounding.txt", tmp_path / "absent.txt"])
+    with pytest.raises(FileNotFoundError, match="no file matches"):
+        vivezeru5.read_many(str(tmp_path / "*.none"))
     with pytest.raises(ValueError, match="errors="):
         vivezeru5.read_many([tmp_path / "a_sounding.txt"], errors="ignore")
+
+
+# A folder of files that hold no station data, each with the reason the tool
+# gives in batch -v (tests/cli/golden/batch_foreign_verbose.stderr).
+FOREIGN_FILES = Path(__file__).resolve().parents[2] / "tests" / "cli" / "data" / "foreign_tree"
+FOREIGN_REASONS = [
+    ("notes.txt", "holds no station data (no format recognised)"),
+    ("rozedu.txt.bz2", "compressed with an unsupported method (bzip2): decompress it first"),
+    ("rozedu.txt.xz", "compressed with an unsupported method (xz): decompress it first"),
+    ("rozedu.txt.zst", "compressed with an unsupported method (zstd): decompress it first"),
+    ("surface_utf16be.txt", "UTF-16 text: save it as UTF-8"),
+    ("type5_utf16le_bom.txt", "UTF-16 text: save it as UTF-8"),
+]
+
+
+def test_files_with_no_station_data_are_skipped_for_the_tools_reasons():
+    archive = vivezeru5.read_many(FOREIGN_FILES)
+    assert len(archive) == 0 and archive.surfaces == []
+    assert [(s.file, s.reason) for s in archive.skipped] == [
+        (str(FOREIGN_FILES / name), f"{FOREIGN_FILES / name}: {reason}") for name, reason in FOREIGN_REASONS]
+
+
+@pytest.mark.parametrize("threads", [1, 2])
+def test_errors_raise_stops_at_the_first_failure(examples, tmp_path, threads):
+    """errors="raise" raises the package's error and begins no file after
+    it: with one thread, the files after the failure are not read at all."""
+    (tmp_path / "a.txt").write_bytes((examples / "sounding_type5.txt").read_bytes())
+    named = [tmp_path / "a.txt", tmp_path / "absent.txt"] + [tmp_path / "a.txt"] * 50
+    with pytest.raises(vivezeru5.VivezeruError) as raised:
+        vivezeru5.read_many(named, threads=threads)
+    assert isinstance(raised.value, FileNotFoundError) and raised.value.filename == str(tmp_path / "absent.txt")
 
 
 def test_missing_values_reach_the_archive_frames(write_file):
@@ -297,6 +339,9 @@ def archive_folder(examples, tmp_path):
 
 
 A, B, README, EMPTY, BINARY, LEVELS = "a.txt", "sub/b.txt", "README", "empty.txt", "binary.bin", "levels.txt"
+# The reasons of a file found that holds no station data, as the tool words them.
+NO_STATION_DATA = ("holds no station data (no format recognised)",
+                   "text with no station data (it passes for characteristic levels, but no station is read)")
 
 
 # what read_many is given (below the archive folder) -> files read, files
@@ -325,7 +370,7 @@ def test_archives_as_folders_and_patterns(archive_folder, given, format_name, re
         archive = vivezeru5.read_many(argument, format=format_name, errors=errors)
     folder = str(archive_folder)
     assert [s.source for s in archive] == [f"{folder}/{name}" for name in read]
-    assert [s.file for s in archive.skipped if s.reason.endswith("no station data")] == \
+    assert [s.file for s in archive.skipped if s.reason.split(": ", 1)[1] in NO_STATION_DATA] == \
         [f"{folder}/{name}" for name in passed_over]
     dask = pytest.importorskip("dask")
     from vivezeru5.dask import read_archive
@@ -340,3 +385,31 @@ def test_archives_as_folders_and_patterns(archive_folder, given, format_name, re
 def test_files_named_that_hold_no_station_data_fail(archive_folder, name):
     with pytest.raises(vivezeru5.VivezeruError, match="format not recognised"):
         vivezeru5.read_many([archive_folder / name])
+
+
+@pytest.mark.skipif(not hasattr(os, "symlink") or sys.platform == "win32", reason="no symbolic links")
+def test_a_loop_under_a_pattern_is_named_not_followed(examples, tmp_path):
+    """The issue's archive: t5int/2020/loop -> .. under "t5int/2020/**/*.txt"
+    reads 2020's one file once (3 stations), not t5int again and again."""
+    (tmp_path / "t5int" / "2020").mkdir(parents=True)
+    (tmp_path / "t5int" / "2021").mkdir()
+    (tmp_path / "t5int" / "2020" / "a.txt").write_bytes((examples / "sounding_type5.txt").read_bytes())
+    (tmp_path / "t5int" / "2021" / "b.txt").write_bytes((examples / "sounding_type5.txt").read_bytes())
+    os.symlink("..", tmp_path / "t5int" / "2020" / "loop")
+    with pytest.warns(vivezeru5.VivezeruWarning, match="a link back to"):
+        archive = vivezeru5.read_many(str(tmp_path / "t5int" / "2020" / "**" / "*.txt"))
+    assert [s.source for s in archive] == [str(tmp_path / "t5int" / "2020" / "a.txt")]
+    assert sum(len(s) for s in archive) == 3
+    loop = tmp_path / "t5int" / "2020" / "loop"
+    assert [s.file for s in archive.skipped] == [str(loop)]
+    assert archive.skipped[0].reason.startswith(f"{loop}: a link back to ")
+
+
+def test_no_module_of_the_package_walks_folders_itself():
+    """Folders and patterns are walked by the companion alone: no module
+    lists a folder or expands a pattern of its own."""
+    package = Path(vivezeru5.__file__).parent
+    walkers = ("os.walk", "glob.", "import glob", ".rglob(", ".glob(", "os.listdir", "os.scandir", ".iterdir(")
+    found = [(module.name, walker) for module in sorted(package.glob("*.py"))
+             for walker in walkers if walker in module.read_text()]
+    assert found == []

@@ -170,6 +170,7 @@ def test_archive_on_two_worker_processes_matches_single_process(examples, tmp_pa
     result = subprocess.run([sys.executable, "-W", "ignore", str(script), *paths], capture_output=True, text=True,
                             timeout=300)
     assert result.returncode == 0, result.stderr
-    # 3 + 2 + 2 stations, no problem, the surface file and the absent one left
-    # out, and no progress line from the workers
-    assert result.stdout == f"rows 7 problems 0 skipped {paths[3:]!r}\n"
+    # 3 + 2 + 2 stations, no problem, the absent file left out (the surface
+    # file is read, its stations not sounding rows), and no progress line
+    # from the workers
+    assert result.stdout == f"rows 7 problems 0 skipped {paths[4:]!r}\n"

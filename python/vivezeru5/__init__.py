@@ -15,6 +15,7 @@ and gzip-compressed files.
     >>> sounding.to_xarray(pressure_levels=[1000, 925, 850, 700, 500])
     >>> xarray.open_dataset("sounding.txt", engine="vivezeru5")   # the same as to_xarray()
     >>> vivezeru5.read_many("archive")   # every sounding file below a folder
+    >>> vivezeru5.open_archive("archive")   # all of them as one dataset
 
 Values surface as the shortest decimal that reads back as the block's float32
 (36.12, not 36.119998931884766); numpy level arrays keep the float32 values.
@@ -62,7 +63,8 @@ from ._blocks import (
     SurfaceStation,
 )
 from . import _flags, _schema
-from ._datasets import profile_view
+from ._archive_datasets import open_archive
+from ._datasets import profile_view, repack
 from ._library import (
     VivezeruError,
     VivezeruFileNotFoundError,
@@ -107,6 +109,7 @@ __all__ = [
     "VivezeruPermissionError",
     "VivezeruWarning",
     "library_path",
+    "open_archive",
     "profile_view",
     "read",
     "read_many",
@@ -115,6 +118,7 @@ __all__ = [
     "read_surface",
     "read_type5",
     "read_type5_plain",
+    "repack",
 ]
 
 __version__ = "0.1.0"

@@ -4,6 +4,7 @@ import functools
 import math
 import os
 import struct
+import warnings
 from array import array
 from dataclasses import dataclass, field
 from typing import Any, Dict, List, NamedTuple, Optional, Sequence, Tuple
@@ -116,8 +117,11 @@ class _NetCDF:
         **options
             Those of xarray's ``Dataset.to_netcdf``.
         """
-        dataset = self.to_xarray(parameters=True) if parameters else self.to_xarray()
-        return dataset.to_netcdf(path, **options)
+        with warnings.catch_warnings():
+            # xarray tries the times as integers, which a missing time (NaN) is not
+            warnings.filterwarnings("ignore", "invalid value encountered in cast", RuntimeWarning)
+            dataset = self.to_xarray(parameters=True) if parameters else self.to_xarray()
+            return dataset.to_netcdf(path, **options)
 
 
 class _Tables(_NetCDF):
@@ -171,10 +175,12 @@ class _Tables(_NetCDF):
 
         FeatureType profile: one profile per station, `station_id` and `time`
         coordinates along `profile` (so ``ds.sel(profile=ds.station_id ==
-        72357)`` selects a station's soundings), the levels as a contiguous
-        ragged array on `obs` with pressure as the vertical coordinate, each
-        flag an integer variable with flag_values and flag_meanings, missing
-        values (and missing heights) NaN.
+        72357)`` selects a station's soundings), the levels as an indexed
+        ragged array on `obs` (`profile_index` naming each level's profile,
+        so that `vivezeru5.profile_view` of a selection finds its own
+        levels) with pressure as the vertical coordinate, each flag an
+        integer variable with flag_values and flag_meanings, missing values
+        (and missing heights) NaN.
 
         Parameters
         ----------
@@ -213,13 +219,10 @@ class Sounding(_Sequence, _Tables):
     stations: List[SoundingStation]
     analysed: bool
     format: Optional[str] = None  # type5, type5-plain or rozedu
-    source: Optional[str] = None  # the file read, as given
+    source: Optional[str] = None  # the file read, as given, written as UTF-8 text can hold it (_names.py)
     problems: List[str] = field(default_factory=list)  # what the file declares but the reader did not get
     # the value that stands for a missing one (MISSING unless read with missing=)
     missing: float = field(default=MISSING, compare=False)
-    # when the file read was last modified (UTC): the time of the profiles of a
-    # format that carries no date, in datasets; None for contents not read from a file
-    file_time: Optional[datetime.datetime] = field(default=None, compare=False)
 
     def __repr__(self):
         return self._repr("Sounding")
@@ -285,12 +288,14 @@ class Skipped(NamedTuple):
 @dataclass(frozen=True, repr=False)
 class Archive(_Sequence, _Tables):
     """The soundings of many files read at once (`read_many`), in the order
-    the files were given; a sequence of Sounding, one per file read. Its
-    frames and dataset hold every station of every file, `file` and
-    `sounding` telling them apart."""
+    the files were given; a sequence of Sounding, one per sounding file read.
+    Its frames and dataset hold every station of every sounding file, `file`
+    and `sounding` telling them apart; the surface files read are in
+    `surfaces`, their stations in `surfaces_dataframe()`."""
 
     soundings: List[Sounding]
     skipped: List[Skipped] = field(default_factory=list)  # the files left out
+    surfaces: List[SurfaceReport] = field(default_factory=list)  # the surface files read, in order
 
     _items = "soundings"
     _problems_column = True
@@ -300,12 +305,26 @@ class Archive(_Sequence, _Tables):
 
     def __repr__(self):
         stations = sum(len(sounding) for sounding in self.soundings)
-        return f"<Archive {len(self.soundings)} files, {stations} stations, {len(self.skipped)} skipped>"
+        surfaces = f", {len(self.surfaces)} surface files" if self.surfaces else ""
+        return f"<Archive {len(self.soundings)} files, {stations} stations{surfaces}, {len(self.skipped)} skipped>"
 
     @property
     def problems(self) -> List[str]:
-        """The problems of every file read, in file order."""
-        return [problem for sounding in self.soundings for problem in sounding.problems]
+        """The problems of every file read: the sounding files' in file order, then the surface files'."""
+        return [problem for result in [*self.soundings, *self.surfaces] for problem in result.problems]
+
+    def surfaces_dataframe(self):
+        """One row per station of every surface file read (pandas), with the
+        columns of `SurfaceReport.to_dataframe()`, files in order; no row
+        when none was read."""
+        import pandas
+
+        frames = [report.to_dataframe() for report in self.surfaces]
+        if not frames:
+            return pandas.DataFrame()
+        frame = pandas.concat(frames, ignore_index=True)
+        frame.attrs = dict(frames[0].attrs)
+        return frame
 
 
 def _identifier(value: float):

@@ -1,13 +1,24 @@
 """Readers' results as CF discrete-sampling-geometry datasets (xarray):
-soundings as profiles, as a contiguous ragged array (the levels on `obs`),
-padded to (profile, level), or on pressure levels; surface reports as
-points. Units and names as CF and udunits spell them (_cf.py)."""
+soundings as profiles, as an indexed ragged array (the levels on `obs`, each
+naming its profile), padded to (profile, level), or on pressure levels;
+surface reports as points. Units and names as CF and udunits spell them
+(_cf.py)."""
 from typing import Optional, Sequence
 
 from . import _cf, _flags, _frames, _library, _parameter_columns, _schema
 from ._schema import MISSING
 
 _PROFILE, _OBS, _LEVEL = "profile", "obs", "level"
+# Each level's profile, by the profile's number in `profile` (CF's indexed
+# ragged array); `row_size` is the count of a contiguous ragged array, as
+# files written before the index have it.
+_PROFILE_INDEX, _ROW_SIZE = "profile_index", "row_size"
+_LEVEL_COUNT_NAME = "number of levels of the profile"
+
+# What `time` says of a missing time, in every dataset alike so that
+# open_mfdataset keeps it whatever files it combines.
+TIME_COMMENT = ("NaT where the file gives no time: the characteristic-level format carries none, "
+                "and no time is made up for it")
 
 
 def _xarray():
@@ -34,15 +45,11 @@ def _flag_variable(numpy, flags, name: str):
 
 def _dataset(xarray, numpy, variables, coordinates, feature_type):
     """The dataset of `variables`: its `coordinates` those of them that are
-    there (a result without a time has none), the time in hours, float
-    variables' missing values written as -9999, coordinate variables without."""
+    there, the time in hours (NaT written as NaN), float variables' missing
+    values written as -9999, coordinate variables without."""
     dataset = xarray.Dataset(variables, attrs={"Conventions": "CF-1.8", "featureType": feature_type,
                                                "source": f"read by vivezeru5 {_library.version()}"})
-    if numpy.isnat(dataset["time"].values).all():
-        dataset = dataset.drop_vars("time")
-    else:
-        dataset["time"].encoding.update(units="hours since 1970-01-01 00:00:00", calendar="standard",
-                                        dtype="float64")
+    dataset["time"].encoding.update(units="hours since 1970-01-01 00:00:00", calendar="standard", dtype="float64")
     dataset = dataset.set_coords([name for name in coordinates if name in dataset.variables])
     for name, variable in dataset.variables.items():
         if variable.dtype.kind == "f":
@@ -67,10 +74,6 @@ def _profile_variables(columns, numpy, pandas):
     derived[derived == missing[:, None]] = numpy.nan
     data = _frames.station_data(columns, numpy, pandas)
     station_id = _schema.station_names()[_schema.station_index(_schema.STATION_ID)]
-    time_attributes = {"standard_name": "time", "long_name": "time of the sounding (UTC)"}
-    if any(time is None for time in columns.time):
-        time_attributes["comment"] = ("a file whose format carries no date (characteristic-level) gives its "
-                                      "profiles the time the file was last modified")
     variables = {
         _PROFILE: _on_profile(numpy.arange(count, dtype=numpy.int32), cf_role="profile_id",
                               long_name="profile number, in file order"),
@@ -78,7 +81,8 @@ def _profile_variables(columns, numpy, pandas):
         "sounding": _on_profile(data["sounding"], long_name="position of the sounding in its file, from 0"),
         "format": _on_profile(data["format"].astype(str), long_name="format of the file"),
         _schema.STATION_ID: _on_profile(data[_schema.STATION_ID], long_name=station_id.description),
-        "time": _on_profile(_utc_times(pandas, columns.profile_time), **time_attributes),
+        "time": _on_profile(_utc_times(pandas, columns.time), standard_name="time",
+                            long_name="time of the sounding (UTC)", comment=TIME_COMMENT),
         **{name.key: _on_profile(_without(numpy, data[name.key], missing), **_cf.attributes(name))
            for name in _schema.position_names()},
     }
@@ -87,6 +91,10 @@ def _profile_variables(columns, numpy, pandas):
                                           ancillary_variables=flag_columns[slot])
         variables[flag_columns[slot]] = _flag_variable(numpy, data[flag_columns[slot]], name.key)
     return variables
+
+
+def _profile_index_attributes():
+    return {"long_name": "the profile of the level, by its number in profile", "instance_dimension": _PROFILE}
 
 
 def _profile_coordinates():
@@ -115,8 +123,9 @@ def _locate_levels(dataset):
 def profiles_dataset(results, pressure_levels: Optional[Sequence[float]] = None, parameters: bool = False):
     """The stations of the sounding results as CF profiles (featureType
     profile): per-profile variables on `profile`, `station_id` and `time`
-    among the coordinates; the levels as a contiguous ragged array on `obs`,
-    or with `pressure_levels` on those pressures (dimension `pressure_hpa`),
+    among the coordinates; the levels as an indexed ragged array on `obs`
+    (`profile_index` naming each level's profile by its number), or with
+    `pressure_levels` on those pressures (dimension `pressure_hpa`),
     interpolated. Missing values NaN (-9999 as _FillValue in a file)."""
     import numpy
 
@@ -126,8 +135,10 @@ def profiles_dataset(results, pressure_levels: Optional[Sequence[float]] = None,
     if parameters:
         variables.update(_parameter_columns.dataset_variables(columns, numpy, _on_profile))
     if pressure_levels is None:
-        variables["row_size"] = _on_profile(numpy.array(columns.level_count, dtype=numpy.int32),
-                                            long_name="number of levels of the profile", sample_dimension=_OBS)
+        counts = numpy.array(columns.level_count, dtype=numpy.int64)
+        variables[_schema.LEVEL_COUNT] = _on_profile(counts.astype(numpy.int32), long_name=_LEVEL_COUNT_NAME)
+        variables[_PROFILE_INDEX] = (_OBS, numpy.repeat(numpy.arange(len(counts), dtype=numpy.int32), counts),
+                                     _profile_index_attributes())
         variables.update(_level_variables(columns.missing_as_nan(numpy), (_OBS,)))
     else:
         levels = columns.on_pressure_levels(numpy, pressure_levels)
@@ -137,6 +148,77 @@ def profiles_dataset(results, pressure_levels: Optional[Sequence[float]] = None,
     return _locate_levels(_dataset(xarray, numpy, variables, _profile_coordinates(), "profile"))
 
 
+def _owners(numpy, dataset):
+    """Per level on `obs`, the place along `profile` of the profile it
+    belongs to, or -1 for a level of a profile the dataset no longer holds
+    (a selection along `profile` keeps every level)."""
+    if _PROFILE_INDEX not in dataset.variables:
+        return _contiguous_owners(numpy, dataset)
+    numbers, owners = dataset[_PROFILE].values, dataset[_PROFILE_INDEX].values
+    order = numpy.argsort(numbers, kind="stable")
+    ranked = numbers[order]
+    if (ranked[1:] == ranked[:-1]).any():
+        raise ValueError("profile numbers repeat (datasets put together?): the levels cannot tell their profiles "
+                         "apart; use the padded view (vivezeru5.profile_view) of each before combining them")
+    if len(ranked) == 0:
+        return numpy.full(len(owners), -1, dtype=numpy.int64)
+    at = numpy.searchsorted(ranked, owners).clip(0, len(ranked) - 1)
+    return numpy.where(ranked[at] == owners, order[at], -1)
+
+
+def _contiguous_owners(numpy, dataset):
+    """`_owners` of a contiguous ragged array (`row_size`), which holds only
+    when its levels are all there: a selection along `profile` keeps every
+    level, and nothing says whose they are."""
+    sizes = dataset[_ROW_SIZE].values.astype(numpy.int64)
+    if sizes.sum() != dataset.sizes[_OBS]:
+        raise ValueError(f"{_ROW_SIZE} counts {sizes.sum()} levels, {_OBS} holds {dataset.sizes[_OBS]}: a selection "
+                         f"of a contiguous ragged array no longer tells whose levels are whose")
+    return numpy.repeat(numpy.arange(len(sizes)), sizes)
+
+
+def _levels_in_order(numpy, dataset):
+    """The levels that belong to a profile of `dataset`, profile by profile
+    in the order of `profile`, each profile's in file order: (their places
+    on `obs`, their profile's place along `profile`, each one's place in its
+    profile, the levels of each profile)."""
+    owners = _owners(numpy, dataset)
+    kept = numpy.flatnonzero(owners >= 0)
+    order = numpy.argsort(owners[kept], kind="stable")
+    kept, rows = kept[order], owners[kept][order]
+    counts = numpy.bincount(rows, minlength=dataset.sizes[_PROFILE]).astype(numpy.int64)
+    places = numpy.arange(len(rows)) - numpy.repeat(numpy.cumsum(counts) - counts, counts)
+    return kept, rows, places, counts
+
+
+def repack(dataset):
+    """A profiles dataset holding only the levels of its own profiles: an
+    indexed ragged array that any CF reader reads, also after a selection.
+
+    Parameters
+    ----------
+    dataset : xarray.Dataset
+        A ragged profiles dataset, or any selection of it along `profile`
+        (which keeps every level of the dataset selected from).
+
+    Returns
+    -------
+    xarray.Dataset
+        The same profiles in the same order, numbered again from 0 in
+        `profile` (`file` and `sounding` still name each sounding), with
+        their own levels on `obs`, profile after profile, and
+        `profile_index` their places along `profile`.
+    """
+    import numpy
+
+    kept, rows, _, counts = _levels_in_order(numpy, dataset)
+    packed = dataset.isel({_OBS: kept}).drop_vars([_ROW_SIZE], errors="ignore")
+    packed[_PROFILE] = (_PROFILE, numpy.arange(len(counts), dtype=numpy.int32), dataset[_PROFILE].attrs)
+    packed[_schema.LEVEL_COUNT] = (_PROFILE, counts.astype(numpy.int32), {"long_name": _LEVEL_COUNT_NAME})
+    packed[_PROFILE_INDEX] = (_OBS, rows.astype(numpy.int32), _profile_index_attributes())
+    return packed
+
+
 def profile_view(dataset):
     """A profiles dataset with its levels padded to (profile, level).
 
@@ -144,32 +226,34 @@ def profile_view(dataset):
     ----------
     dataset : xarray.Dataset
         As `to_xarray()` or ``xarray.open_dataset(..., engine="vivezeru5")``
-        gives it: the levels as a contiguous ragged array on `obs`.
+        gives it, or any selection of it along `profile`, or such a dataset
+        written as netCDF and read back: the levels as a ragged array on
+        `obs`, each naming its profile in `profile_index` (or counted by
+        `row_size`, as files written by earlier versions have them).
 
     Returns
     -------
     xarray.Dataset
-        The level variables on (profile, level), level 0 the surface, NaN
-        after a profile's last level; the per-profile variables as they
-        were; the level counts as `level_count` instead of `row_size`.
-        ``xarray.open_mfdataset`` concatenates such datasets along `profile`
-        (``preprocess=vivezeru5.profile_view``, or the backend's ``padded=True``).
+        The level variables on (profile, level), each profile's own levels
+        in file order (level 0 the surface), NaN after its last level; the
+        per-profile variables as they were; `level_count` the number of
+        levels of each profile. ``xarray.open_mfdataset`` concatenates such
+        datasets along `profile` (``preprocess=vivezeru5.profile_view``, or
+        the backend's ``padded=True``).
     """
     import numpy
 
     xarray = _xarray()
-    sizes = dataset["row_size"].values.astype(numpy.int64)
-    width = int(sizes.max()) if len(sizes) else 0
-    rows = numpy.repeat(numpy.arange(len(sizes)), sizes)
-    places = numpy.arange(sizes.sum()) - numpy.repeat(numpy.cumsum(sizes) - sizes, sizes)
-    padded = dataset.drop_vars([name for name, variable in dataset.variables.items() if _OBS in variable.dims])
-    padded = padded.drop_vars("row_size")
+    kept, rows, places, counts = _levels_in_order(numpy, dataset)
+    width = int(counts.max()) if len(counts) else 0
+    padded = dataset.drop_vars([name for name, variable in dataset.variables.items()
+                                if _OBS in variable.dims or name in (_ROW_SIZE, _schema.LEVEL_COUNT)])
     for name in _schema.level_columns():
-        values = numpy.full((len(sizes), width), numpy.nan, dtype=dataset[name].dtype)
-        values[rows, places] = dataset[name].values
+        values = numpy.full((len(counts), width), numpy.nan, dtype=dataset[name].dtype)
+        values[rows, places] = dataset[name].values[kept]
         padded[name] = xarray.Variable((_PROFILE, _LEVEL), values, dataset[name].attrs, dataset[name].encoding)
-    padded[_schema.LEVEL_COUNT] = xarray.Variable(_PROFILE, sizes.astype(numpy.int32),
-                                                  {"long_name": "number of levels of the profile"})
+    padded[_schema.LEVEL_COUNT] = xarray.Variable(_PROFILE, counts.astype(numpy.int32),
+                                                  {"long_name": _LEVEL_COUNT_NAME})
     padded[_LEVEL] = xarray.Variable(_LEVEL, numpy.arange(width, dtype=numpy.int32),
                                      {"long_name": "level of the profile, from 0 at the surface"})
     return padded.set_coords(_schema.PRESSURE)

@@ -51,18 +51,15 @@ class Columns:
         self.file, self.sounding, self.format, self.time, self.station_id = [], [], [], [], []
         self.lon, self.lat, self.elevation, self.level_count = [], [], [], []
         self.derived, self.flags, self.problems, self.levels, self.missing = [], [], [], [], []
-        self.profile_time = []  # the time, or for a file without a date its modification time
         count = len(_schema.derived_keys())
         no_values, no_flags = [math.nan] * count, [None] * count
         for result in results:
             time, problems = utc(result.time), "\n".join(result.problems)
-            profile_time = time if result.time is not None else result.file_time
             for station in result.stations:
                 self.file.append(result.source)
                 self.sounding.append(station.sounding)
                 self.format.append(result.format)
                 self.time.append(time)
-                self.profile_time.append(profile_time)
                 self.station_id.append(station.id)
                 self.lon.append(station.lon)
                 self.lat.append(station.lat)
@@ -157,6 +154,16 @@ def stations_frame(results, problems: bool = False, parameters: bool = False):
     return frame
 
 
+def _per_level_files(numpy, pandas, files, counts):
+    """Each station's file repeated for its `counts` rows, as a categorical:
+    one string per file, not per level. The categories are the files in the
+    order met."""
+    names = list(dict.fromkeys(files))
+    number = {name: code for code, name in enumerate(names)}
+    codes = numpy.array([number[name] for name in files], dtype=numpy.int32)
+    return pandas.Categorical.from_codes(numpy.repeat(codes, counts), categories=pandas.Index(names, dtype=object))
+
+
 def levels_frame(results, pressure_levels: Optional[Sequence[float]] = None):
     """One row per level of every station of the sounding results; with
     `pressure_levels`, one row per station and pressure, interpolated
@@ -177,7 +184,7 @@ def levels_frame(results, pressure_levels: Optional[Sequence[float]] = None):
         return numpy.repeat(numpy.array(values, dtype=dtype), counts)
 
     data = {
-        "file": per_row(columns.file, object),
+        "file": _per_level_files(numpy, pandas, columns.file, counts),
         "sounding": per_row(columns.sounding, numpy.int64),
         _schema.STATION_ID: per_row(columns.station_id, numpy.int64),
         "level": numpy.arange(len(table), dtype=numpy.int64) - numpy.repeat(starts, counts),

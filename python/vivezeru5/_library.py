@@ -34,6 +34,8 @@ FORECAST_PARAMETER_COUNT = 45
 PARAMETER_OUTCOME_COUNT = 6
 # enum vivezeru5_block_fit
 BLOCK_WHOLE = 0
+# enum vivezeru5_walk_kind
+WALK_FOUND, WALK_NAMED, WALK_REPEATED, WALK_LOOP, WALK_LINK_NOT_FOLLOWED, WALK_FAILURE = range(6)
 
 _lock = threading.Lock()
 # The library twice: the calls that read a file release the GIL while they
@@ -130,6 +132,13 @@ class ValueNameStruct(ctypes.Structure):
                 ("description", ctypes.c_char_p), ("temperature_difference", ctypes.c_int)]
 
 
+class WalkOptions(ctypes.Structure):
+    """struct vivezeru5_walk_options: the patterns a walk chooses files by."""
+
+    _fields_ = [("include", ctypes.c_void_p), ("include_count", ctypes.c_size_t), ("exclude", ctypes.c_void_p),
+                ("exclude_count", ctypes.c_size_t), ("flags", ctypes.c_uint)]
+
+
 _DOUBLES = ctypes.POINTER(ctypes.c_double)
 
 
@@ -192,6 +201,15 @@ def signatures():
         "vivezeru5_outcome_reason": ([c.c_int], c.c_char_p),
         "vivezeru5_outcome_meaningless": ([c.c_int], c.c_int),
         "vivezeru5_version_string": ([], c.c_char_p),
+        "vivezeru5_foreign_text": ([c.c_int], c.c_char_p),
+        "vivezeru5_walk_archive": ([c.c_char_p, c.POINTER(WalkOptions)], c.c_void_p),
+        "vivezeru5_walk_count": ([c.c_void_p], c.c_size_t),
+        "vivezeru5_walk_kind": ([c.c_void_p, c.c_size_t], c.c_int),
+        "vivezeru5_walk_path": ([c.c_void_p, c.c_size_t], c.c_char_p),
+        "vivezeru5_walk_relative": ([c.c_void_p, c.c_size_t], c.c_char_p),
+        "vivezeru5_walk_reason": ([c.c_void_p, c.c_size_t], c.c_char_p),
+        "vivezeru5_walk_error": ([c.c_void_p, c.c_size_t], c.c_int),
+        "vivezeru5_walk_free": ([c.c_void_p], None),
         "vivezeru5_parameter_outcome_flag": ([c.c_int], c.c_char_p),
         "vivezeru5_parameter_outcome_reason": ([c.c_int], c.c_char_p),
         "vivezeru5_get_value_standard_name": ([c.c_int, c.c_int, c.POINTER(c.c_char_p), c.POINTER(c.c_char_p)],
@@ -360,6 +378,48 @@ def holds_station_data(source, format_name: Optional[str], reading: "Reading") -
     return readers.vivezeru5_recognise(os.fsencode(source), None, None) != UNRECOGNISED
 
 
+@dataclass(frozen=True)
+class WalkEntry:
+    """One entry of the companion's walk of an archive (vivezeru5_walk_archive)."""
+
+    kind: int      # WALK_FOUND, WALK_NAMED, ...
+    path: bytes    # to open: the names' bytes as the system holds them (os.fsdecode gives the str)
+    relative: bytes  # below the root, b"/" between parts
+    reason: str    # why it is not read ("" for a file to read)
+    error: int     # the errno of WALK_FAILURE
+
+
+def walk(root, include=(), exclude=(), follow_folder_links: bool = True) -> List[WalkEntry]:
+    """The companion's walk of `root` (a folder, a file or a pattern): the
+    files below it in its order, and what it names instead of reading. The
+    patterns (str) are matched as vivezeru5/vivezeru5_reading.h says."""
+    def texts(patterns):
+        encoded = [os.fsencode(pattern) for pattern in patterns]
+        return (ctypes.c_char_p * max(1, len(encoded)))(*encoded), len(encoded)
+
+    included, included_count = texts(include)
+    excluded, excluded_count = texts(exclude)
+    options = WalkOptions(ctypes.cast(included, ctypes.c_void_p), included_count,
+                          ctypes.cast(excluded, ctypes.c_void_p), excluded_count, 0 if follow_folder_links else 1)
+    library, readers = _load(), _load_readers()
+    handle = readers.vivezeru5_walk_archive(os.fsencode(root), ctypes.byref(options))
+    if not handle:
+        raise MemoryError("the vivezeru5 library ran out of memory")
+    try:
+        return [WalkEntry(library.vivezeru5_walk_kind(handle, i), library.vivezeru5_walk_path(handle, i),
+                          library.vivezeru5_walk_relative(handle, i),
+                          library.vivezeru5_walk_reason(handle, i).decode("utf-8", "replace"),
+                          library.vivezeru5_walk_error(handle, i))
+                for i in range(library.vivezeru5_walk_count(handle))]
+    finally:
+        library.vivezeru5_walk_free(handle)
+
+
+def foreign_text(kind: int) -> str:
+    """The companion's sentence for a kind of foreign input ("UTF-16 text: save it as UTF-8"); "" for none."""
+    return (_load().vivezeru5_foreign_text(kind) or b"").decode()
+
+
 def recognised_format(source) -> Optional[str]:
     """The format the library recognises in `source` (a path, or the bytes
     of a file), or None: none recognised, or a file that cannot be opened."""
@@ -389,6 +449,7 @@ class Reading:
     # per analysed station, the parcel indices, which no block holds
     parcel_indices: List[List[float]] = field(default_factory=list)
     foreign: bool = False  # foreign text, no station file (vivezeru5_reading_foreign)
+    foreign_kind: int = 0  # what it is (enum vivezeru5_foreign): its sentence is foreign_text(foreign_kind)
 
 
 def _outcomes(library, handle, stations: int):
@@ -472,6 +533,7 @@ def read_file(source, format_name: Optional[str], progress: bool = False) -> Rea
         flags, parcel_indices = _outcomes(library, handle, stations)
         return Reading(status, library.vivezeru5_reading_open_error(handle), name.decode() if name else None, block,
                        problems, flags, year_as_written=written, parcel_indices=parcel_indices,
-                       foreign=status == UNRECOGNISED or library.vivezeru5_reading_foreign(handle) != 0)
+                       foreign=status == UNRECOGNISED or library.vivezeru5_reading_foreign(handle) != 0,
+                       foreign_kind=library.vivezeru5_reading_foreign(handle))
     finally:
         library.vivezeru5_reading_free(handle)

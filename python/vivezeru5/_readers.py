@@ -1,15 +1,15 @@
 """The four readers, and `read`, which lets the library recognise the format."""
 import dataclasses
-import datetime
-import glob
 import gzip
 import os
+import threading
 import warnings
 import zlib
 from concurrent.futures import ThreadPoolExecutor
 from typing import BinaryIO, Iterable, List, NamedTuple, Optional, Union
 
 from . import _blocks, _library, _schema
+from ._names import written_name
 from ._blocks import Archive, Skipped
 from ._library import VivezeruError, cannot_open
 
@@ -35,7 +35,9 @@ class VivezeruWarning(UserWarning):
     """A problem with a file that was read all the same (also in the result's `problems`)."""
 
 
-_NO_STATION_DATA = "no station data"
+# The reason of a file that holds no station data and whose first bytes tell
+# nothing more, worded as the tool's batch words it.
+_NO_FORMAT_RECOGNISED = "holds no station data (no format recognised)"
 
 
 class _NoStationData(VivezeruError):
@@ -61,15 +63,14 @@ def _checked(reading: _library.Reading, shown: str) -> _library.Reading:
     return reading
 
 
-def _result(source, format_name, shown, missing, honest, progress, warn=True, found=False, file_path=None):
+def _result(source, format_name, shown, missing, honest, progress, warn=True, found=False):
     """Reads `source` (a path, or the bytes of a file) as `format_name` (recognised when None) and builds the
     result; with `warn`, issues each problem as a VivezeruWarning. A file
     `found` in a folder or by a pattern that holds no station data raises
-    _NoStationData, whether its reader took it or not. `file_path` is the
-    file the contents came from, if any."""
+    _NoStationData, whether its reader took it or not."""
     reading = _library.read_file(source, format_name, progress)
     if found and not _library.holds_station_data(source, format_name, reading):
-        raise _NoStationData(f"{shown}: {_NO_STATION_DATA}")
+        raise _NoStationData(f"{shown}: {_library.foreign_text(reading.foreign_kind) or _NO_FORMAT_RECOGNISED}")
     reading = _checked(reading, shown)
     shape = _schema.format_shape(reading.format)
     if shape.soundings:
@@ -90,18 +91,7 @@ def _result(source, format_name, shown, missing, honest, progress, warn=True, fo
     if time is not None and reading.year_as_written is not None:
         time = dataclasses.replace(time, year_as_written=reading.year_as_written)
     result = dataclasses.replace(result, format=reading.format, source=shown, problems=problems, time=time)
-    if shape.soundings and file_path is not None:
-        result = dataclasses.replace(result, file_time=_modified(file_path))
     return result
-
-
-def _modified(path) -> Optional[datetime.datetime]:
-    """When the file at `path` was last modified (UTC), to the second; None when it cannot be told."""
-    try:
-        seconds = int(os.stat(path).st_mtime)
-    except (OSError, ValueError):
-        return None
-    return datetime.datetime.fromtimestamp(seconds, tz=datetime.timezone.utc)
 
 
 def read_type5(path: Source, missing: Optional[float] = None, *, honest: bool = True,
@@ -163,18 +153,19 @@ def _source_contents(source):
         contents = source.read()
         if not isinstance(contents, (bytes, bytearray)):
             raise TypeError("read() takes a binary file object (opened with 'rb')")
-        return None, bytes(contents), str(getattr(source, "name", "<file object>"))
+        name = getattr(source, "name", "<file object>")
+        return None, bytes(contents), written_name(name) if isinstance(name, (str, bytes)) else str(name)
     path = os.fspath(source)
     try:
         with open(path, "rb") as file:
             if file.read(len(_GZIP_MAGIC)) == _GZIP_MAGIC:
                 file.seek(0)
-                return None, file.read(), os.fsdecode(path)
+                return None, file.read(), written_name(path)
     except IsADirectoryError:
         pass  # the library says it cannot read it
     except OSError as error:
         raise cannot_open(error.errno, path) from error
-    return path, None, os.fsdecode(path)
+    return path, None, written_name(path)
 
 
 def read(
@@ -229,71 +220,74 @@ def _read_source(source, format, missing, honest, progress, warn, found=False):
         except (EOFError, OSError, zlib.error) as error:
             raise VivezeruError(f"{shown}: not a readable gzip file: {error}") from error
     _check_format(format)
-    file_path = None if isinstance(source, (bytes, bytearray, memoryview)) or hasattr(source, "read") else shown
-    return _result(path if path is not None else contents, format, shown, missing, honest, progress, warn, found,
-                   file_path)
+    return _result(path if path is not None else contents, format, shown, missing, honest, progress, warn, found)
 
 
 class ArchiveFile(NamedTuple):
     """A file of an archive to read: named, or found in a folder or by a
-    pattern; or a folder that could not be walked (`failure`)."""
+    pattern; a folder that could not be walked (`failure`); or a link the
+    walk names instead of reading what it leads to (`passed_over`: a loop, a
+    file read by another path)."""
 
-    path: Union[str, bytes]
+    path: str  # as os.fsdecode gives it: the bytes of a name that is not UTF-8 kept (os.fsencode)
     found: bool = False
     failure: str = ""
+    passed_over: str = ""
 
 
-def _hidden(name) -> bool:
-    return os.fsdecode(name).startswith(".")
+def _holds_wildcard(path: str) -> bool:
+    return any(character in path for character in "*?[")
 
 
-def _walked(folder) -> List[ArchiveFile]:
-    """The regular files under `folder`, sorted, as `vivezeru5 batch` walks a
-    folder: names that start with a dot (.git, editor files) are passed over,
-    folders and files alike."""
-    files, failures = [], []
-    for root, folders, names in os.walk(folder, onerror=failures.append):
-        folders[:] = [name for name in folders if not _hidden(name)]
-        files += [path for path in (os.path.join(root, name) for name in names if not _hidden(name))
-                  if os.path.isfile(path)]
-    walked = [ArchiveFile(path, found=True) for path in sorted(files)]
-    return walked + [ArchiveFile(failure.filename or folder, failure=f"cannot walk the folder: {failure.strerror}")
-                     for failure in failures]
+def _walked(given, include=(), exclude=()) -> List[ArchiveFile]:
+    """The entries of the companion's walk of `given` (a folder, a file or a
+    pattern), as `vivezeru5 batch --follow-links` walks it: the same files in
+    the same order."""
+    files = []
+    for entry in _library.walk(given, include, exclude):
+        path = os.fsdecode(entry.path)
+        if entry.kind == _library.WALK_NAMED or (entry.kind == _library.WALK_FAILURE and not entry.relative):
+            files.append(ArchiveFile(os.fsdecode(given)))  # read as named: a root not there fails as a file does
+        elif entry.kind == _library.WALK_FAILURE:
+            files.append(ArchiveFile(path, failure=entry.reason))
+        elif entry.kind == _library.WALK_FOUND:
+            files.append(ArchiveFile(path, found=True))
+        else:
+            files.append(ArchiveFile(path, found=True, passed_over=entry.reason))
+    return files
 
 
-def _matched(pattern) -> List[ArchiveFile]:
-    """The files a glob pattern matches ("**" descends into folders) and
-    those under the folders it matches, each once, sorted."""
-    matches = glob.glob(pattern, recursive=True)
-    if not matches:
-        raise FileNotFoundError(f"no file matches {pattern!r}")
-    files = {}
-    for match in matches:
-        for file in _walked(match) if os.path.isdir(match) else [ArchiveFile(match, found=True)]:
-            files.setdefault(file.path, file)
-    return [files[path] for path in sorted(files)]
-
-
-def expand_paths(paths_or_glob: Union[str, os.PathLike, Iterable]) -> List[ArchiveFile]:
-    """The files of an archive: a list of paths, each a file (named) or a
-    folder (walked); or one path, or one glob pattern when no file has that
-    name. FileNotFoundError when a pattern matches nothing."""
+def expand_paths(paths_or_glob: Union[str, os.PathLike, Iterable], include=(), exclude=()) -> List[ArchiveFile]:
+    """The files of an archive: a list of paths, each a file (named), a folder
+    or a pattern (walked by the companion, keeping the files `include`
+    chooses, or all, but those `exclude` chooses); or one path or pattern.
+    FileNotFoundError when a pattern matches nothing."""
     if isinstance(paths_or_glob, (str, bytes, os.PathLike)):
-        given = os.fspath(paths_or_glob)
-        if not os.path.lexists(given) and glob.has_magic(given):
-            return _matched(given)
-        paths = [given]
+        given = [os.fspath(paths_or_glob)]
     else:
-        paths = [os.fspath(path) for path in paths_or_glob]
-    return [file for path in paths for file in (_walked(path) if os.path.isdir(path) else [ArchiveFile(path)])]
+        given = [os.fspath(path) for path in paths_or_glob]
+    files = []
+    for path in given:
+        walked = _walked(path, include, exclude)
+        if not walked and _holds_wildcard(os.fsdecode(path)):
+            raise FileNotFoundError(f"no file matches {os.fsdecode(path)!r}")
+        files += walked
+    return files
 
 
 _ERROR_CHOICES = ("raise", "skip")
 
 
-def _passed_over(skipped: Skipped) -> bool:
-    """Whether a file was skipped for holding no station data, not as a failure."""
-    return skipped.reason == f"{skipped.file}: {_NO_STATION_DATA}"
+class _Failure(NamedTuple):
+    """The error of a file that failed, with errors="raise"."""
+
+    error: Exception
+
+
+class _PassedOver(NamedTuple):
+    """A file found that holds no station data: skipped quietly."""
+
+    skipped: Skipped
 
 
 def read_many(
@@ -304,29 +298,45 @@ def read_many(
     honest: bool = True,
     threads: Optional[int] = None,
     errors: str = "raise",
+    include: Iterable[str] = (),
+    exclude: Iterable[str] = (),
 ) -> Archive:
-    """Reads many sounding files into one Archive, whose `to_dataframe()` and
-    `levels_dataframe()` are one frame each for all files.
+    """Reads many station files into one Archive, whose `to_dataframe()` and
+    `levels_dataframe()` are one frame each for all the soundings, and
+    `surfaces_dataframe()` one for all the surface reports.
 
     Parameters
     ----------
-    paths_or_glob : path, glob pattern, or list of paths
-        A folder, a file, a glob pattern ("**" descends into folders), or a
-        list of files and folders. A folder is walked as `vivezeru5 batch`
-        walks one: every regular file below it, sorted, names that start with
-        a dot passed over. Files are taken in the order given (those of a
-        folder or a pattern sorted). A file found in a folder or by a pattern
-        in which the library recognises no format (a README, an empty or
-        binary file) is skipped and listed in the archive's `skipped`,
-        quietly; a file named that cannot be read is a failure.
+    paths_or_glob : path, pattern, or list of paths
+        A folder, a file, a pattern, or a list of files, folders and
+        patterns. Folders and patterns are walked by the companion library,
+        as `vivezeru5 batch --follow-links` walks them: every file below,
+        sorted by its path below the folder compared part by part, names
+        that start with a dot passed over; symbolic links followed, a loop
+        or a second path to a file named and skipped (with a warning). In a
+        pattern `*` and `?` never match "/", and "**" as a whole part matches
+        any number of folders ("archive/**/2020*.txt"); a pattern that
+        matches a folder takes the files below it. Files are taken in the
+        order given. A file found in a folder or by a pattern that holds no
+        station data (a README, an empty or binary file, UTF-16 text, a
+        bzip2 file) is skipped and listed in the archive's `skipped` with
+        the library's reason ("UTF-16 text: save it as UTF-8"), quietly; a
+        file named that cannot be read is a failure.
     format, missing, honest
         Those of `read`.
     threads : int, optional
         Files read at a time (default: the number of cores).
+    include, exclude : lists of patterns, optional
+        In folders and patterns, read only the files that one of `include`
+        chooses (all when none is given) and none of `exclude`, as `vivezeru5
+        batch --include/--exclude` do: a pattern with no "/" chooses a file
+        by its name at any depth ("*.txt"), one with a "/" by its path below
+        the folder walked ("2020/*.txt", "**/2020/**").
     errors : {"raise", "skip"}, default "raise"
-        "raise": the first failure in order raises its error; "skip": such
-        files are left out and listed in `skipped` too, each also issued as a
-        VivezeruWarning. Surface files count as failures.
+        "raise": a failure stops the reading at once and raises its error (a
+        VivezeruError; of the files read, the first failure in order);
+        "skip": such files are left out and listed in `skipped` too, each
+        also issued as a VivezeruWarning.
 
     Returns
     -------
@@ -334,40 +344,52 @@ def read_many(
         Each problem of a file read is issued as a VivezeruWarning and is in
         the archive's `problems`.
     """
-    archive = read_archive_files(expand_paths(paths_or_glob), format, missing, honest, threads, errors)
+    files = expand_paths(paths_or_glob, list(include), list(exclude))
+    archive, warned = _read_files(files, format, missing, honest, threads, errors)
     for problem in archive.problems:
         warnings.warn(problem, VivezeruWarning, stacklevel=2)
-    for skipped in archive.skipped:
-        if not _passed_over(skipped):
-            warnings.warn(f"skipped {skipped.file}: {skipped.reason}", VivezeruWarning, stacklevel=2)
+    for skipped in warned:
+        warnings.warn(f"skipped {skipped.file}: {skipped.reason}", VivezeruWarning, stacklevel=2)
     return archive
 
 
 def read_archive_files(files: List[ArchiveFile], format, missing, honest, threads, errors) -> Archive:
     """`read_many` of the files of `expand_paths`, issuing no warning."""
+    return _read_files(files, format, missing, honest, threads, errors)[0]
+
+
+def _read_files(files: List[ArchiveFile], format, missing, honest, threads, errors):
+    """The archive of `files`, and the files skipped that deserve a warning."""
     if errors not in _ERROR_CHOICES:
         raise ValueError(f"errors={errors!r}; one of {', '.join(map(repr, _ERROR_CHOICES))}")
     _check_format(format)
+    stop = threading.Event()  # set at the first failure with errors="raise": no file is begun after it
 
     def one(file: ArchiveFile):
-        shown = os.fsdecode(file.path)
+        if stop.is_set():
+            return None
+        shown = written_name(file.path)
+        if file.passed_over:
+            return Skipped(shown, f"{shown}: {file.passed_over}")
         try:
             if file.failure:
                 raise VivezeruError(f"{shown}: {file.failure}")
-            result = _read_source(file.path, format, missing, honest, False, warn=False, found=file.found)
-            if not isinstance(result, _blocks.Sounding):
-                raise ValueError(f"{result.source}: {result.format} files hold no soundings")
-            return result
+            return _read_source(file.path, format, missing, honest, False, warn=False, found=file.found)
         except _NoStationData as passed_over:
-            return Skipped(shown, str(passed_over))
-        except (VivezeruError, ValueError) as error:
+            return _PassedOver(Skipped(shown, str(passed_over)))
+        except VivezeruError as error:
             if errors == "raise":
-                raise
+                stop.set()
+                return _Failure(error)
             return Skipped(shown, str(error))
 
     workers = min(threads or os.cpu_count() or 1, len(files))
     if workers <= 1:
-        outcomes = [one(file) for file in files]
+        outcomes = []
+        for file in files:
+            outcomes.append(one(file))
+            if stop.is_set():
+                break
     else:
         # A task reads a run of files: a task per file costs the pool more
         # than reading a one-station file does.
@@ -375,8 +397,14 @@ def read_archive_files(files: List[ArchiveFile], format, missing, honest, thread
         with ThreadPoolExecutor(max_workers=workers) as pool:
             runs = pool.map(lambda start: [one(file) for file in files[start:start + size]], range(0, len(files), size))
             outcomes = [outcome for run in runs for outcome in run]
-    return Archive(soundings=[o for o in outcomes if not isinstance(o, Skipped)],
-                   skipped=[o for o in outcomes if isinstance(o, Skipped)])
+    for outcome in outcomes:
+        if isinstance(outcome, _Failure):
+            raise outcome.error
+    skipped = [o.skipped if isinstance(o, _PassedOver) else o for o in outcomes if isinstance(o, (Skipped, _PassedOver))]
+    archive = Archive(soundings=[o for o in outcomes if isinstance(o, _blocks.Sounding)],
+                      skipped=skipped,
+                      surfaces=[o for o in outcomes if isinstance(o, _blocks.SurfaceReport)])
+    return archive, [o for o in outcomes if isinstance(o, Skipped)]
 
 
 def read_raw(path: PathLike, format_name: str):
@@ -396,4 +424,4 @@ def read_raw(path: PathLike, format_name: str):
     if format_name is None:
         raise ValueError(f"unknown format None; one of {_format_list()}")
     _check_format(format_name)
-    return _blocks.raw_values(_read(path, format_name, os.fsdecode(path)).block)
+    return _blocks.raw_values(_read(path, format_name, written_name(path)).block)

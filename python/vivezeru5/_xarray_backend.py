@@ -3,12 +3,15 @@ engine="vivezeru5")`` returns the dataset `vivezeru5.read(path).to_xarray()`
 returns. The package's metadata names it under the entry points of
 `xarray.backends`, so that xarray finds it once the package is installed.
 """
-import os
 from typing import Iterable, Optional, Sequence
 
 from xarray.backends import BackendEntrypoint
 
-from . import _datasets, _library, _readers
+from . import _datasets, _readers, _recognition
+
+
+def _nothing_to_close():
+    pass
 
 
 class VivezeruBackendEntrypoint(BackendEntrypoint):
@@ -46,12 +49,14 @@ class VivezeruBackendEntrypoint(BackendEntrypoint):
             dataset = _datasets.profile_view(result.to_xarray())
         else:
             dataset = result.to_xarray(pressure_levels=pressure_levels)
-        return dataset.drop_vars(list(drop_variables or ()), errors="ignore")
+        dataset = dataset.drop_vars(list(drop_variables or ()), errors="ignore")
+        dataset.set_close(_nothing_to_close)  # the file was read whole and closed; open_mfdataset calls it
+        return dataset
 
     def guess_can_open(self, filename_or_obj) -> bool:
-        """Whether the library recognises a format in the file named."""
+        """Whether the library recognises a format in the file: a path,
+        bytes or a binary file object, gzip-compressed (.gz) or not."""
         try:
-            return isinstance(filename_or_obj, (str, os.PathLike)) and \
-                _library.recognised_format(os.fspath(filename_or_obj)) is not None
+            return _recognition.recognised_format(filename_or_obj) is not None
         except (OSError, TypeError, ValueError):
             return False

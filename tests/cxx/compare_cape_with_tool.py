@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs docs/cpp.md's cape program on a folder and the tool's batch --csv on
-the same files (the folder's regular files, not its subfolders), and checks
-that both give every station of the analysed files, in the same order, with
-the same CAPE (to the program's one decimal) and the same flag.
+the same folder (both walk it with the companion's walk, subfolders
+included), and checks that both give every station of the analysed files, in
+the same order, with the same CAPE (to the program's one decimal) and the
+same flag.
 
 usage: compare_cape_with_tool.py CAPE_PROGRAM TOOL FOLDER   (exit 77: no FOLDER)
 """
@@ -26,9 +27,8 @@ def program_rows(program, folder):
 
 
 def tool_rows(tool, folder):
-    files = sorted(os.path.join(folder, name) for name in os.listdir(folder)
-                   if os.path.isfile(os.path.join(folder, name)))
-    run = subprocess.run([tool, "batch", "--csv", "--jobs", "1", *files], capture_output=True, text=True)
+    run = subprocess.run([tool, "batch", "--csv", "--jobs", "1", "--follow-links", folder], capture_output=True,
+                         text=True)
     rows = []
     for row in csv.DictReader(io.StringIO(run.stdout)):
         if row["format"] not in ("type5", "rozedu"):

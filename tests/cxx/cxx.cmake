@@ -2,12 +2,50 @@
 # of docs/cpp.md. Processed in the tests/ directory.
 
 # The strictest warnings a consumer may build the header with.
-set(VIVEZERU5_CXX_CONSUMER_WARNINGS -Wall -Wextra -Wconversion -Wsign-conversion -Wold-style-cast -Wpedantic -Werror)
+set(VIVEZERU5_CXX_CONSUMER_WARNINGS -Wall -Wextra -Wconversion -Wsign-conversion -Wold-style-cast -Wpedantic
+    -Wfloat-equal -Wdouble-promotion -Wshadow -Werror)
 
-add_executable(vivezeru5_cxx_tests ${CMAKE_CURRENT_LIST_DIR}/cxx_interface_test.cpp
+# A C++17 program on the header, built as a consumer builds it: vivezeru5::cxx
+# must leave it C++17 (it asserts so), and the header must be clean under
+# the warnings above. Checked by hand on the type-5 example: 3 stations of
+# 15, 7 and 6 levels, 26 12 08 12 on the date line, 28 °C at 1000 hPa first.
+add_executable(vivezeru5_cxx17_program ${CMAKE_CURRENT_LIST_DIR}/cxx17_program.cpp)
+target_link_libraries(vivezeru5_cxx17_program PRIVATE vivezeru5::cxx)
+set_target_properties(vivezeru5_cxx17_program PROPERTIES CXX_STANDARD 17 CXX_STANDARD_REQUIRED ON CXX_EXTENSIONS OFF)
+if(NOT MSVC)
+  target_compile_options(vivezeru5_cxx17_program PRIVATE ${VIVEZERU5_CXX_CONSUMER_WARNINGS})
+endif()
+add_test(NAME cxx.cxx17_program COMMAND vivezeru5_cxx17_program ${PROJECT_SOURCE_DIR}/examples/sounding_type5.txt)
+set_tests_properties(cxx.cxx17_program PROPERTIES LABELS fast
+  PASS_REGULAR_EXPRESSION "^type5: 3 stations, 28 levels, 2026-12-08 12h, first 28.0 °C\n$")
+# The header through each compiler at hand, as C++17 and C++20 (the C++20
+# conveniences switched on), warnings as errors, every template of it
+# instantiated (header_templates.cpp).
+if(NOT CMAKE_CROSSCOMPILING AND NOT MSVC)
+  foreach(compiler g++ clang++)
+    find_program(VIVEZERU5_CXX_CHECK_${compiler} NAMES ${compiler})
+    set(path "${VIVEZERU5_CXX_CHECK_${compiler}}")
+    if(NOT path)
+      continue()
+    endif()
+    foreach(standard 17 20)
+      add_test(NAME cxx.header.${compiler}.cxx${standard}
+        COMMAND ${path} -std=c++${standard} -fsyntax-only ${VIVEZERU5_CXX_CONSUMER_WARNINGS}
+                -I${VIVEZERU5_PUBLIC_INCLUDE_DIR} ${CMAKE_CURRENT_LIST_DIR}/header_templates.cpp)
+      # A compilation of several seconds each: in the packaging tier, with the other consumer builds.
+      set_tests_properties(cxx.header.${compiler}.cxx${standard} PROPERTIES LABELS packaging)
+    endforeach()
+  endforeach()
+endif()
+
+add_executable(vivezeru5_cxx_tests
+  ${CMAKE_CURRENT_LIST_DIR}/cxx_interface_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cxx_soundness_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/one_open_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cxx_parameters_test.cpp)
 target_link_libraries(vivezeru5_cxx_tests PRIVATE vivezeru5::cxx GTest::gtest_main)
 target_compile_definitions(vivezeru5_cxx_tests PRIVATE
+  VIVEZERU5_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   VIVEZERU5_EXAMPLES_DIR="${PROJECT_SOURCE_DIR}/examples"
   VIVEZERU5_REAL_DATA="${VIVEZERU5_REAL_DATA}")
 gtest_discover_tests(vivezeru5_cxx_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS fast)

@@ -227,7 +227,7 @@ struct ErrorCase {
 
 const ErrorCase kErrors[] = {
     {"no_such_file", true, "no/such/folder/sounding.txt", std::nullopt, Status::cannot_open,
-     "sounding.txt (No such file or directory): cannot open the file"},
+     "sounding.txt: cannot open the file: No such file or directory"},
     {"no_such_file_named_format", true, "no/such/folder/sounding.txt", Format::type5, Status::cannot_open,
      "cannot open the file"},
     {"not_a_station_file", false, "hello world\n", std::nullopt, Status::unrecognised, "format not recognised"},
@@ -326,7 +326,7 @@ TEST(CxxLayer, ProgressGoesToAnyInvocable) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST(CxxLayer, ReadDirectoryReadsEachFileByName) {
+TEST(CxxLayer, ReadDirectoryReadsEachFileBelowTheFolderByPath) {
     const fs::path folder = fs::temp_directory_path() / ("vivezeru5_cxx_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(folder);
     fs::create_directories(folder / "sub");
@@ -343,7 +343,9 @@ TEST(CxxLayer, ReadDirectoryReadsEachFileByName) {
                                          std::to_string(std::ranges::distance(file.reading.stations()))));
     }
     fs::remove_all(folder);
-    EXPECT_EQ(seen, (std::vector<std::string>{"a.txt:rozedu,2", "b.txt:type5,3", "notes.md:format not recognised"}));
+    // below subfolders too, by path: "notes.md" < "sub/c.txt"; the surface example holds 40101 to 40104
+    EXPECT_EQ(seen, (std::vector<std::string>{"a.txt:rozedu,2", "b.txt:type5,3", "notes.md:format not recognised",
+                                              "c.txt:surface,4"}));
 }
 
 }  // namespace

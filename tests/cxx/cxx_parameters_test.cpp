@@ -66,4 +66,28 @@ TEST(CxxParameters, FoundByKey) {
     EXPECT_EQ(vivezeru5::parameter_outcome_flag(ParameterOutcome::computed), "");
 }
 
+TEST(CxxParameters, LayerFunctionsAndCompositesPassTheirArgumentsInOrder) {
+    // u = 5 m/s per km from a ground at 350 m; worked by hand as in the C API's test.
+    const double height[] = {350, 1350, 3350, 6350, 7350};
+    const double u[] = {0, 5, 15, 30, 35};
+    const double v[] = {0, 0, 0, 0, 0};
+    const vivezeru5::WindLayers winds{height, u, v, 5};
+    const vivezeru5::HelicityParts helicity = vivezeru5::storm_relative_helicity(winds, 0, 1000, {15, -7.5});
+    EXPECT_NEAR(helicity.positive, 37.5, 1e-9);
+    EXPECT_NEAR(helicity.total, 37.5, 1e-9);
+    EXPECT_NEAR(vivezeru5::bulk_shear(winds, 1000, 3000).u_ms, 10.0, 1e-9);
+    EXPECT_NEAR(vivezeru5::mean_wind(winds, 0, 6000).u_ms, 15.0, 1e-9);
+    const vivezeru5::Movers movers = vivezeru5::bunkers_motion(winds);
+    EXPECT_NEAR(movers.right.v_ms, -7.5, 1e-9);
+    EXPECT_NEAR(movers.left.v_ms, 7.5, 1e-9);
+    EXPECT_NEAR(vivezeru5::significant_tornado(2250, 1400, 225, 16), 1.5 * 0.6 * 1.5 * 0.8, 1e-12);
+    EXPECT_NEAR(vivezeru5::significant_tornado_effective(2250, 1400, -140, 225, 16), 1.5 * 0.6 * 1.5 * 0.8 * 0.4,
+                1e-12);
+    EXPECT_NEAR(vivezeru5::supercell_composite(2500, 100, 14), 2.5 * 2.0 * 0.7, 1e-12);
+    const auto water = vivezeru5::parameter_standard_name(*Parameters::index_of("precipitable_water_mm"));
+    ASSERT_TRUE(water.has_value());
+    EXPECT_EQ(water->name, "atmosphere_mass_content_of_water_vapor");
+    EXPECT_FALSE(vivezeru5::parameter_standard_name(*Parameters::index_of("scp")).has_value());
+}
+
 }  // namespace

@@ -1,0 +1,73 @@
+// The C API's reading report.
+
+#include "companion/reading_record.h"
+#include "readers/block_layout.h"
+#include "vivezeru5/vivezeru5_reading.h"
+
+using namespace vivezeru5;
+
+extern "C" {
+
+int64_t vivezeru5_reading_stations_declared(const vivezeru5_reading* reading) {
+    return reading != nullptr && reading->status == VIVEZERU5_READ ? reading->report.stationsDeclared : -1;
+}
+
+int64_t vivezeru5_reading_stations_read(const vivezeru5_reading* reading) {
+    return reading != nullptr && reading->status == VIVEZERU5_READ ? reading->report.stationsRead : 0;
+}
+
+int vivezeru5_reading_year_as_written(const vivezeru5_reading* reading, int* year) {
+    if (reading == nullptr || reading->status != VIVEZERU5_READ || !reading->report.yearAsWritten) {
+        return 0;
+    }
+    if (year != nullptr) {
+        *year = *reading->report.yearAsWritten;
+    }
+    return 1;
+}
+
+int vivezeru5_reading_end(const vivezeru5_reading* reading, int64_t* line, const char** unread) {
+    static const char kNothing[] = "";
+    const bool known = reading != nullptr;
+    if (line != nullptr) {
+        *line = known ? reading->unreadLine : 0;
+    }
+    if (unread != nullptr) {
+        *unread = known ? reading->unreadWord.c_str() : kNothing;
+    }
+    return known ? reading->end : VIVEZERU5_END_COMPLETE;
+}
+
+size_t vivezeru5_reading_station_count(const vivezeru5_reading* reading) {
+    return reading != nullptr ? reading->report.stations.size() : 0;
+}
+
+int vivezeru5_reading_station_values(const vivezeru5_reading* reading, size_t station, int64_t* declared,
+                                     int64_t* converted) {
+    if (reading == nullptr || station >= reading->report.stations.size()) {
+        return 0;
+    }
+    const StationValues& values = reading->report.stations[station];
+    if (declared != nullptr) {
+        *declared = values.declared;
+    }
+    if (converted != nullptr) {
+        *converted = values.converted;
+    }
+    return values.stationId;
+}
+
+size_t vivezeru5_reading_problem_count(const vivezeru5_reading* reading) {
+    return reading != nullptr ? reading->problems.size() : 0;
+}
+
+const char* vivezeru5_reading_problem(const vivezeru5_reading* reading, size_t index) {
+    if (reading == nullptr || index >= reading->problems.size()) {
+        return nullptr;
+    }
+    return reading->problems[index].c_str();
+}
+
+float vivezeru5_missing_height(void) { return kMissingHeight; }
+
+}  // extern "C"
