@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "companion/forecast_parameter_names.h"
+#include "forecast_parameters/parameter_set.h"
 #include "readers/block_layout.h"
 #include "records/derived_outcome.h"
 
@@ -116,6 +118,8 @@ int valueCount(int group) {
             return kSurfaceStride;
         case VIVEZERU5_PARCEL_INDEX_VALUES:
             return kParcelIndexCount;
+        case VIVEZERU5_FORECAST_PARAMETER_VALUES:
+            return static_cast<int>(forecast_parameters::kParameterCount);
     }
     return 0;
 }
@@ -133,6 +137,8 @@ const vivezeru5_value_name* valueName(int group, int index) {
             return &kDerivedValueNames[index];
         case VIVEZERU5_PARCEL_INDEX_VALUES:
             return &kParcelIndexNames[index];
+        case VIVEZERU5_FORECAST_PARAMETER_VALUES:
+            return forecastParameterName(index);
         default:
             return surfaceValue(index);
     }

@@ -1,13 +1,65 @@
 #include "forecast_parameters/composites.h"
 
-#include <limits>
-
 namespace vivezeru5::forecast_parameters {
+namespace {
 
-double significantTornadoFixed(double, double, double, double) { return std::numeric_limits<double>::quiet_NaN(); }
-double significantTornadoEffective(double, double, double, double, double) {
-    return std::numeric_limits<double>::quiet_NaN();
+// Each term is a NaN for a NaN input: every comparison with a NaN is false,
+// so it falls through to the formula, which keeps it.
+
+double lclTerm(double lclHeightM) {
+    if (lclHeightM < 1000.0) {
+        return 1.0;
+    }
+    if (lclHeightM > 2000.0) {
+        return 0.0;
+    }
+    return (2000.0 - lclHeightM) / 1000.0;
 }
-double supercellComposite(double, double, double) { return std::numeric_limits<double>::quiet_NaN(); }
+
+double tornadoShearTerm(double bulkShearMs) {
+    if (bulkShearMs < 12.5) {
+        return 0.0;
+    }
+    if (bulkShearMs > 30.0) {
+        return 1.5;
+    }
+    return bulkShearMs / 20.0;
+}
+
+double cinTerm(double cinJkg) {
+    if (cinJkg > -50.0) {
+        return 1.0;
+    }
+    if (cinJkg < -200.0) {
+        return 0.0;
+    }
+    return (200.0 + cinJkg) / 150.0;
+}
+
+double supercellShearTerm(double bulkShearMs) {
+    if (bulkShearMs < 10.0) {
+        return 0.0;
+    }
+    if (bulkShearMs > 20.0) {
+        return 1.0;
+    }
+    return bulkShearMs / 20.0;
+}
+
+}  // namespace
+
+double significantTornadoFixed(double sbCapeJkg, double sbLclHeightM, double srh0To1kmM2s2, double bulkShear0To6kmMs) {
+    return sbCapeJkg / 1500.0 * lclTerm(sbLclHeightM) * (srh0To1kmM2s2 / 150.0) * tornadoShearTerm(bulkShear0To6kmMs);
+}
+
+double significantTornadoEffective(double mlCapeJkg, double mlLclHeightM, double mlCinJkg, double effectiveSrhM2s2,
+                                   double effectiveBulkShearMs) {
+    return mlCapeJkg / 1500.0 * lclTerm(mlLclHeightM) * (effectiveSrhM2s2 / 150.0) *
+           tornadoShearTerm(effectiveBulkShearMs) * cinTerm(mlCinJkg);
+}
+
+double supercellComposite(double muCapeJkg, double effectiveSrhM2s2, double effectiveBulkShearMs) {
+    return muCapeJkg / 1000.0 * (effectiveSrhM2s2 / 50.0) * supercellShearTerm(effectiveBulkShearMs);
+}
 
 }  // namespace vivezeru5::forecast_parameters

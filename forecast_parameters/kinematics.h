@@ -23,14 +23,20 @@ struct WindProfile {
     std::size_t count = 0;
 };
 
-// The components of a wind blowing from `directionDeg` at `speedMs`.
+// The components of a wind blowing from `directionDeg` at `speedMs`; NaN
+// for a direction outside 0-360 or a negative speed.
 WindVector windComponents(double directionDeg, double speedMs);
 
-// The wind at a height, linear in height between the levels around it.
+// The wind at a height, linear in height between the levels around it; NaN
+// outside the levels.
 WindVector windAt(const WindProfile& winds, double heightAglM);
 
-// The mean of the wind over [bottom, top], each level of the layer (and the
-// layer's ends, interpolated) weighted by the height it stands for.
+// The mean of the wind over [bottom, top] in height, not weighted by
+// pressure or density: the integral of the wind, linear in height between
+// the levels and at the layer's interpolated ends, over the layer's depth.
+// Each level of the layer thus stands for half the depth to each of its
+// neighbours. A layer of no depth gives the wind at that height; a top below
+// the bottom gives NaN.
 WindVector meanWind(const WindProfile& winds, double bottomM, double topM);
 
 // The wind at the top less the wind at the bottom.
@@ -41,8 +47,12 @@ struct StormMotion {
     WindVector leftMover;
 };
 
+inline constexpr double kBunkersDeviationMs = 7.5;
+
 // Bunkers et al. (2000): the 0-6 km mean wind, 7.5 m/s to either side of the
-// shear from the 0-0.5 km mean to the 5.5-6 km mean.
+// shear from the 0-0.5 km mean to the 5.5-6 km mean (the right mover to the
+// right of that shear, looking along it). Without that shear (both means
+// equal) no side is defined and both movers are the mean wind.
 StormMotion bunkersMotion(const WindProfile& winds);
 
 struct Helicity {
@@ -52,7 +62,20 @@ struct Helicity {
 };
 
 // Storm-relative helicity of the layer [bottom, top] against a storm moving
-// at `storm`.
+// at `storm`: minus the integral of the vertical component of (wind - storm)
+// x d(wind)/dz, the wind linear in height between the levels (exact for such
+// a hodograph: twice the area the storm-relative wind sweeps, positive where
+// the hodograph turns clockwise). `positive` and `negative` sum the
+// contributions of each part between levels by their sign; `total` is their
+// sum. NaN where the layer is not reached or the storm motion is NaN.
 Helicity stormRelativeHelicity(const WindProfile& winds, double bottomM, double topM, WindVector storm);
+
+// Copies the levels of `count` heights (m) and wind components (m/s) that
+// the functions above can use into the three `kept*` arrays (room for
+// `count` each): those whose height and components are all numbers, each
+// height above the last one kept. Heights are kept as given. Returns how
+// many were kept.
+std::size_t keepUsableWinds(const double* heightM, const double* uMs, const double* vMs, std::size_t count,
+                            double* keptHeightM, double* keptUMs, double* keptVMs);
 
 }  // namespace vivezeru5::forecast_parameters

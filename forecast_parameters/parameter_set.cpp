@@ -1,13 +1,165 @@
 #include "forecast_parameters/parameter_set.h"
 
+#include <cmath>
+#include <initializer_list>
 #include <limits>
+
+#include "forecast_parameters/composites.h"
+#include "forecast_parameters/downdraft.h"
+#include "forecast_parameters/effective_layer.h"
+#include "forecast_parameters/kinematics.h"
+#include "forecast_parameters/lapse_rates.h"
+#include "forecast_parameters/moisture_column.h"
+#include "forecast_parameters/parcel_lift.h"
+#include "forecast_parameters/parcel_starts.h"
+#include "forecast_parameters/profile.h"
+#include "forecast_parameters/wet_bulb_zero.h"
 
 namespace vivezeru5::forecast_parameters {
 
-ParameterSet computeParameters(const ProfileArrays&) {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+void storeParcel(ParameterSet& values, Parameter firstOfParcel, const ParcelValues& parcel) {
+    const std::size_t first = index(firstOfParcel);
+    const ParameterValue ordered[] = {parcel.cape,     parcel.cin,         parcel.lclHeight, parcel.lfcHeight,
+                                      parcel.elHeight, parcel.liftedIndex, parcel.cape3km};
+    for (std::size_t i = 0; i < std::size(ordered); ++i)
+        values[first + i] = ordered[i];
+}
+
+// A value from the wind profile: NaN means the profile has too few winds or
+// does not reach the layer.
+ParameterValue windValue(double value, const Profile& profile) {
+    if (std::isnan(value))
+        return {kNaN, profile.winds.size() < 2 ? ParameterOutcome::MissingInput : ParameterOutcome::LayerNotReached};
+    return {value, profile.heightsReconstructed ? ParameterOutcome::HeightsReconstructed : ParameterOutcome::Computed};
+}
+
+// A composite of values: NaN with the first missing input's outcome when one
+// is NaN, else marked as the least plain of its inputs.
+ParameterValue compositeValue(double value, std::initializer_list<ParameterValue> inputs) {
+    ParameterOutcome outcome = ParameterOutcome::Computed;
+    for (const ParameterValue& input : inputs) {
+        if (std::isnan(input.value))
+            return {kNaN, input.outcome};
+        if (input.outcome == ParameterOutcome::HeightsReconstructed || input.outcome == ParameterOutcome::NoEffectiveLayer)
+            outcome = input.outcome;
+    }
+    return {value, outcome};
+}
+
+struct Kinematics {
+    ParameterValue shear1, shear3, shear6, rightU, rightV, leftU, leftV, srh1, srh3;
+    WindVector storm;  // the right mover north of the equator, the left south of it
+};
+
+Kinematics kinematicsOf(const Profile& profile, const WindProfile& winds) {
+    auto shear = [&](double topM) {
+        const WindVector v = bulkShear(winds, 0.0, topM);
+        return windValue(std::hypot(v.uMs, v.vMs), profile);
+    };
+    const StormMotion motion = bunkersMotion(winds);
+    Kinematics k{shear(1000.0), shear(3000.0), shear(6000.0),
+                 windValue(motion.rightMover.uMs, profile), windValue(motion.rightMover.vMs, profile),
+                 windValue(motion.leftMover.uMs, profile), windValue(motion.leftMover.vMs, profile),
+                 {}, {}, profile.latitudeDeg < 0.0 ? motion.leftMover : motion.rightMover};
+    k.srh1 = windValue(stormRelativeHelicity(winds, 0.0, 1000.0, k.storm).totalM2s2, profile);
+    k.srh3 = windValue(stormRelativeHelicity(winds, 0.0, 3000.0, k.storm).totalM2s2, profile);
+    return k;
+}
+
+void storeEffective(ParameterSet& values, const Profile& profile, const WindProfile& winds, const ParcelValues& mu,
+                    WindVector storm) {
+    const EffectiveLayer layer = effectiveInflowLayer(profile, mu);
+    values[index(Parameter::EffectiveInflowBottom)] = layer.bottom;
+    values[index(Parameter::EffectiveInflowTop)] = layer.top;
+    if (std::isnan(layer.bottom.value)) {
+        const bool none = layer.bottom.outcome == ParameterOutcome::NoEffectiveLayer;
+        const ParameterValue formed{none ? 0.0 : kNaN, layer.bottom.outcome};
+        values[index(Parameter::EffectiveSrh)] = values[index(Parameter::EffectiveBulkShear)] = formed;
+        return;
+    }
+    values[index(Parameter::EffectiveSrh)] =
+        windValue(stormRelativeHelicity(winds, layer.bottom.value, layer.top.value, storm).totalM2s2, profile);
+    if (std::isnan(mu.elHeight.value)) {
+        values[index(Parameter::EffectiveBulkShear)] = {kNaN, mu.elHeight.outcome};
+        return;
+    }
+    const double shearTop = layer.bottom.value + 0.5 * (mu.elHeight.value - layer.bottom.value);
+    const WindVector shear = bulkShear(winds, layer.bottom.value, shearTop);
+    values[index(Parameter::EffectiveBulkShear)] = windValue(std::hypot(shear.uMs, shear.vMs), profile);
+}
+
+void storeComposites(ParameterSet& v) {
+    auto at = [&](Parameter p) { return v[index(p)]; };
+    v[index(Parameter::StpFixed)] = compositeValue(
+        significantTornadoFixed(at(Parameter::SbCape).value, at(Parameter::SbLclHeight).value,
+                                at(Parameter::Srh0To1km).value, at(Parameter::BulkShear0To6km).value),
+        {at(Parameter::SbCape), at(Parameter::SbLclHeight), at(Parameter::Srh0To1km), at(Parameter::BulkShear0To6km)});
+    // The effective-layer parameter is 0 for an elevated inflow layer.
+    const bool elevated = at(Parameter::EffectiveInflowBottom).value > 0.0;
+    v[index(Parameter::StpEffective)] = compositeValue(
+        elevated ? 0.0
+                 : significantTornadoEffective(at(Parameter::MlCape).value, at(Parameter::MlLclHeight).value,
+                                               at(Parameter::MlCin).value, at(Parameter::EffectiveSrh).value,
+                                               at(Parameter::EffectiveBulkShear).value),
+        {at(Parameter::MlCape), at(Parameter::MlLclHeight), at(Parameter::MlCin), at(Parameter::EffectiveSrh),
+         at(Parameter::EffectiveBulkShear)});
+    v[index(Parameter::Scp)] = compositeValue(
+        supercellComposite(at(Parameter::MuCape).value, at(Parameter::EffectiveSrh).value,
+                           at(Parameter::EffectiveBulkShear).value),
+        {at(Parameter::MuCape), at(Parameter::EffectiveSrh), at(Parameter::EffectiveBulkShear)});
+}
+
+}  // namespace
+
+ParameterSet computeParameters(const ProfileArrays& arrays) {
+    Profile profile;
+    buildProfile(arrays, profile);
     ParameterSet values{};
-    for (ParameterValue& value : values)
-        value = {std::numeric_limits<double>::quiet_NaN(), ParameterOutcome::MissingInput};
+    const ParcelValues surface = liftFrom(profile, environmentParcel(profile, profile.surfacePressureHpa));
+    const ParcelValues mixed = liftFrom(profile, mixedLayerParcel(profile));
+    const ParcelStart mostUnstableStart = mostUnstableParcel(profile);
+    // The most unstable parcel is often the surface parcel itself.
+    const bool surfaceIsMostUnstable = profile.thermo.size() >= 2 &&
+                                       mostUnstableStart.pressureHpa == profile.surfacePressureHpa &&
+                                       profile.thermo.pressureHpa[0] == profile.surfacePressureHpa;
+    const ParcelValues mostUnstable = surfaceIsMostUnstable ? surface : liftFrom(profile, mostUnstableStart);
+    storeParcel(values, Parameter::SbCape, surface);
+    storeParcel(values, Parameter::MlCape, mixed);
+    storeParcel(values, Parameter::MuCape, mostUnstable);
+    values[index(Parameter::MuStartPressure)] = std::isnan(mostUnstableStart.pressureHpa)
+                                                    ? ParameterValue{kNaN, ParameterOutcome::MissingInput}
+                                                    : ParameterValue{mostUnstableStart.pressureHpa, ParameterOutcome::Computed};
+    values[index(Parameter::Dcape)] = downdraftCape(profile);
+    values[index(Parameter::LapseRate0To3km)] = lapseRateBetweenHeights(profile, 0.0, 3000.0);
+    values[index(Parameter::LapseRate3To6km)] = lapseRateBetweenHeights(profile, 3000.0, 6000.0);
+    values[index(Parameter::LapseRate850To500)] = lapseRateBetweenPressures(profile, 850.0, 500.0);
+    values[index(Parameter::LapseRate700To500)] = lapseRateBetweenPressures(profile, 700.0, 500.0);
+    const bool surfaceMoisture = profile.thermo.size() >= 2 && profile.thermo.pressureHpa[0] == profile.surfacePressureHpa;
+    const double water = surfaceMoisture ? precipitableWaterBetween(profile.thermo, profile.surfacePressureHpa,
+                                                                    profile.thermo.pressureHpa.back())
+                                         : kNaN;
+    values[index(Parameter::PrecipitableWater)] = {
+        water, std::isnan(water) ? ParameterOutcome::MissingInput : ParameterOutcome::Computed};
+    values[index(Parameter::WetBulbZeroHeight)] = wetBulbZeroHeight(profile);
+
+    const WindProfile winds{profile.winds.heightAglM.data(), profile.winds.uMs.data(), profile.winds.vMs.data(),
+                            profile.winds.size()};
+    const Kinematics k = kinematicsOf(profile, winds);
+    values[index(Parameter::BulkShear0To1km)] = k.shear1;
+    values[index(Parameter::BulkShear0To3km)] = k.shear3;
+    values[index(Parameter::BulkShear0To6km)] = k.shear6;
+    values[index(Parameter::BunkersRightU)] = k.rightU;
+    values[index(Parameter::BunkersRightV)] = k.rightV;
+    values[index(Parameter::BunkersLeftU)] = k.leftU;
+    values[index(Parameter::BunkersLeftV)] = k.leftV;
+    values[index(Parameter::Srh0To1km)] = k.srh1;
+    values[index(Parameter::Srh0To3km)] = k.srh3;
+    storeEffective(values, profile, winds, mostUnstable, k.storm);
+    storeComposites(values);
     return values;
 }
 

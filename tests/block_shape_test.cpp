@@ -226,13 +226,15 @@ TEST(ValueNames, EveryValueOfEveryGroupHasADistinctKey) {
                              {VIVEZERU5_LEVEL_VALUES, 6},
                              {VIVEZERU5_DERIVED_VALUES, 19},
                              {VIVEZERU5_SURFACE_VALUES, 26},
-                             {VIVEZERU5_PARCEL_INDEX_VALUES, 2}};
-    // The parcel indices stand beside the block's derived values in a table:
-    // their keys are distinct from those too.
+                             {VIVEZERU5_PARCEL_INDEX_VALUES, 2},
+                             {VIVEZERU5_FORECAST_PARAMETER_VALUES, 45}};
+    // The parcel indices and the forecasters' parameters stand beside the
+    // block's derived values in a table: their keys are distinct from those too.
     std::vector<std::string> derivedKeys;
     for (const auto& [group, count] : counts) {
         ASSERT_EQ(vivezeru5_value_count(group), count) << "group " << group;
-        const bool derived = group == VIVEZERU5_DERIVED_VALUES || group == VIVEZERU5_PARCEL_INDEX_VALUES;
+        const bool derived = group == VIVEZERU5_DERIVED_VALUES || group == VIVEZERU5_PARCEL_INDEX_VALUES ||
+                             group == VIVEZERU5_FORECAST_PARAMETER_VALUES;
         std::vector<std::string> ownKeys;
         std::vector<std::string>& keys = derived ? derivedKeys : ownKeys;
         for (int index = 0; index < count; ++index) {
@@ -249,13 +251,13 @@ TEST(ValueNames, EveryValueOfEveryGroupHasADistinctKey) {
     }
     vivezeru5_value_name none{};
     EXPECT_EQ(vivezeru5_value_count(0), 0);
-    EXPECT_EQ(vivezeru5_get_value_name(6, 0, &none), 0);
+    EXPECT_EQ(vivezeru5_get_value_name(7, 0, &none), 0);
     // A key of another group, of no group, a prefix of a key, NULL, no group.
     EXPECT_EQ(vivezeru5_value_index(VIVEZERU5_LEVEL_VALUES, "cape_jkg"), -1);
     EXPECT_EQ(vivezeru5_value_index(VIVEZERU5_DERIVED_VALUES, "cape"), -1);
     EXPECT_EQ(vivezeru5_value_index(VIVEZERU5_STATION_VALUES, "lat_"), -1);
     EXPECT_EQ(vivezeru5_value_index(VIVEZERU5_STATION_VALUES, nullptr), -1);
-    EXPECT_EQ(vivezeru5_value_index(6, "lat"), -1);
+    EXPECT_EQ(vivezeru5_value_index(7, "lat"), -1);
 }
 
 // ---- Calendar years: (as written, calendar year or 0 when the year stands).

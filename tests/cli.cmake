@@ -269,7 +269,7 @@ endif()
 # Before a command every usage line follows the message; after one, that
 # command's own.
 set(usage "\nusage: vivezeru5 show .*\n       vivezeru5 --help \\| --version\n$")
-set(show_usage "\nusage: vivezeru5 show [^\n]*\n +\\[--raw\\] \\[--station ID\\] \\[--sounding N\\]\n +\\[--verbose\\|--quiet\\] FILE\n$")
+set(show_usage "\nusage: vivezeru5 show [^\n]*\n +\\[--raw\\] \\[--parameters\\] \\[--station ID\\] \\[--sounding N\\]\n +\\[--verbose\\|--quiet\\] FILE\n$")
 set(dump_usage "\nusage: vivezeru5 dump \\[--format FORMAT\\] \\[--verbose\\|--quiet\\] FILE\n$")
 set(batch_usage "\nusage: vivezeru5 batch .* FILE\\|DIR\\.\\.\\.\n$")
 vivezeru5_cli_case(usage_no_command        2
@@ -366,6 +366,15 @@ vivezeru5_cli_case(real_batch_peer         0 batch peer/type5_int.txt peer/type5
   IN ${real} REQUIRES ${real}/peer)
 vivezeru5_cli_case(real_batch_json         0 batch --json -j 2 type5_int
   IN ${real} REQUIRES ${real}/type5_int)
+# The forecasters' parameters: a column and a flag column each, after every
+# other column, in CSV; a section under the derived values in show. Their
+# values are checked by the unit tests, not here.
+vivezeru5_cli_case(real_batch_parameters   0 batch --csv --parameters -j 2 type5_int
+  IN ${real} REQUIRES ${real}/type5_int
+  STDOUT_REGEX "^file,[^\n]*,bulk_richardson_number_flag,[^\n]*,sb_cape_jkg,sb_cape_jkg_flag,sb_cin_jkg,[^\n]*,srh_0_1km_m2s2,srh_0_1km_m2s2_flag,[^\n]*,scp,scp_flag,problems\n.*/OAX_2014061619.txt,type5,2014-06-16T19:00,72558,"
+  STDERR_REGEX "^vivezeru5: 18 files, 18 stations, 0 files with problems, 0 failures, 0 skipped\n$")
+vivezeru5_cli_case(show_parameters         0 show --parameters --station 10001 examples/sounding_type5.txt
+  STDOUT_REGEX "\n  forecasters' parameters [^\n]*\n  SB CAPE +[0-9]+\\.[0-9]  J/kg\n.*\n  0-1 km SRH +-?[0-9]+\\.[0-9]  m2/s2\n.*\n  SCP +-?[0-9]+\\.[0-9]\n")
 # Four soundings of station 72357 in one file: the id alone is ambiguous, the
 # place in the file chooses; a year written as 99 is shown as 1999.
 vivezeru5_cli_case(real_show_ambiguous     1 show --station 72357 type5_int.txt

@@ -152,6 +152,7 @@ using RowSink = std::function<void(std::string row, BytesRead progress)>;
 RowStyle rowStyleOf(const BatchRequest& request) {
     RowColumns columns = everyColumn();
     columns.raw = request.raw;
+    columns.parameters = request.parameters;
     return {request.table, columns, request.noValue, false};
 }
 

@@ -20,6 +20,7 @@ struct BatchRequest {
     std::optional<FileFormat> format;  // the reader for every file, or recognise each
     TableFormat table = TableFormat::Csv;
     bool raw = false;                  // a NAME_raw column beside each derived value
+    bool parameters = false;           // the forecasters' parameters of each sounding in every row
     unsigned jobs = 1;
     std::optional<std::string> outputPath;  // the table's own file, never read as an input
     ProgressLines progress = ProgressLines::Discarded;

@@ -7,11 +7,11 @@ namespace vivezeru5::cli {
 namespace {
 
 constexpr const OptionDoc* kShowOptions[] = {&kFormatOption,   &kCsvOption,     &kJsonOption,  &kJsonLinesOption,
-                                             &kNotANumberOption, &kRawOption, &kStationOption,  &kSoundingOption, &kVerboseOption, &kQuietOption,
+                                             &kNotANumberOption, &kRawOption, &kParametersOption, &kStationOption,  &kSoundingOption, &kVerboseOption, &kQuietOption,
                                              &kHelpOption};
 constexpr const OptionDoc* kDumpOptions[] = {&kFormatOption, &kVerboseOption, &kQuietOption, &kHelpOption};
 constexpr const OptionDoc* kBatchOptions[] = {&kFormatOption,   &kCsvOption,     &kJsonOption,  &kJsonLinesOption,
-                                              &kNotANumberOption, &kRawOption, &kStationOption,  &kJobsOption,    &kOutputOption,     &kIncludeOption,
+                                              &kNotANumberOption, &kRawOption, &kParametersOption, &kStationOption,  &kJobsOption,    &kOutputOption,     &kIncludeOption,
                                               &kExcludeOption,  &kFollowLinksOption, &kSkippedOption, &kProblemsOption,
                                               &kVerboseOption, &kQuietOption,    &kHelpOption};
 constexpr const OptionDoc* kSkewTOptions[] = {&kFormatOption, &kStationOption, &kSoundingOption, &kOutputOption,
@@ -44,8 +44,9 @@ constexpr CommandDoc kCommands[] = {
      .name = "skewt",
      .operands = "FILE",
      .description = "a skew-T log-p diagram of one station of a sounding file, as SVG: temperature, dew point, "
-                    "the lifted surface parcel with its LCL, LFC and EL, the CAPE and CIN areas, wind barbs and "
-                    "the derived values with their quality flags",
+                    "the lifted surface parcel with its LCL, LFC and EL, the CAPE and CIN areas, wind barbs, "
+                    "the derived values with their quality flags, and a hodograph with the Bunkers movers beside "
+                    "the forecasters' parameters",
      .options = kSkewTOptions,
      .exitStatus = "0 drawn, 3 drawn but the file was read with problems (named on standard error), 1 the file "
                    "or station cannot be drawn or the diagram not written, 2 usage error"},
@@ -64,7 +65,7 @@ constexpr CommandDoc kCommands[] = {
 constexpr const OptionDoc* kToolOptions[] = {&kHelpOption, &kVersionOption, &kManualOption};
 
 constexpr const OptionDoc* kAllOptions[] = {&kFormatOption,  &kCsvOption,     &kJsonOption,    &kJsonLinesOption,
-                                            &kNotANumberOption, &kRawOption, &kStationOption, &kSoundingOption, &kJobsOption,   &kOutputOption,
+                                            &kNotANumberOption, &kRawOption, &kParametersOption, &kStationOption, &kSoundingOption, &kJobsOption,   &kOutputOption,
                                             &kIncludeOption, &kExcludeOption, &kFollowLinksOption, &kSkippedOption, &kProblemsOption,
                                             &kLevelOption, &kInterpolateOption, &kValueOption, &kProjectionOption, &kExtentOption,
                                             &kThinOption, &kVerboseOption, &kQuietOption,   &kHelpOption,    &kVersionOption};

@@ -50,6 +50,11 @@ inline constexpr OptionDoc kRawOption{
     .syntax = {'\0', "raw", false},
     .help = "beside each derived value, NAME_raw: the method's number as the block holds it, also where the value "
             "means nothing"};
+inline constexpr OptionDoc kParametersOption{
+    .syntax = {'\0', "parameters", false},
+    .help = "add the forecasters' parameters of each sounding (CAPE of three parcels, lapse rates, precipitable "
+            "water, shear, storm motion, helicity, the effective layer, STP and SCP): show prints them under the "
+            "derived values; CSV and JSON add a column and a flag column for each"};
 inline constexpr OptionDoc kStationOption{
     .syntax = {'s', "station", true},
     .valueName = "ID",

@@ -72,6 +72,19 @@ Cell derivedCell(const Column& column, const StationOfRow& station) {
     }
 }
 
+Cell parameterCell(const Column& column, const StationOfRow& station) {
+    if (station.parameters == nullptr) {
+        return nullCell();
+    }
+    const auto index = static_cast<std::size_t>(column.index);
+    if (column.kind == Column::Kind::Parameter) {
+        const double value = station.parameters->values[index];
+        return std::isfinite(value) ? wholeCell(parameterText(value)) : nullCell();
+    }
+    const std::string_view flag = parameterFlag(station.parameters->outcomes[index]);
+    return flag.empty() ? nullCell() : textCell(std::string(flag));
+}
+
 Cell surfaceCell(const Column& column, const StationOfRow& station) {
     return station.surface == nullptr ? nullCell() : positionValue(station.surface->values[column.index - 1]);
 }
@@ -105,6 +118,13 @@ std::vector<Column> rowColumns(RowColumns columns) {
     if (columns.surface) {
         for (int number = firstSurfaceValue(); number <= lastSurfaceValue(); ++number) {
             row.push_back({valueName(VIVEZERU5_SURFACE_VALUES, number - 1).key, Kind::Surface, number});
+        }
+    }
+    if (columns.parameters) {
+        for (int index = 0; index < static_cast<int>(kParameterCount); ++index) {
+            const std::string key = parameterKey(index);
+            row.push_back({key, Kind::Parameter, index});
+            row.push_back({key + "_flag", Kind::ParameterFlag, index});
         }
     }
     row.push_back({"problems", Kind::Problems});
@@ -141,6 +161,9 @@ Cell cellOf(const Column& column, const StationOfRow& station) {
             return derivedCell(column, station);
         case Column::Kind::Surface:
             return surfaceCell(column, station);
+        case Column::Kind::Parameter:
+        case Column::Kind::ParameterFlag:
+            return parameterCell(column, station);
         case Column::Kind::Problems:
             break;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "file_reading.h"
+#include "parameter_columns.h"
 
 namespace vivezeru5::cli {
 
@@ -19,6 +20,7 @@ struct RowColumns {
     bool derived = false;  // the derived values and their flags
     bool surface = false;  // a surface report's values after its position
     bool raw = false;      // beside each derived value, the method's number as the block holds it (NAME_raw)
+    bool parameters = false;  // the forecasters' parameters and their flags (--parameters)
 };
 
 // The columns of a file's format (`raw` not asked); every group, for a table
@@ -42,6 +44,8 @@ struct Column {
         DerivedRaw,   // the method's number, whatever its flag
         DerivedFlag,  // the flag's name
         Surface,      // a surface value, numbered from 1 as in the file
+        Parameter,      // a forecasters' parameter when computed
+        ParameterFlag,  // its outcome's flag
         Problems,     // the file's problems and its failure, "; "-joined ("" when none)
     };
     std::string key;
@@ -55,7 +59,7 @@ std::vector<Column> rowColumns(RowColumns columns);
 // One cell: no value, a number as the block holds it, a whole number written
 // as it is (an id, a count), or text.
 struct Cell {
-    enum class Kind { Null, Number, Whole, Text };
+    enum class Kind { Null, Number, Whole, Text };  // a Whole's text is written as it is: digits, or a double's shortest decimal
     Kind kind = Kind::Null;
     float number = 0.0f;
     std::string text;  // the digits of a Whole, the text of a Text
@@ -67,6 +71,7 @@ struct StationOfRow {
     const SoundingStationView* sounding = nullptr;  // or
     const SurfaceStationView* surface = nullptr;
     const StationFlags* flags = nullptr;  // an analysed station's
+    const StationParameters* parameters = nullptr;  // a sounding's, when the rows carry them
 };
 
 // The cell of `column` for `station`; the Problems column is filled when the

@@ -152,7 +152,12 @@ std::vector<std::string> rowsOf(const FileReading& reading, const RowStyle& styl
     for (std::size_t k = 0; k < reading.view.soundings.size(); ++k) {
         const SoundingStationView& sounding = reading.view.soundings[k];
         const bool analysed = sounding.derived != nullptr && k < reading.flags.size();
-        const StationOfRow station{&reading, &sounding, nullptr, analysed ? &reading.flags[k] : nullptr};
+        StationParameters parameters{};
+        if (style.columns.parameters) {
+            parameters = parametersOf(sounding);
+        }
+        const StationOfRow station{&reading, &sounding, nullptr, analysed ? &reading.flags[k] : nullptr,
+                                   style.columns.parameters ? &parameters : nullptr};
         rows.push_back(rowOf(station, columns, style, problems, layout));
     }
     for (const SurfaceStationView& surface : reading.view.surfaces) {
@@ -190,6 +195,9 @@ void PendingRows::add(const FileReading& station) {
             held.values.assign(sounding.derived, sounding.derived + derivedValueCount());
             held.flags = station.flags[k];
         }
+        if (style_.columns.parameters) {
+            held.parameters = parametersOf(sounding);
+        }
         if (style_.withLevels && style_.table != TableFormat::Csv) {
             held.levels.assign(sounding.levels,
                                sounding.levels + sounding.levelCount * static_cast<std::size_t>(valueCount(VIVEZERU5_LEVEL_VALUES)));
@@ -217,8 +225,9 @@ void PendingRows::finish(std::string_view problems, const std::function<void(std
         SoundingStationView sounding = held.sounding;
         sounding.levels = held.levels.data();
         sounding.derived = held.analysed ? held.values.data() : nullptr;
-        row(rowOf({&file_, &sounding, nullptr, held.analysed ? &held.flags : nullptr}, columns, style_, problems,
-                  Levels::OneLine));
+        row(rowOf({&file_, &sounding, nullptr, held.analysed ? &held.flags : nullptr,
+                   style_.columns.parameters ? &held.parameters : nullptr},
+                  columns, style_, problems, Levels::OneLine));
     }
 }
 

@@ -68,6 +68,7 @@ private:
         std::vector<float> levels;  // when the rows carry them
         bool analysed = false;
         StationFlags flags{};
+        StationParameters parameters{};  // when the rows carry them
     };
     RowStyle style_;
     FileReading file_;  // the path, format and time of the file

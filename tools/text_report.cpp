@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "parameter_columns.h"
 #include "utf8_text.h"
 #include "value_names.h"
 #include "value_text.h"
@@ -160,7 +161,7 @@ void printSurfaceStation(OutputStream& out, const SurfaceStationView& station, c
 
 }  // namespace
 
-void printTextReport(OutputStream& out, const FileReading& reading) {
+void printTextReport(OutputStream& out, const FileReading& reading, bool withParameters) {
     const FormatTraits& traits = traitsOf(reading.format);
     const BlockView& view = reading.view;
     out.print("file: %s\n", reading.path.c_str());
@@ -170,6 +171,9 @@ void printTextReport(OutputStream& out, const FileReading& reading) {
     for (std::size_t k = 0; k < view.soundings.size(); ++k) {
         printSoundingStation(out, view.soundings[k], k < reading.flags.size() ? &reading.flags[k] : nullptr,
                              reading.format);
+        if (withParameters) {
+            printParameters(out, view.soundings[k]);
+        }
     }
     for (const auto& station : view.surfaces) {
         printSurfaceStation(out, station, traits.shape);

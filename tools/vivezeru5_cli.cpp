@@ -42,6 +42,7 @@ struct Options {
     std::optional<TableFormat> table;
     std::optional<std::string> noValue;  // the CSV cell that holds no value (--na)
     bool raw = false;                    // a NAME_raw column beside each derived value
+    bool parameters = false;             // --parameters: the forecasters' parameters of each sounding
     bool verbose = false;
     bool quiet = false;  // batch: no summary line, no progress bar
     unsigned jobs = 0;
@@ -112,6 +113,8 @@ std::string takeOption(const ParsedOption& option, Options& options) {
         options.noValue = std::string(*option.value);
     } else if (name == kRawOption.syntax.longName) {
         options.raw = true;
+    } else if (name == kParametersOption.syntax.longName) {
+        options.parameters = true;
     } else if (name == kJobsOption.syntax.longName) {
         const auto jobs = option.value ? jobCount(*option.value) : std::nullopt;
         if (!jobs) {
@@ -180,6 +183,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
 RowStyle rowStyleOf(const Options& options, TableFormat table, FileFormat format) {
     RowColumns columns = columnsOf(format);
     columns.raw = options.raw;
+    columns.parameters = options.parameters;
     return {table, columns, options.noValue.value_or(""), table == TableFormat::JsonLines};
 }
 
@@ -242,7 +246,7 @@ int runOneFile(const Options& options, OutputStream& out) {
         } else if (table) {
             printTable(out, reading, rowStyleOf(options, *table, reading.format));
         } else {
-            printTextReport(out, reading);
+            printTextReport(out, reading, options.parameters);
         }
     }
     if (!reading.failure.empty()) {
@@ -259,6 +263,7 @@ int runBatchCommand(const Options& options, OutputStream& out) {
     request.table = tableOf(options).value_or(TableFormat::Csv);
     request.noValue = options.noValue.value_or("");
     request.raw = options.raw;
+    request.parameters = options.parameters;
     request.station = options.shared.choice.id;
     request.followLinks = options.followLinks;
     request.jobs = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());

@@ -1449,5 +1449,221 @@ template <typename Source>
 inline constexpr bool enable_borrowed_range<vivezeru5::detail::IndexedRange<Source>> = true;
 }  // namespace std::ranges
 #endif
+// ==== The forecasters' parameters ==========================================
+// A station's parameters (CAPE of three parcels, shear, storm motion,
+// helicity, the composites, ...) with their outcomes and names, as the
+// companion computes them (vivezeru5_reading.h, "The forecasters'
+// parameters"). Values are NaN where they mean nothing.
+
+#include <array>
+
+namespace vivezeru5 {
+
+enum class ParameterOutcome : int {
+    computed = VIVEZERU5_PARAMETER_COMPUTED,
+    missing_level = VIVEZERU5_PARAMETER_MISSING_LEVEL,
+    no_lfc = VIVEZERU5_PARAMETER_NO_LFC,
+    no_effective_layer = VIVEZERU5_PARAMETER_NO_EFFECTIVE_LAYER,
+    layer_not_reached = VIVEZERU5_PARAMETER_LAYER_NOT_REACHED,
+    heights_reconstructed = VIVEZERU5_PARAMETER_HEIGHTS_RECONSTRUCTED,
+};
+
+// The flag ("layer_not_reached"; empty for a computed value) and the reason.
+inline std::string_view parameter_outcome_flag(ParameterOutcome outcome) noexcept {
+    return detail::text(vivezeru5_parameter_outcome_flag(static_cast<int>(outcome)));
+}
+inline std::string_view parameter_outcome_reason(ParameterOutcome outcome) noexcept {
+    return detail::text(vivezeru5_parameter_outcome_reason(static_cast<int>(outcome)));
+}
+
+// One parameter and why it is what it is.
+struct Parameter {
+    double value;
+    ParameterOutcome outcome;
+};
+
+// Every parameter of one sounding, in the companion's order.
+class Parameters {
+public:
+    static constexpr std::size_t count = VIVEZERU5_FORECAST_PARAMETER_COUNT;
+
+    // The key ("srh_0_1km_m2s2"), unit, label and description of parameter `index`.
+    static vivezeru5_value_name name(std::size_t index) noexcept {
+        vivezeru5_value_name found{};
+        vivezeru5_get_value_name(VIVEZERU5_FORECAST_PARAMETER_VALUES, static_cast<int>(index), &found);
+        return found;
+    }
+    // The index of the parameter whose key is `key`; empty for none.
+    static std::optional<std::size_t> index_of(const char* key) noexcept {
+        const int index = vivezeru5_value_index(VIVEZERU5_FORECAST_PARAMETER_VALUES, key);
+        return index >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(index)) : std::nullopt;
+    }
+
+    Parameter at(std::size_t index) const noexcept {
+        return {values_[index], static_cast<ParameterOutcome>(outcomes_[index])};
+    }
+    // The parameter of key `key`; empty for a key that names none.
+    std::optional<Parameter> operator[](const char* key) const noexcept {
+        const std::optional<std::size_t> index = index_of(key);
+        return index ? std::optional<Parameter>(at(*index)) : std::nullopt;
+    }
+
+private:
+    friend std::optional<Parameters> forecast_parameters(const Station& station) noexcept;
+    friend std::optional<Parameters> forecast_parameters(const vivezeru5_profile& profile) noexcept;
+    friend std::optional<Parameters> forecast_parameters(const vivezeru5_reading* reading,
+                                                         std::size_t station) noexcept;
+    friend std::optional<Parameters> forecast_parameters_of_levels(const float* levels, std::size_t level_count,
+                                                                   float latitude) noexcept;
+    std::array<double, count> values_{};
+    std::array<int, count> outcomes_{};
+};
+
+// The parameters of a sounding station (its levels as the block holds them);
+// empty when memory ran out.
+inline std::optional<Parameters> forecast_parameters(const Station& station) noexcept {
+    const auto values = station.values();
+    vivezeru5_station_view view{};
+    view.levels = static_cast<std::size_t>(vivezeru5_value_count(VIVEZERU5_STATION_VALUES));
+    view.level_count = station.level_count();
+    view.end = values.size();
+    Parameters parameters;
+    if (vivezeru5_station_forecast_parameters(values.data(), &view, parameters.values_.data(),
+                                              parameters.outcomes_.data()) == 0) {
+        return std::nullopt;
+    }
+    return parameters;
+}
+
+// The parameters of a profile given as arrays; empty when memory ran out.
+inline std::optional<Parameters> forecast_parameters(const vivezeru5_profile& profile) noexcept {
+    Parameters parameters;
+    if (vivezeru5_forecast_parameters(&profile, parameters.values_.data(), parameters.outcomes_.data()) == 0) {
+        return std::nullopt;
+    }
+    return parameters;
+}
+
+// The parameters of `level_count` levels as a block holds them (six floats a
+// level) and the latitude as the block holds it; empty when memory ran out.
+inline std::optional<Parameters> forecast_parameters_of_levels(const float* levels, std::size_t level_count,
+                                                               float latitude) noexcept {
+    Parameters parameters;
+    if (vivezeru5_levels_forecast_parameters(levels, level_count, latitude, parameters.values_.data(),
+                                             parameters.outcomes_.data()) == 0) {
+        return std::nullopt;
+    }
+    return parameters;
+}
+
+// Sounding station `station` of a C reading; empty when it holds none such.
+inline std::optional<Parameters> forecast_parameters(const vivezeru5_reading* reading, std::size_t station) noexcept {
+    Parameters parameters;
+    if (vivezeru5_reading_forecast_parameters(reading, station, parameters.values_.data(),
+                                              parameters.outcomes_.data()) == 0) {
+        return std::nullopt;
+    }
+    return parameters;
+}
+
+// The CF standard name of parameter `index` and the units it is written in;
+// empty where the CF table names none.
+struct StandardName {
+    std::string_view name;
+    std::string_view units;
+};
+inline std::optional<StandardName> parameter_standard_name(std::size_t index) noexcept {
+    const char* name = nullptr;
+    const char* units = nullptr;
+    if (vivezeru5_get_value_standard_name(VIVEZERU5_FORECAST_PARAMETER_VALUES, static_cast<int>(index), &name,
+                                          &units) == 0) {
+        return std::nullopt;
+    }
+    return StandardName{detail::text(name), detail::text(units)};
+}
+
+// The layer functions on a wind profile of `count` heights (m) and
+// components (m/s); layers in m above the first level with a height; NaN
+// where the profile does not reach the layer.
+struct WindLayers {
+    const double* height_m;
+    const double* u_ms;
+    const double* v_ms;
+    std::size_t count;
+};
+struct Wind {
+    double u_ms;
+    double v_ms;
+};
+struct HelicityParts {
+    double positive;
+    double negative;
+    double total;
+};
+inline HelicityParts storm_relative_helicity(const WindLayers& winds, double bottom_m, double top_m,
+                                             Wind storm) noexcept {
+    HelicityParts helicity{};
+    vivezeru5_storm_relative_helicity(winds.height_m, winds.u_ms, winds.v_ms, winds.count, bottom_m, top_m,
+                                      storm.u_ms, storm.v_ms, &helicity.positive, &helicity.negative,
+                                      &helicity.total);
+    return helicity;
+}
+inline Wind bulk_shear(const WindLayers& winds, double bottom_m, double top_m) noexcept {
+    Wind shear{};
+    vivezeru5_bulk_shear(winds.height_m, winds.u_ms, winds.v_ms, winds.count, bottom_m, top_m, &shear.u_ms,
+                         &shear.v_ms);
+    return shear;
+}
+inline Wind mean_wind(const WindLayers& winds, double bottom_m, double top_m) noexcept {
+    Wind mean{};
+    vivezeru5_mean_wind(winds.height_m, winds.u_ms, winds.v_ms, winds.count, bottom_m, top_m, &mean.u_ms,
+                        &mean.v_ms);
+    return mean;
+}
+struct Movers {
+    Wind right;
+    Wind left;
+};
+inline Movers bunkers_motion(const WindLayers& winds) noexcept {
+    Movers movers{};
+    vivezeru5_bunkers_motion(winds.height_m, winds.u_ms, winds.v_ms, winds.count, &movers.right.u_ms,
+                             &movers.right.v_ms, &movers.left.u_ms, &movers.left.v_ms);
+    return movers;
+}
+
+// Precipitable water (mm) between two pressures (NaN: the first level, the
+// highest dew point).
+inline double precipitable_water(const double* pressure_hpa, const double* dewpoint_c, std::size_t count,
+                                 double bottom_hpa, double top_hpa) noexcept {
+    return vivezeru5_precipitable_water(pressure_hpa, dewpoint_c, count, bottom_hpa, top_hpa);
+}
+
+// The parcel lifted from `start_pressure_hpa`; empty when memory ran out.
+inline std::optional<vivezeru5_parcel_values> lift_parcel(const vivezeru5_profile& profile,
+                                                          double start_pressure_hpa) noexcept {
+    vivezeru5_parcel_values parcel{};
+    if (vivezeru5_lift_parcel(&profile, start_pressure_hpa, &parcel) == 0) {
+        return std::nullopt;
+    }
+    return parcel;
+}
+
+// The composites, with SPC's caps and floors.
+inline double significant_tornado(double sb_cape_jkg, double sb_lcl_height_m, double srh_0_1km_m2s2,
+                                  double bulk_shear_0_6km_ms) noexcept {
+    return vivezeru5_significant_tornado(sb_cape_jkg, sb_lcl_height_m, srh_0_1km_m2s2, bulk_shear_0_6km_ms);
+}
+inline double significant_tornado_effective(double ml_cape_jkg, double ml_lcl_height_m, double ml_cin_jkg,
+                                            double effective_srh_m2s2, double effective_bulk_shear_ms) noexcept {
+    return vivezeru5_significant_tornado_effective(ml_cape_jkg, ml_lcl_height_m, ml_cin_jkg, effective_srh_m2s2,
+                                                   effective_bulk_shear_ms);
+}
+inline double supercell_composite(double mu_cape_jkg, double effective_srh_m2s2,
+                                  double effective_bulk_shear_ms) noexcept {
+    return vivezeru5_supercell_composite(mu_cape_jkg, effective_srh_m2s2, effective_bulk_shear_ms);
+}
+
+}  // namespace vivezeru5
+// ==== End of the forecasters' parameters ===================================
 
 #endif  // VIVEZERU5_HPP

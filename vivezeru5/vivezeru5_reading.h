@@ -153,8 +153,10 @@ enum vivezeru5_value_group {
     VIVEZERU5_DERIVED_VALUES = 3, /* the derived values, in slot order (enum vivezeru5_derived_slot) */
     VIVEZERU5_SURFACE_VALUES = 4, /* the values of a surface report: id, longitude, latitude, elevation,
                                    * then values numbered 5 to VIVEZERU5_SURFACE_STRIDE */
-    VIVEZERU5_PARCEL_INDEX_VALUES = 5 /* this library's own derived values of an analysed sounding, which
-                                       * no block holds: enum vivezeru5_parcel_index */
+    VIVEZERU5_PARCEL_INDEX_VALUES = 5, /* this library's own derived values of an analysed sounding, which
+                                        * no block holds: enum vivezeru5_parcel_index */
+    VIVEZERU5_FORECAST_PARAMETER_VALUES = 6 /* the forecasters' parameters of a sounding, which no block
+                                             * holds: see "The forecasters' parameters" below */
 };
 
 /*
@@ -588,6 +590,179 @@ VIVEZERU5_READING_API double vivezeru5_saturation_celsius(double grams_per_kilog
  * `pressure`, found by the analysis's twelve-try bisection. */
 VIVEZERU5_READING_API double vivezeru5_saturated_theta_e(double celsius, double pressure);
 VIVEZERU5_READING_API double vivezeru5_moist_adiabat_celsius(double theta_e, double pressure);
+
+/* ---- The forecasters' parameters ------------------------------------ */
+
+/*
+ * A calculation of its own beside the method's: parcels with virtual
+ * temperature (surface-based, mixed-layer, most-unstable), downdraft CAPE,
+ * lapse rates, precipitable water, the wet-bulb zero, bulk shear, the
+ * Bunkers storm motions, storm-relative helicity, the effective inflow
+ * layer and the composite indices, in double precision, in SI-like units:
+ * m (heights above ground), m/s, J/kg, K, K/km, mm, m2/s2, hPa. No block
+ * holds them and nothing here changes a block.
+ *
+ * The VIVEZERU5_FORECAST_PARAMETER_COUNT values come in a fixed order,
+ * whose keys vivezeru5_get_value_name(VIVEZERU5_FORECAST_PARAMETER_VALUES,
+ * ...) gives ("sb_cape_jkg", ..., "srh_0_1km_m2s2", ..., "scp") with their
+ * units and descriptions; a host finds a value by its key
+ * (vivezeru5_value_index), not by a position of its own.
+ */
+#define VIVEZERU5_FORECAST_PARAMETER_COUNT 45
+
+/* Why a parameter is what it is; the first that applies. */
+enum vivezeru5_parameter_outcome {
+    VIVEZERU5_PARAMETER_COMPUTED = 0,             /* a value, no flag */
+    VIVEZERU5_PARAMETER_MISSING_LEVEL = 1,        /* "missing_level": NaN, an input it needs is missing at
+                                                   * every level that could give it */
+    VIVEZERU5_PARAMETER_NO_LFC = 2,               /* "no_lfc": the parcel never becomes buoyant: CAPE and
+                                                   * CIN 0, LFC and EL heights NaN */
+    VIVEZERU5_PARAMETER_NO_EFFECTIVE_LAYER = 3,   /* "no_effective_layer": no run of levels meets the
+                                                   * effective-layer criteria; what is formed from it is 0 */
+    VIVEZERU5_PARAMETER_LAYER_NOT_REACHED = 4,    /* "layer_not_reached": NaN, the sounding ends below the
+                                                   * layer the value needs (or starts above it) */
+    VIVEZERU5_PARAMETER_HEIGHTS_RECONSTRUCTED = 5 /* "heights_reconstructed": computed, with heights rebuilt
+                                                   * hypsometrically at some levels */
+};
+#define VIVEZERU5_PARAMETER_OUTCOME_COUNT 6
+
+/* The flag of a parameter's outcome ("" for VIVEZERU5_PARAMETER_COMPUTED
+ * and for a number that names none) and a sentence saying why. A value
+ * that means nothing is NaN, whatever its flag. */
+VIVEZERU5_READING_API const char *vivezeru5_parameter_outcome_flag(int outcome);
+VIVEZERU5_READING_API const char *vivezeru5_parameter_outcome_reason(int outcome);
+
+/* The CF standard name of value `index` of `group` and the units (udunits)
+ * a CF file writes it in, with the same numbers as the value (precipitable
+ * water, in mm, as "kg m-2": 1 mm of water is 1 kg m-2), into the pointers
+ * (either may be NULL): 1, or 0 (nothing written) when the CF table names
+ * none. Only the forecasters' parameters answer here: CAPE and CIN of each
+ * parcel, the most-unstable parcel's start pressure, precipitable water. */
+VIVEZERU5_READING_API int vivezeru5_get_value_standard_name(int group, int index, const char **standard_name,
+                                                          const char **units);
+
+/* One sounding as arrays of `count` levels from the ground up. Any value
+ * may be NaN at a level; a NULL array is a column missing at every level.
+ * A level missing its temperature or dew point is left out of the
+ * thermodynamic profile, one missing its wind out of the kinematic one;
+ * heights missing at some or all levels are rebuilt hypsometrically.
+ * Values no air has are left out as missing: a temperature or dew point
+ * below -150 or above 70 degrees Celsius, a negative speed, a direction
+ * outside 0-360, a height that does not rise. */
+struct vivezeru5_profile {
+    const double *pressure_hpa;
+    const double *height_m;           /* above sea level, or above ground: heights above the ground are
+                                       * formed from the lowest level */
+    const double *temperature_c;
+    const double *dewpoint_c;
+    const double *wind_direction_deg; /* whence the wind blows */
+    const double *wind_speed_ms;
+    size_t count;
+    double latitude_deg;              /* helicity is against the left mover south of the equator */
+};
+typedef struct vivezeru5_profile vivezeru5_profile;
+
+/* Every parameter of the profile into values[0..44] and outcomes[0..44]
+ * (vivezeru5_parameter_outcome), NaN where not computed. 1; 0 when an
+ * argument is NULL or memory ran out (then, where `values` and `outcomes`
+ * are given, every value NaN with VIVEZERU5_PARAMETER_MISSING_LEVEL). */
+VIVEZERU5_READING_API int vivezeru5_forecast_parameters(const struct vivezeru5_profile *profile,
+                                                        double values[VIVEZERU5_FORECAST_PARAMETER_COUNT],
+                                                        int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]);
+
+/* The same for sounding station `station` of a reading (its levels as the
+ * block holds them, -9999 and a height of 9999 taken as missing, heights
+ * in dam turned into m); 0 (nothing written) when the reading holds no such
+ * sounding station. */
+VIVEZERU5_READING_API int vivezeru5_reading_forecast_parameters(const vivezeru5_reading *reading, size_t station,
+                                                                double values[VIVEZERU5_FORECAST_PARAMETER_COUNT],
+                                                                int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]);
+
+/* The same for a sounding station handed to a vivezeru5_station_sink:
+ * `station_values` and `view` as the news gives them (a surface report has
+ * no levels: every value then NaN with VIVEZERU5_PARAMETER_MISSING_LEVEL). */
+VIVEZERU5_READING_API int vivezeru5_station_forecast_parameters(const float *station_values,
+                                                                const struct vivezeru5_station_view *view,
+                                                                double values[VIVEZERU5_FORECAST_PARAMETER_COUNT],
+                                                                int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]);
+
+/* The same for `level_count` levels as a block holds them (six floats a
+ * level, as vivezeru5_station_view.levels points to) and the station's
+ * latitude as the block holds it. */
+VIVEZERU5_READING_API int vivezeru5_levels_forecast_parameters(const float *levels, size_t level_count,
+                                                               float latitude,
+                                                               double values[VIVEZERU5_FORECAST_PARAMETER_COUNT],
+                                                               int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]);
+
+/*
+ * Layers of a wind profile, for analysts who choose their own: `count`
+ * heights (m) and wind components (m/s, u towards the east, v towards the
+ * north); a layer [bottom_m, top_m] is measured above the first level that
+ * has a height. Levels missing a height or a component, or whose height
+ * does not rise, are left out; the wind is linear in height between the
+ * levels. Each writes NaN and returns 0 where the profile does not reach
+ * the layer (or an argument is NULL, or memory ran out), 1 otherwise.
+ */
+
+/* Storm-relative helicity (m2/s2) of the layer against a storm moving at
+ * (storm_u_ms, storm_v_ms): its positive and negative parts and their sum. */
+VIVEZERU5_READING_API int vivezeru5_storm_relative_helicity(const double *height_m, const double *u_ms,
+                                                            const double *v_ms, size_t count, double bottom_m,
+                                                            double top_m, double storm_u_ms, double storm_v_ms,
+                                                            double *positive, double *negative, double *total);
+
+/* The wind at the top less the wind at the bottom (m/s). */
+VIVEZERU5_READING_API int vivezeru5_bulk_shear(const double *height_m, const double *u_ms, const double *v_ms,
+                                               size_t count, double bottom_m, double top_m, double *du_ms,
+                                               double *dv_ms);
+
+/* The mean wind of the layer (m/s), weighted by height, not by pressure. */
+VIVEZERU5_READING_API int vivezeru5_mean_wind(const double *height_m, const double *u_ms, const double *v_ms,
+                                              size_t count, double bottom_m, double top_m, double *mean_u_ms,
+                                              double *mean_v_ms);
+
+/* The Bunkers right and left movers (m/s) of the profile. */
+VIVEZERU5_READING_API int vivezeru5_bunkers_motion(const double *height_m, const double *u_ms, const double *v_ms,
+                                                   size_t count, double *right_u_ms, double *right_v_ms,
+                                                   double *left_u_ms, double *left_v_ms);
+
+/* Precipitable water (mm) between two pressures (hPa) from `count`
+ * pressures and dew points (the temperature is not needed); a NaN bottom
+ * is the first level, a NaN top the highest level with a dew point. NaN
+ * where the levels do not reach the layer. */
+VIVEZERU5_READING_API double vivezeru5_precipitable_water(const double *pressure_hpa, const double *dewpoint_c,
+                                                          size_t count, double bottom_hpa, double top_hpa);
+
+/* A parcel lifted from one pressure of a profile. */
+struct vivezeru5_parcel_values {
+    double cape_jkg;       /* positive area from the LFC to the highest EL */
+    double cin_jkg;        /* negative area below the LFC (<= 0) */
+    double lcl_height_m;   /* above ground */
+    double lfc_height_m;   /* above ground; NaN without an LFC */
+    double el_height_m;    /* above ground; NaN without an LFC */
+    double lifted_index_k; /* environment less parcel virtual temperature at 500 hPa */
+    double cape_3km_jkg;   /* positive area below 3 km above ground */
+    int outcome;           /* a vivezeru5_parameter_outcome */
+};
+typedef struct vivezeru5_parcel_values vivezeru5_parcel_values;
+
+/* The parcel that starts with the profile's temperature and dew point at
+ * `start_pressure_hpa` into *parcel: 1; 0 (nothing written) when an
+ * argument is NULL or memory ran out. */
+VIVEZERU5_READING_API int vivezeru5_lift_parcel(const struct vivezeru5_profile *profile, double start_pressure_hpa,
+                                                struct vivezeru5_parcel_values *parcel);
+
+/* The composite indices from values a host has: the fixed-layer and the
+ * effective-layer significant-tornado parameters and the supercell
+ * composite, with the caps and floors of SPC's mesoanalysis pages (see the
+ * companion's documentation). NaN when an input is NaN. */
+VIVEZERU5_READING_API double vivezeru5_significant_tornado(double sb_cape_jkg, double sb_lcl_height_m,
+                                                           double srh_0_1km_m2s2, double bulk_shear_0_6km_ms);
+VIVEZERU5_READING_API double vivezeru5_significant_tornado_effective(double ml_cape_jkg, double ml_lcl_height_m,
+                                                                     double ml_cin_jkg, double effective_srh_m2s2,
+                                                                     double effective_bulk_shear_ms);
+VIVEZERU5_READING_API double vivezeru5_supercell_composite(double mu_cape_jkg, double effective_srh_m2s2,
+                                                           double effective_bulk_shear_ms);
 
 /* ---- Walking an archive ----------------------------------------------- */
 

@@ -20,10 +20,11 @@ HEADER = REPOSITORY / "vivezeru5" / "vivezeru5_reading.h"
 # The package's constants; each is the header's enumerator VIVEZERU5_<name>.
 CONSTANTS = ["READ", "CANNOT_OPEN", "UNRECOGNISED", "REJECTED", "NO_MEMORY", "STATION_VALUES", "LEVEL_VALUES",
              "DERIVED_VALUES", "SURFACE_VALUES", "BLOCK_WHOLE", "WALK_FOUND", "WALK_NAMED", "WALK_REPEATED",
-             "WALK_LOOP", "WALK_LINK_NOT_FOLLOWED", "WALK_FAILURE"]
+             "WALK_LOOP", "WALK_LINK_NOT_FOLLOWED", "WALK_FAILURE", "FORECAST_PARAMETER_VALUES"]
 # The header's structs and the package's classes of them.
 STRUCTS = {"vivezeru5_format_shape": _library.FormatShape, "vivezeru5_station_view": _library.StationView,
-           "vivezeru5_value_name": _library.ValueNameStruct, "vivezeru5_walk_options": _library.WalkOptions}
+           "vivezeru5_value_name": _library.ValueNameStruct, "vivezeru5_walk_options": _library.WalkOptions,
+           "vivezeru5_profile": _library.ProfileStruct, "vivezeru5_parcel_values": _library.ParcelValuesStruct}
 # C types as ctypes declares them; a pointer to data the package hands over
 # as bytes or keeps as an address may be either of the last two.
 PLAIN = {("int",): ctypes.c_int, ("unsigned",): ctypes.c_uint, ("unsigned", "int"): ctypes.c_uint,
@@ -93,7 +94,7 @@ def ctypes_of(node, declarations: Declarations):
         target = node.type
         if isinstance(target, c_ast.TypeDecl) and _names(target) == ("char",):
             return {ctypes.c_char_p}
-        pointed = ctypes_of(target, declarations) if isinstance(target, c_ast.TypeDecl) else set()
+        pointed = ctypes_of(target, declarations) if isinstance(target, (c_ast.TypeDecl, c_ast.PtrDecl)) else set()
         exact = {ctypes.POINTER(kind) for kind in pointed if isinstance(kind, type)}
         return exact | ADDRESSES
     return {("unknown", type(node).__name__)}

@@ -108,19 +108,22 @@ class _Sequence:
 class _NetCDF:
     """A result written as netCDF through its `to_xarray()`."""
 
-    def to_netcdf(self, path, **options):
+    def to_netcdf(self, path, parameters: bool = False, **options):
         """Writes `to_xarray()` to a netCDF file, missing values as the fill value -9999.
 
         Parameters
         ----------
         path : path
+        parameters : bool, default False
+            With the forecasters' parameters, as ``to_xarray(parameters=True)``.
         **options
             Those of xarray's ``Dataset.to_netcdf``.
         """
         with warnings.catch_warnings():
             # xarray tries the times as integers, which a missing time (NaN) is not
             warnings.filterwarnings("ignore", "invalid value encountered in cast", RuntimeWarning)
-            return self.to_xarray().to_netcdf(path, **options)
+            dataset = self.to_xarray(parameters=True) if parameters else self.to_xarray()
+            return dataset.to_netcdf(path, **options)
 
 
 class _Tables(_NetCDF):
@@ -131,15 +134,18 @@ class _Tables(_NetCDF):
     def _soundings(self):
         return [self]
 
-    def to_dataframe(self, raw: bool = False):
+    def to_dataframe(self, raw: bool = False, parameters: bool = False):
         """One row per station (pandas): file, sounding, format, time (UTC),
         station_id, lon, lat, elevation, level_count, then the derived
         values as the stations hold them (NaN for a value that means nothing,
         unless read with honest=False), with `raw` one `<name>_raw` column
         each (the method's number as the block holds it, whatever its flag:
         the tool's --raw), then one `<name>_flag` column each (None when
-        unflagged); for an Archive, then `problems`: the file's problems,
-        joined by "; " ("" when it has none), as the tool's problems column.
+        unflagged); with parameters=True, then the forecasters' parameters
+        (`vivezeru5.calc`), NaN where not computed, and a `<key>_flag` column
+        each (None when computed); for an Archive, then `problems`: the
+        file's problems, joined by "; " ("" when it has none), as the tool's
+        problems column.
 
         Returns
         -------
@@ -147,7 +153,8 @@ class _Tables(_NetCDF):
             `attrs["units"]` gives each column's unit as pint's default
             registry reads it.
         """
-        return _frames.stations_frame(self._soundings(), problems=self._problems_column, raw=raw)
+        return _frames.stations_frame(self._soundings(), problems=self._problems_column, raw=raw,
+                                      parameters=parameters)
 
     def levels_dataframe(self, pressure_levels: Optional[Sequence[float]] = None):
         """One row per level (pandas): file, sounding, station_id, level (0 is
@@ -168,7 +175,7 @@ class _Tables(_NetCDF):
         """
         return _frames.levels_frame(self._soundings(), pressure_levels)
 
-    def to_xarray(self, pressure_levels: Optional[Sequence[float]] = None):
+    def to_xarray(self, pressure_levels: Optional[Sequence[float]] = None, parameters: bool = False):
         """The stations as a CF discrete-sampling-geometry dataset (xarray).
 
         FeatureType profile: one profile per station, `station_id` and `time`
@@ -186,12 +193,16 @@ class _Tables(_NetCDF):
             Pressures (hPa) to put every profile on instead of its own levels:
             the level variables then have the dimensions (profile,
             pressure_hpa), interpolated as `levels_dataframe` says.
+        parameters : bool, default False
+            Add the forecasters' parameters as variables along `profile`, with
+            their units, long names and (where CF has one) standard names, and
+            an integer flag variable each.
 
         Returns
         -------
         xarray.Dataset
         """
-        return _datasets.profiles_dataset(self._soundings(), pressure_levels)
+        return _datasets.profiles_dataset(self._soundings(), pressure_levels, parameters=parameters)
 
     def profile_view(self):
         """The dataset of `to_xarray()` with the levels padded to (profile,

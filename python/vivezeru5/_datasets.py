@@ -5,7 +5,7 @@ surface reports as points. Units and names as CF and udunits spell them
 (_cf.py)."""
 from typing import Optional, Sequence
 
-from . import _cf, _flags, _frames, _library, _schema
+from . import _cf, _flags, _frames, _library, _parameter_columns, _schema
 from ._schema import MISSING
 
 _PROFILE, _OBS, _LEVEL = "profile", "obs", "level"
@@ -120,7 +120,7 @@ def _locate_levels(dataset):
     return dataset
 
 
-def profiles_dataset(results, pressure_levels: Optional[Sequence[float]] = None):
+def profiles_dataset(results, pressure_levels: Optional[Sequence[float]] = None, parameters: bool = False):
     """The stations of the sounding results as CF profiles (featureType
     profile): per-profile variables on `profile`, `station_id` and `time`
     among the coordinates; the levels as an indexed ragged array on `obs`
@@ -132,6 +132,8 @@ def profiles_dataset(results, pressure_levels: Optional[Sequence[float]] = None)
     xarray, pandas = _xarray(), _frames.pandas_module()
     columns = _frames.Columns(results)
     variables = _profile_variables(columns, numpy, pandas)
+    if parameters:
+        variables.update(_parameter_columns.dataset_variables(columns, numpy, _on_profile))
     if pressure_levels is None:
         counts = numpy.array(columns.level_count, dtype=numpy.int64)
         variables[_schema.LEVEL_COUNT] = _on_profile(counts.astype(numpy.int32), long_name=_LEVEL_COUNT_NAME)

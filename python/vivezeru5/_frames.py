@@ -5,7 +5,7 @@ default registry reads them."""
 import math
 from typing import Optional, Sequence
 
-from . import _library, _pressure_levels, _schema
+from . import _library, _parameter_columns, _pressure_levels, _schema
 
 PROBLEMS_COLUMN = "problems"
 
@@ -155,20 +155,26 @@ def station_data(columns, numpy, pandas, raw: bool = False):
     return data
 
 
-def stations_frame(results, problems: bool = False, raw: bool = False):
+def stations_frame(results, problems: bool = False, raw: bool = False, parameters: bool = False):
     """One row per station of the sounding results, in file order; with
     `raw`, each derived value's number as the block holds it (`<name>_raw`);
-    with `problems`, a last column of each file's problems (problems_text)."""
+    with `parameters`, the forecasters' parameters and their flags after the
+    derived values; with `problems`, a last column of each file's problems
+    (problems_text)."""
     import numpy
 
     pandas = pandas_module()
     columns = Columns(results)
     data = station_data(columns, numpy, pandas, raw)
+    if parameters:
+        data.update(_parameter_columns.frame_columns(columns, numpy))
     if problems:
         data[PROBLEMS_COLUMN] = numpy.array(columns.problems, dtype=object)
     frame = pandas.DataFrame(data)
     units = _schema.derived_units()
-    frame.attrs["units"] = {**_position_units(), **units, **({f"{name}_raw": unit for name, unit in units.items()} if raw else {})}
+    frame.attrs["units"] = {**_position_units(), **units,
+                            **({f"{name}_raw": unit for name, unit in units.items()} if raw else {}),
+                            **(_parameter_columns.pint_units() if parameters else {})}
     return frame
 
 

@@ -26,7 +26,12 @@ READ, CANNOT_OPEN, UNRECOGNISED, REJECTED, NO_MEMORY = range(5)
 # would be a library out of step with the package.
 _OUTCOME_LIMIT = 256
 # enum vivezeru5_value_group
-STATION_VALUES, LEVEL_VALUES, DERIVED_VALUES, SURFACE_VALUES, PARCEL_INDEX_VALUES = range(1, 6)
+STATION_VALUES, LEVEL_VALUES, DERIVED_VALUES, SURFACE_VALUES, PARCEL_INDEX_VALUES, FORECAST_PARAMETER_VALUES = range(
+    1, 7)
+# The number of forecasters' parameters, and of their outcomes
+# (enum vivezeru5_parameter_outcome).
+FORECAST_PARAMETER_COUNT = 45
+PARAMETER_OUTCOME_COUNT = 6
 # enum vivezeru5_block_fit
 BLOCK_WHOLE = 0
 # enum vivezeru5_walk_kind
@@ -134,6 +139,25 @@ class WalkOptions(ctypes.Structure):
                 ("exclude_count", ctypes.c_size_t), ("flags", ctypes.c_uint)]
 
 
+_DOUBLES = ctypes.POINTER(ctypes.c_double)
+
+
+class ProfileStruct(ctypes.Structure):
+    """struct vivezeru5_profile: one sounding as arrays of doubles."""
+
+    _fields_ = [(name, _DOUBLES) for name in ("pressure_hpa", "height_m", "temperature_c", "dewpoint_c",
+                                              "wind_direction_deg", "wind_speed_ms")] + [
+        ("count", ctypes.c_size_t), ("latitude_deg", ctypes.c_double)]
+
+
+class ParcelValuesStruct(ctypes.Structure):
+    """struct vivezeru5_parcel_values: a parcel lifted from one pressure."""
+
+    _fields_ = [(name, ctypes.c_double) for name in ("cape_jkg", "cin_jkg", "lcl_height_m", "lfc_height_m",
+                                                     "el_height_m", "lifted_index_k", "cape_3km_jkg")] + [
+        ("outcome", ctypes.c_int)]
+
+
 def signatures():
     """The argument and result types of each function of the companion the
     package calls, by name, as ctypes declares them (held against
@@ -188,6 +212,26 @@ def signatures():
         "vivezeru5_walk_reason": ([c.c_void_p, c.c_size_t], c.c_char_p),
         "vivezeru5_walk_error": ([c.c_void_p, c.c_size_t], c.c_int),
         "vivezeru5_walk_free": ([c.c_void_p], None),
+        "vivezeru5_parameter_outcome_flag": ([c.c_int], c.c_char_p),
+        "vivezeru5_parameter_outcome_reason": ([c.c_int], c.c_char_p),
+        "vivezeru5_get_value_standard_name": ([c.c_int, c.c_int, c.POINTER(c.c_char_p), c.POINTER(c.c_char_p)],
+                                              c.c_int),
+        "vivezeru5_forecast_parameters": ([c.POINTER(ProfileStruct), _DOUBLES, c.POINTER(c.c_int)], c.c_int),
+        "vivezeru5_levels_forecast_parameters": ([c.c_void_p, c.c_size_t, c.c_float, _DOUBLES, c.POINTER(c.c_int)],
+                                                 c.c_int),
+        "vivezeru5_storm_relative_helicity": ([_DOUBLES, _DOUBLES, _DOUBLES, c.c_size_t, c.c_double, c.c_double,
+                                               c.c_double, c.c_double, _DOUBLES, _DOUBLES, _DOUBLES], c.c_int),
+        "vivezeru5_bulk_shear": ([_DOUBLES, _DOUBLES, _DOUBLES, c.c_size_t, c.c_double, c.c_double, _DOUBLES,
+                                  _DOUBLES], c.c_int),
+        "vivezeru5_mean_wind": ([_DOUBLES, _DOUBLES, _DOUBLES, c.c_size_t, c.c_double, c.c_double, _DOUBLES,
+                                 _DOUBLES], c.c_int),
+        "vivezeru5_bunkers_motion": ([_DOUBLES, _DOUBLES, _DOUBLES, c.c_size_t, _DOUBLES, _DOUBLES, _DOUBLES,
+                                      _DOUBLES], c.c_int),
+        "vivezeru5_precipitable_water": ([_DOUBLES, _DOUBLES, c.c_size_t, c.c_double, c.c_double], c.c_double),
+        "vivezeru5_lift_parcel": ([c.POINTER(ProfileStruct), c.c_double, c.POINTER(ParcelValuesStruct)], c.c_int),
+        "vivezeru5_significant_tornado": ([c.c_double] * 4, c.c_double),
+        "vivezeru5_significant_tornado_effective": ([c.c_double] * 5, c.c_double),
+        "vivezeru5_supercell_composite": ([c.c_double] * 3, c.c_double),
     }
 
 

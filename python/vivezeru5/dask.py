@@ -50,17 +50,18 @@ class Problems(NamedTuple):
     skipped: List[Skipped]
 
 
-def _meta(levels: bool):
+def _meta(levels: bool, parameters: bool = False):
     """The frame's columns and dtypes; the level rows' `file` is categorical,
     its categories known only once the partitions are read."""
     if not levels:
-        return stations_frame([], problems=True)
+        return stations_frame([], problems=True, parameters=parameters)
     return dask.dataframe.utils.clear_known_categories(levels_frame([]), cols=["file"])
 
 
-def _partition(files, format: Optional[str], missing: Optional[float], honest: bool, errors: str, levels: bool):
+def _partition(files, format: Optional[str], missing: Optional[float], honest: bool, errors: str, levels: bool,
+               parameters: bool):
     archive = read_archive_files(files, format, missing, honest, 1, errors)
-    frame = archive.levels_dataframe() if levels else archive.to_dataframe()
+    frame = archive.levels_dataframe() if levels else archive.to_dataframe(parameters=parameters)
     return frame, Problems(archive.problems, archive.skipped)
 
 
@@ -130,6 +131,7 @@ def read_archive(
     errors: str = "raise",
     return_problems: bool = False,
     levels: bool = False,
+    parameters: bool = False,
 ):
     """A Dask dataframe with one row per station of every sounding file
     named, or with levels=True one row per level.
@@ -160,6 +162,9 @@ def read_archive(
         Rows and columns of ``vivezeru5.read_many(...).levels_dataframe()``
         (no `problems` column: ask for them with return_problems=True), the
         files partitioned as for the stations.
+    parameters : bool, default False
+        The stations' rows with the forecasters' parameters and their flags,
+        as ``Archive.to_dataframe(parameters=True)`` has them.
 
     Returns
     -------
@@ -174,8 +179,9 @@ def read_archive(
     sizes = [0 if file.failure else bytes_to_read(file.path) for file in files]
     groups = [files[start:stop] for start, stop in partition_runs(sizes, files_per_partition, bytes_per_partition)]
     task = dask.delayed(_partition, pure=False, nout=2)  # the files may change between computations
-    parts = [task(group, format, missing, honest, errors, levels) for group in groups]
-    frame = dask.dataframe.from_delayed([frame for frame, _ in parts], meta=_meta(levels), verify_meta=False)
+    parts = [task(group, format, missing, honest, errors, levels, parameters) for group in groups]
+    frame = dask.dataframe.from_delayed([frame for frame, _ in parts], meta=_meta(levels, parameters),
+                                        verify_meta=False)
     if not return_problems:
         return frame
     return frame, dask.delayed(_gathered, pure=False)([report for _, report in parts])

@@ -125,6 +125,9 @@ def check_case(tool, source, name, arguments, present, absent, rows, barbs, flag
         assert wanted in ids, f"{name}: no element with id {wanted}"
     for unwanted in absent:
         assert unwanted not in ids, f"{name}: unexpected element with id {unwanted}"
+    # Every diagram has its hodograph and the box of the forecasters' parameters.
+    for wanted in ("hodograph", "parameters-box"):
+        assert wanted in ids, f"{name}: no element with id {wanted}"
     classes = [element.get("class", "") for element in root.iter()]
     for line_class in ("isotherm", "dry-adiabat", "moist-adiabat", "mixing-ratio", "isobar"):
         assert line_class in classes, f"{name}: no {line_class}"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "skewt/background.h"
+#include "skewt/hodograph.h"
 #include "skewt/parcel_areas.h"
 #include "skewt/profile.h"
 #include "skewt/wind_barbs.h"
@@ -15,10 +16,12 @@ namespace {
 
 using Frame = DiagramFrame;
 
-constexpr double kPageWidth = 1120;
+constexpr double kPageWidth = 1440;
 constexpr double kPageHeight = 760;
 constexpr double kBarbColumn = Frame::right() + 42;
 constexpr double kBoxLeft = Frame::right() + 85;
+constexpr double kHodographLeft = 1130;
+constexpr double kHodographSize = 290;
 const char* const kClipId = "plot-area";
 
 // Slots (from 0) of the derived values the diagram draws.
@@ -66,6 +69,16 @@ text { font-family: DejaVu Sans, Arial, sans-serif; font-size: 11px; fill: #222;
 .flag { fill: #b3261e; font-style: italic; }
 .flag-text { fill: #444; font-size: 10px; }
 .legend line { stroke-width: 2; }
+.hodo-axis { stroke: #bbb; stroke-width: 0.7; }
+.hodo-ring { fill: none; stroke: #ccc; stroke-width: 0.7; }
+.hodo-ring-label { font-size: 9px; fill: #888; }
+.hodo-0-1 { fill: none; stroke: #d62020; stroke-width: 2.2; }
+.hodo-1-3 { fill: none; stroke: #1d8a2a; stroke-width: 2.2; }
+.hodo-3-6 { fill: none; stroke: #4a7bd0; stroke-width: 2.2; }
+.hodo-6-10 { fill: none; stroke: #a77bc9; stroke-width: 2.2; }
+.hodo-mover circle { fill: #111; }
+.hodo-mover text { font-size: 11px; font-weight: bold; }
+.parameter-flag { fill: #b3261e; font-style: italic; font-size: 10px; }
 )";
 
 void drawFrameAndTitles(SvgDocument& svg, const StationDiagram& station) {
@@ -290,6 +303,8 @@ std::string drawStationDiagram(const StationDiagram& station) {
     drawWindBarbs(svg, profile.winds(), kBarbColumn, station.latitude < 0);
     drawValuesBox(svg, kBoxLeft, Frame::kTop, station.derived, station.flags, station.notes);
     drawLegend(svg, lifted.has_value());
+    drawHodographAndParameters(svg, kHodographLeft, Frame::kTop, kHodographSize, station.levels, station.levelCount,
+                               station.latitude);
     return svg.finish();
 }
 

@@ -1,0 +1,375 @@
+// The companion library's C API for the forecasters' parameters: the
+// calculation on arrays and on a station of a reading, the layer functions
+// and the composites, each inside the boundary that keeps exceptions and the
+// caller's floating-point settings out.
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include "companion/forecast_parameter_names.h"
+#include "companion/reading_record.h"
+#include "companion/value_names.h"
+#include "forecast_parameters/block_levels.h"
+#include "forecast_parameters/composites.h"
+#include "forecast_parameters/kinematics.h"
+#include "forecast_parameters/moisture.h"
+#include "forecast_parameters/parameter_set.h"
+#include "forecast_parameters/parcel.h"
+#include "readers/block_layout.h"
+#include "readers/method_floating_point.h"
+#include "vivezeru5/vivezeru5_reading.h"
+
+namespace vivezeru5 {
+namespace {
+
+namespace fp = forecast_parameters;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+static_assert(fp::kParameterCount == VIVEZERU5_FORECAST_PARAMETER_COUNT);
+static_assert(static_cast<int>(fp::ParameterOutcome::HeightsReconstructed) + 1 == VIVEZERU5_PARAMETER_OUTCOME_COUNT);
+
+// Runs `compute` in the method's floating-point environment; `fallback` if
+// it throws (memory ran out).
+template <typename Compute, typename Value>
+Value withinBoundary(Compute compute, Value fallback) noexcept {
+    const MethodFloatingPointScope environment;
+    try {
+        return compute();
+    } catch (...) {
+        return fallback;
+    }
+}
+
+struct OutcomeText {
+    fp::ParameterOutcome outcome;
+    const char* flag;
+    const char* reason;
+};
+
+constexpr OutcomeText kOutcomeTexts[] = {
+    {fp::ParameterOutcome::Computed, "", ""},
+    {fp::ParameterOutcome::MissingInput, "missing_level",
+     "an input the value needs is missing at every level that could give it"},
+    {fp::ParameterOutcome::NoLfc, "no_lfc",
+     "the parcel never becomes buoyant: no level of free convection, CAPE and CIN 0"},
+    {fp::ParameterOutcome::NoEffectiveLayer, "no_effective_layer",
+     "no run of levels from the ground up has parcels of CAPE of at least 100 J/kg and CIN of at least "
+     "-250 J/kg: what is formed from the effective inflow layer is 0"},
+    {fp::ParameterOutcome::LayerNotReached, "layer_not_reached",
+     "the sounding does not reach the layer the value needs"},
+    {fp::ParameterOutcome::HeightsReconstructed, "heights_reconstructed",
+     "computed, with heights rebuilt hypsometrically from the nearest level below that has one"},
+};
+
+const OutcomeText* outcomeText(int outcome) {
+    for (const OutcomeText& text : kOutcomeTexts) {
+        if (static_cast<int>(text.outcome) == outcome) {
+            return &text;
+        }
+    }
+    return nullptr;
+}
+
+fp::ProfileArrays profileArrays(const vivezeru5_profile& profile) {
+    fp::ProfileArrays arrays;
+    arrays.pressureHpa = profile.pressure_hpa;
+    arrays.heightM = profile.height_m;
+    arrays.temperatureC = profile.temperature_c;
+    arrays.dewpointC = profile.dewpoint_c;
+    arrays.windDirectionDeg = profile.wind_direction_deg;
+    arrays.windSpeedMs = profile.wind_speed_ms;
+    arrays.count = profile.count;
+    arrays.latitudeDeg = profile.latitude_deg;
+    return arrays;
+}
+
+void writeMissing(double* values, int* outcomes) {
+    for (std::size_t i = 0; i < fp::kParameterCount; ++i) {
+        if (values != nullptr) {
+            values[i] = kNaN;
+        }
+        if (outcomes != nullptr) {
+            outcomes[i] = static_cast<int>(fp::ParameterOutcome::MissingInput);
+        }
+    }
+}
+
+void copyParameters(const fp::ParameterSet& set, double* values, int* outcomes) {
+    for (std::size_t i = 0; i < fp::kParameterCount; ++i) {
+        values[i] = set[i].value;
+        outcomes[i] = static_cast<int>(set[i].outcome);
+    }
+}
+
+// Runs `arraysOf()` and the calculation on the arrays it gives inside the
+// boundary; every value missing when memory ran out.
+template <typename ArraysOf>
+int writeParameters(ArraysOf arraysOf, double* values, int* outcomes) {
+    if (values == nullptr || outcomes == nullptr) {
+        writeMissing(values, outcomes);
+        return 0;
+    }
+    const int computed = withinBoundary(
+        [&] {
+            copyParameters(fp::computeParameters(arraysOf()), values, outcomes);
+            return 1;
+        },
+        0);
+    if (computed == 0) {
+        writeMissing(values, outcomes);
+    }
+    return computed;
+}
+
+// A sounding station's levels as the block holds them, and its latitude.
+int writeLevelParameters(const float* levels, std::size_t levelCount, float blockLatitude, double* values,
+                         int* outcomes) {
+    if (values == nullptr || outcomes == nullptr || (levels == nullptr && levelCount > 0)) {
+        return 0;
+    }
+    const double latitude = fp::blockValueOrNaN(blockLatitude);
+    fp::StationArrays arrays;
+    return writeParameters(
+        [&] {
+            arrays = fp::stationArraysFromBlockLevels(levels, levelCount, latitude);
+            return arrays.view();
+        },
+        values, outcomes);
+}
+
+// The same from the station's first value.
+int writeStationParameters(const float* station, const float* levels, std::size_t levelCount, double* values,
+                           int* outcomes) {
+    return writeLevelParameters(levels, levelCount, station[valueIndex(VIVEZERU5_STATION_VALUES, "lat")], values,
+                                outcomes);
+}
+
+// The levels of a wind profile the kinematics can use, heights measured
+// above the first level that has one.
+struct UsableWinds {
+    std::vector<double> height, u, v;
+    fp::WindProfile view() const { return {height.data(), u.data(), v.data(), height.size()}; }
+};
+
+UsableWinds usableWinds(const double* heightM, const double* uMs, const double* vMs, std::size_t count) {
+    UsableWinds winds;
+    winds.height.resize(count);
+    winds.u.resize(count);
+    winds.v.resize(count);
+    const std::size_t kept =
+        fp::keepUsableWinds(heightM, uMs, vMs, count, winds.height.data(), winds.u.data(), winds.v.data());
+    winds.height.resize(kept);
+    winds.u.resize(kept);
+    winds.v.resize(kept);
+    double ground = kNaN;
+    for (std::size_t level = 0; level < count && std::isnan(ground); ++level) {
+        if (std::isfinite(heightM[level])) {
+            ground = heightM[level];
+        }
+    }
+    for (double& height : winds.height) {
+        height -= ground;
+    }
+    return winds;
+}
+
+// Calls `compute(winds)`, which returns whether it wrote numbers, on the
+// usable levels; 0 for NULL arrays or when memory ran out.
+template <typename Compute>
+int onWinds(const double* heightM, const double* uMs, const double* vMs, std::size_t count, Compute compute) {
+    if (heightM == nullptr || uMs == nullptr || vMs == nullptr) {
+        return 0;
+    }
+    return withinBoundary([&] { return compute(usableWinds(heightM, uMs, vMs, count).view()) ? 1 : 0; }, 0);
+}
+
+void store(double* target, double value) {
+    if (target != nullptr) {
+        *target = value;
+    }
+}
+
+bool isNumber(fp::WindVector wind) { return !std::isnan(wind.uMs) && !std::isnan(wind.vMs); }
+
+}  // namespace
+}  // namespace vivezeru5
+
+using namespace vivezeru5;
+
+extern "C" {
+
+const char* vivezeru5_parameter_outcome_flag(int outcome) {
+    const OutcomeText* text = outcomeText(outcome);
+    return text != nullptr ? text->flag : "";
+}
+
+const char* vivezeru5_parameter_outcome_reason(int outcome) {
+    const OutcomeText* text = outcomeText(outcome);
+    return text != nullptr ? text->reason : "";
+}
+
+int vivezeru5_get_value_standard_name(int group, int index, const char** standard_name, const char** units) {
+    if (group != VIVEZERU5_FORECAST_PARAMETER_VALUES) {
+        return 0;
+    }
+    const StandardName* found = forecastParameterStandardName(index);
+    if (found == nullptr) {
+        return 0;
+    }
+    if (standard_name != nullptr) {
+        *standard_name = found->name;
+    }
+    if (units != nullptr) {
+        *units = found->units;
+    }
+    return 1;
+}
+
+int vivezeru5_forecast_parameters(const vivezeru5_profile* profile, double values[VIVEZERU5_FORECAST_PARAMETER_COUNT],
+                                  int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]) {
+    if (profile == nullptr) {
+        writeMissing(values, outcomes);
+        return 0;
+    }
+    return writeParameters([profile] { return profileArrays(*profile); }, values, outcomes);
+}
+
+int vivezeru5_reading_forecast_parameters(const vivezeru5_reading* reading, size_t station,
+                                          double values[VIVEZERU5_FORECAST_PARAMETER_COUNT],
+                                          int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]) {
+    if (reading == nullptr || reading->block == nullptr || station >= reading->stationOffsets.size()) {
+        return 0;
+    }
+    const float* start = reading->block.get() + reading->stationOffsets[station];
+    const auto levelCount = static_cast<std::size_t>(start[valueIndex(VIVEZERU5_STATION_VALUES, "level_count")]);
+    return writeStationParameters(start, start + kStationValues, levelCount, values, outcomes);
+}
+
+int vivezeru5_station_forecast_parameters(const float* station_values, const vivezeru5_station_view* view,
+                                          double values[VIVEZERU5_FORECAST_PARAMETER_COUNT],
+                                          int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]) {
+    if (station_values == nullptr || view == nullptr) {
+        return 0;
+    }
+    return writeStationParameters(station_values + view->start, station_values + view->levels, view->level_count,
+                                  values, outcomes);
+}
+
+int vivezeru5_levels_forecast_parameters(const float* levels, size_t level_count, float latitude,
+                                         double values[VIVEZERU5_FORECAST_PARAMETER_COUNT],
+                                         int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]) {
+    return writeLevelParameters(levels, level_count, latitude, values, outcomes);
+}
+
+int vivezeru5_storm_relative_helicity(const double* height_m, const double* u_ms, const double* v_ms, size_t count,
+                                      double bottom_m, double top_m, double storm_u_ms, double storm_v_ms,
+                                      double* positive, double* negative, double* total) {
+    fp::Helicity helicity{kNaN, kNaN, kNaN};
+    const int computed = onWinds(height_m, u_ms, v_ms, count, [&](const fp::WindProfile& winds) {
+        helicity = fp::stormRelativeHelicity(winds, bottom_m, top_m, {storm_u_ms, storm_v_ms});
+        return !std::isnan(helicity.totalM2s2);
+    });
+    if (computed == 0) {
+        helicity = {kNaN, kNaN, kNaN};
+    }
+    store(positive, helicity.positiveM2s2);
+    store(negative, helicity.negativeM2s2);
+    store(total, helicity.totalM2s2);
+    return computed;
+}
+
+int vivezeru5_bulk_shear(const double* height_m, const double* u_ms, const double* v_ms, size_t count,
+                         double bottom_m, double top_m, double* du_ms, double* dv_ms) {
+    fp::WindVector shear{kNaN, kNaN};
+    const int computed = onWinds(height_m, u_ms, v_ms, count, [&](const fp::WindProfile& winds) {
+        shear = fp::bulkShear(winds, bottom_m, top_m);
+        return isNumber(shear);
+    });
+    store(du_ms, computed != 0 ? shear.uMs : kNaN);
+    store(dv_ms, computed != 0 ? shear.vMs : kNaN);
+    return computed;
+}
+
+int vivezeru5_mean_wind(const double* height_m, const double* u_ms, const double* v_ms, size_t count,
+                        double bottom_m, double top_m, double* mean_u_ms, double* mean_v_ms) {
+    fp::WindVector mean{kNaN, kNaN};
+    const int computed = onWinds(height_m, u_ms, v_ms, count, [&](const fp::WindProfile& winds) {
+        mean = fp::meanWind(winds, bottom_m, top_m);
+        return isNumber(mean);
+    });
+    store(mean_u_ms, computed != 0 ? mean.uMs : kNaN);
+    store(mean_v_ms, computed != 0 ? mean.vMs : kNaN);
+    return computed;
+}
+
+int vivezeru5_bunkers_motion(const double* height_m, const double* u_ms, const double* v_ms, size_t count,
+                             double* right_u_ms, double* right_v_ms, double* left_u_ms, double* left_v_ms) {
+    fp::StormMotion motion{{kNaN, kNaN}, {kNaN, kNaN}};
+    const int computed = onWinds(height_m, u_ms, v_ms, count, [&](const fp::WindProfile& winds) {
+        motion = fp::bunkersMotion(winds);
+        return isNumber(motion.rightMover);
+    });
+    store(right_u_ms, computed != 0 ? motion.rightMover.uMs : kNaN);
+    store(right_v_ms, computed != 0 ? motion.rightMover.vMs : kNaN);
+    store(left_u_ms, computed != 0 ? motion.leftMover.uMs : kNaN);
+    store(left_v_ms, computed != 0 ? motion.leftMover.vMs : kNaN);
+    return computed;
+}
+
+double vivezeru5_precipitable_water(const double* pressure_hpa, const double* dewpoint_c, size_t count,
+                                    double bottom_hpa, double top_hpa) {
+    if (pressure_hpa == nullptr || dewpoint_c == nullptr) {
+        return kNaN;
+    }
+    // Saturated air at its dew point holds the same water: the dew point
+    // stands for the temperature, which the profile asks for.
+    fp::ProfileArrays arrays;
+    arrays.pressureHpa = pressure_hpa;
+    arrays.temperatureC = dewpoint_c;
+    arrays.dewpointC = dewpoint_c;
+    arrays.count = count;
+    return withinBoundary([&] { return fp::precipitableWaterMm(arrays, bottom_hpa, top_hpa); }, kNaN);
+}
+
+int vivezeru5_lift_parcel(const vivezeru5_profile* profile, double start_pressure_hpa,
+                          vivezeru5_parcel_values* parcel) {
+    if (profile == nullptr || parcel == nullptr) {
+        return 0;
+    }
+    const fp::ProfileArrays arrays = profileArrays(*profile);
+    return withinBoundary(
+        [&] {
+            const fp::ParcelSummary lifted = fp::liftParcel(arrays, start_pressure_hpa);
+            *parcel = {lifted.capeJkg,        lifted.cinJkg,      lifted.lclHeightM,
+                       lifted.lfcHeightM,     lifted.elHeightM,   lifted.liftedIndexK,
+                       lifted.cape3kmJkg,     static_cast<int>(lifted.outcome)};
+            return 1;
+        },
+        0);
+}
+
+double vivezeru5_significant_tornado(double sb_cape_jkg, double sb_lcl_height_m, double srh_0_1km_m2s2,
+                                     double bulk_shear_0_6km_ms) {
+    return withinBoundary(
+        [&] { return fp::significantTornadoFixed(sb_cape_jkg, sb_lcl_height_m, srh_0_1km_m2s2, bulk_shear_0_6km_ms); },
+        kNaN);
+}
+
+double vivezeru5_significant_tornado_effective(double ml_cape_jkg, double ml_lcl_height_m, double ml_cin_jkg,
+                                               double effective_srh_m2s2, double effective_bulk_shear_ms) {
+    return withinBoundary(
+        [&] {
+            return fp::significantTornadoEffective(ml_cape_jkg, ml_lcl_height_m, ml_cin_jkg, effective_srh_m2s2,
+                                                   effective_bulk_shear_ms);
+        },
+        kNaN);
+}
+
+double vivezeru5_supercell_composite(double mu_cape_jkg, double effective_srh_m2s2, double effective_bulk_shear_ms) {
+    return withinBoundary(
+        [&] { return fp::supercellComposite(mu_cape_jkg, effective_srh_m2s2, effective_bulk_shear_ms); }, kNaN);
+}
+
+}  // extern "C"

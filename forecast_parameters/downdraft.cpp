@@ -1,0 +1,127 @@
+#include "forecast_parameters/downdraft.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "forecast_parameters/moist_thermodynamics.h"
+#include "forecast_parameters/thermo_constants.h"
+
+namespace vivezeru5::forecast_parameters {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kSearchDepthHpa = 400.0;
+constexpr double kLayerDepthHpa = 100.0;
+
+double thetaEInSegment(const ThermodynamicLevels& levels, std::size_t segment, double pressureHpa) {
+    const EnvironmentPoint point = environmentInSegment(levels, segment, std::log(pressureHpa));
+    return equivalentPotentialTemperatureK(point.temperatureK, point.dewpointK, pressureHpa);
+}
+
+// ∫ θE dp (K hPa) over [upper, lower] inside one segment, by Simpson's rule.
+double segmentIntegral(const ThermodynamicLevels& levels, std::size_t segment, double lower, double lowerThetaE,
+                       double upper, double upperThetaE) {
+    const double middle = thetaEInSegment(levels, segment, 0.5 * (lower + upper));
+    return (lower - upper) * (lowerThetaE + 4.0 * middle + upperThetaE) / 6.0;
+}
+
+// ∫ θE dp from the first level up to each level of the lowest `count`.
+void cumulativeThetaE(const ThermodynamicLevels& levels, std::size_t count, std::vector<double>& thetaE,
+                      std::vector<double>& integral) {
+    thetaE.resize(count);
+    integral.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        thetaE[i] = equivalentPotentialTemperatureK(levels.temperatureK[i], levels.dewpointK[i], levels.pressureHpa[i]);
+        integral[i] = i == 0 ? 0.0
+                             : integral[i - 1] + segmentIntegral(levels, i - 1, levels.pressureHpa[i - 1], thetaE[i - 1],
+                                                                 levels.pressureHpa[i], thetaE[i]);
+    }
+}
+
+// Mean θE (K) of the layer from level `bottom` up 100 hPa.
+double layerMeanThetaE(const ThermodynamicLevels& levels, const std::vector<double>& thetaE,
+                       const std::vector<double>& integral, std::size_t bottom) {
+    const double top = levels.pressureHpa[bottom] - kLayerDepthHpa;
+    std::size_t below = bottom;
+    while (levels.pressureHpa[below + 1] > top)
+        ++below;
+    const double partial = segmentIntegral(levels, below, levels.pressureHpa[below], thetaE[below], top,
+                                           thetaEInSegment(levels, below, top));
+    return (integral[below] - integral[bottom] + partial) / kLayerDepthHpa;
+}
+
+// The largest step (in ln p) of the descent: the deficit is taken linear
+// between steps.
+constexpr double kLargestDescentStep = 0.04;
+
+// Rd ∫ (Tv,env − Tv,parcel) d ln p from `startHpa` down to the surface.
+double descentArea(const ThermodynamicLevels& levels, double startHpa, double wetBulbK) {
+    auto deficitAt = [&](double temperatureK, double logP, double environmentVirtualK) {
+        const double pressure = std::exp(logP);
+        const double saturated = mixingRatioOfVapourPressure(saturationVapourPressureHpa(temperatureK), pressure);
+        return environmentVirtualK - virtualTemperatureK(temperatureK, saturated);
+    };
+    double logPressure = std::log(startHpa);
+    double parcelK = wetBulbK;
+    std::size_t segment = segmentOfLogPressure(levels, logPressure);
+    double deficit = deficitAt(parcelK, logPressure, virtualTemperatureInSegment(levels, segment, logPressure));
+    double area = 0.0;
+    for (std::size_t level = segment + 1; level-- > 0;) {
+        const double levelLog = levels.logPressure[level];
+        if (!(levelLog > logPressure))
+            continue;
+        const int steps = static_cast<int>(std::ceil((levelLog - logPressure) / kLargestDescentStep));
+        const double step = (levelLog - logPressure) / steps;
+        for (int s = 1; s <= steps; ++s) {
+            const double lowerLog = s == steps ? levelLog : logPressure + step;
+            const double lowerK = followPseudoAdiabatLogK(parcelK, logPressure, lowerLog);
+            const double environmentK = s == steps ? levels.virtualTemperatureK[level]
+                                                   : virtualTemperatureInSegment(levels, level, lowerLog);
+            const double lowerDeficit = deficitAt(lowerK, lowerLog, environmentK);
+            area += 0.5 * (deficit + lowerDeficit) * (lowerLog - logPressure);
+            logPressure = lowerLog;
+            parcelK = lowerK;
+            deficit = lowerDeficit;
+        }
+    }
+    return kDryAirGasConstant * area;
+}
+
+}  // namespace
+
+ParameterValue downdraftCape(const Profile& profile) {
+    const ThermodynamicLevels& levels = profile.thermo;
+    if (levels.size() < 2 || levels.pressureHpa[0] != profile.surfacePressureHpa)
+        return {kNaN, ParameterOutcome::MissingInput};
+    const double lowestBottom = profile.surfacePressureHpa - kSearchDepthHpa;
+    const double highestTop = levels.pressureHpa.back();
+    std::size_t reach = 0;  // the levels the layers can touch
+    while (reach < levels.size() && levels.pressureHpa[reach] >= lowestBottom - kLayerDepthHpa)
+        ++reach;
+    if (reach < levels.size())
+        ++reach;
+    std::vector<double> thetaE, integral;
+    cumulativeThetaE(levels, reach, thetaE, integral);
+    double least = std::numeric_limits<double>::infinity();
+    std::size_t chosen = levels.size();
+    for (std::size_t i = 0; i < levels.size() && levels.pressureHpa[i] >= lowestBottom; ++i) {
+        if (levels.pressureHpa[i] - kLayerDepthHpa < highestTop)
+            break;
+        const double mean = layerMeanThetaE(levels, thetaE, integral, i);
+        if (mean < least) {
+            least = mean;
+            chosen = i;
+        }
+    }
+    if (chosen == levels.size())
+        return {kNaN, ParameterOutcome::LayerNotReached};
+    const double middle = levels.pressureHpa[chosen] - 0.5 * kLayerDepthHpa;
+    const EnvironmentPoint point = environmentAtLogPressure(levels, std::log(middle));
+    const double wetBulbK = wetBulbTemperatureK(point.temperatureK, point.dewpointK, middle);
+    const double area = descentArea(levels, middle, wetBulbK);
+    return {area > 0.0 ? area : 0.0, ParameterOutcome::Computed};
+}
+
+}  // namespace vivezeru5::forecast_parameters

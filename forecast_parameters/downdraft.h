@@ -1,0 +1,18 @@
+// Downdraft CAPE: the energy a saturated parcel gains sinking from the
+// driest layer of the lower troposphere to the ground.
+#pragma once
+
+#include "forecast_parameters/parameter_set.h"
+#include "forecast_parameters/profile.h"
+
+namespace vivezeru5::forecast_parameters {
+
+// Of the 100 hPa layers whose bottom is a level within 400 hPa of the
+// surface, the one of least mean equivalent potential temperature (averaged
+// over pressure, by Simpson's rule between levels); a parcel at the wet-bulb temperature of the
+// layer's middle descends the pseudo-adiabat to the surface, and the area
+// Rd ∫ (Tv,env − Tv,parcel) d ln p (the parcel saturated) is reported,
+// positive for a parcel colder than its surroundings and 0 below that.
+ParameterValue downdraftCape(const Profile& profile);
+
+}  // namespace vivezeru5::forecast_parameters

@@ -1,0 +1,24 @@
+// The effective inflow layer: the levels whose parcels could feed a storm.
+#pragma once
+
+#include "forecast_parameters/parameter_set.h"
+#include "forecast_parameters/parcel_lift.h"
+#include "forecast_parameters/profile.h"
+
+namespace vivezeru5::forecast_parameters {
+
+inline constexpr double kEffectiveCapeJkg = 100.0;
+inline constexpr double kEffectiveCinJkg = -250.0;
+
+struct EffectiveLayer {
+    ParameterValue bottom, top;  // heights above ground (m)
+};
+
+// The first run of levels, from the ground up, whose own parcels have CAPE
+// >= 100 J/kg and CIN >= -250 J/kg: its first level is sought within the
+// 300 hPa above the surface (where the most-unstable parcel is sought), and
+// the run goes on upwards until a level fails. No layer when the
+// most-unstable parcel itself fails (its level would otherwise be one).
+EffectiveLayer effectiveInflowLayer(const Profile& profile, const ParcelValues& mostUnstable);
+
+}  // namespace vivezeru5::forecast_parameters

@@ -1,0 +1,75 @@
+// Moist air: vapour pressure, mixing ratio, virtual and potential
+// temperatures, the lifting condensation level and the pseudo-adiabat.
+// Temperatures in kelvin, pressures in hPa, mixing ratios in kg/kg.
+#pragma once
+
+namespace vivezeru5::forecast_parameters {
+
+// Bolton (1980) eq. 10, over water (hPa).
+double saturationVapourPressureHpa(double temperatureK);
+
+// The dew point (K) of a vapour pressure (hPa): eq. 10 solved for t.
+double dewpointOfVapourPressureK(double vapourPressureHpa);
+
+// w = ε e / (p − e) (kg/kg).
+double mixingRatioOfVapourPressure(double vapourPressureHpa, double pressureHpa);
+
+// The mixing ratio of air whose dew point is `dewpointK` (kg/kg).
+double mixingRatioOfDewpoint(double dewpointK, double pressureHpa);
+
+// The dew point (K) of air with mixing ratio `mixingRatio` at `pressureHpa`.
+double dewpointOfMixingRatioK(double mixingRatio, double pressureHpa);
+
+// Tv = T (1 + w/ε) / (1 + w).
+double virtualTemperatureK(double temperatureK, double mixingRatio);
+
+// θ = T (1000/p)^(Rd/cp).
+double potentialTemperatureK(double temperatureK, double pressureHpa);
+
+// The temperature (K) of potential temperature θ at a pressure.
+double temperatureOfPotentialK(double potentialTemperatureK, double pressureHpa);
+
+// Bolton (1980) eq. 43 with the condensation temperature of eq. 15.
+double equivalentPotentialTemperatureK(double temperatureK, double dewpointK, double pressureHpa);
+
+struct CondensationLevel {
+    double pressureHpa;
+    double temperatureK;
+};
+
+// The lifting condensation level of air at (T, Td, p): the pressure at which
+// the dry adiabat through T meets the dew point of the air's mixing ratio,
+// solved by Newton's method from Bolton's eq. 15 to 1e-6 hPa. Air already
+// saturated condenses where it is.
+CondensationLevel liftingCondensationLevel(double temperatureK, double dewpointK, double pressureHpa);
+
+// dT/d ln p of saturated air rising pseudo-adiabatically (K):
+// (Rd T + L rs) / (cp + L² rs ε / (Rd T²)), rs the saturation mixing ratio.
+double pseudoAdiabaticSlopeK(double temperatureK, double pressureHpa);
+
+// One fourth-order Runge-Kutta step of `step` in ln p along the
+// pseudo-adiabat from (`temperatureK`, `pressureHpa`), whose slope there is
+// `slopeK` (pseudoAdiabaticSlopeK); `halfStepFactor` is exp(step / 2).
+double pseudoAdiabatStepK(double temperatureK, double slopeK, double pressureHpa, double step, double halfStepFactor);
+
+// The largest step in ln p of the pseudo-adiabat: RK4 in steps of 0.1
+// agrees with a fine integration to better than 0.01 K down to 100 hPa.
+inline constexpr double kLargestPseudoAdiabatStep = 0.1;
+
+// The longest span in ln p a pseudo-adiabat is followed (from 1100 hPa to
+// 10^-5 hPa); beyond it, or for a NaN end, the temperature is NaN.
+inline constexpr double kLongestPseudoAdiabatSpan = 20.0;
+
+// The temperature (K) at `toHpa` of saturated air at (`temperatureK`,
+// `fromHpa`) following the pseudo-adiabat up or down: fourth-order
+// Runge-Kutta in ln p with steps of at most kLargestPseudoAdiabatStep.
+double followPseudoAdiabatK(double temperatureK, double fromHpa, double toHpa);
+
+// The same between logarithms of pressure already at hand.
+double followPseudoAdiabatLogK(double temperatureK, double fromLogHpa, double toLogHpa);
+
+// The wet-bulb temperature (K): lifted dry to its condensation level, back
+// down the pseudo-adiabat to where it was.
+double wetBulbTemperatureK(double temperatureK, double dewpointK, double pressureHpa);
+
+}  // namespace vivezeru5::forecast_parameters

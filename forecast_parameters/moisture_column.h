@@ -1,0 +1,12 @@
+// Precipitable water of a formed profile (the step behind moisture.h).
+#pragma once
+
+#include "forecast_parameters/profile.h"
+
+namespace vivezeru5::forecast_parameters {
+
+// ∫ w dp / g (mm) from `bottomHpa` up to `topHpa`, by Simpson's rule in
+// pressure over each segment between levels (dew points linear in ln p). NaN when the thermodynamic profile does not hold the layer.
+double precipitableWaterBetween(const ThermodynamicLevels& levels, double bottomHpa, double topHpa);
+
+}  // namespace vivezeru5::forecast_parameters

@@ -1,0 +1,367 @@
+#include "forecast_parameters/parcel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "forecast_parameters/moist_thermodynamics.h"
+#include "forecast_parameters/parcel_lift.h"
+#include "forecast_parameters/thermo_constants.h"
+
+namespace vivezeru5::forecast_parameters {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kLiftedIndexPressureHpa = 500.0;
+constexpr double kShallowCapeTopM = 3000.0;
+
+ParameterValue missing(ParameterOutcome outcome) { return {kNaN, outcome}; }
+
+// The parcel's temperature and virtual temperature as it climbs.
+struct ParcelState {
+    double logPressure;
+    double temperatureK;
+    double virtualTemperatureK;
+};
+
+// Buoyant and negative areas (K in ln p) of a path segment whose buoyancy
+// goes linearly from `lower` to `upper`, or to zero at `crossingLog` (NaN
+// when it keeps its sign) and on from there.
+struct SegmentAreas {
+    double positive, negative;
+};
+
+SegmentAreas areasOf(double lowerLog, double upperLog, double lower, double upper, double crossingLog) {
+    if (std::isnan(crossingLog)) {
+        const double area = 0.5 * (lower + upper) * (lowerLog - upperLog);
+        return area >= 0.0 ? SegmentAreas{area, 0.0} : SegmentAreas{0.0, area};
+    }
+    const double lowerPart = 0.5 * lower * (lowerLog - crossingLog);
+    const double upperPart = 0.5 * upper * (crossingLog - upperLog);
+    return lower > 0.0 ? SegmentAreas{lowerPart, upperPart} : SegmentAreas{upperPart, lowerPart};
+}
+
+// The largest step (in ln p) between two points of the path: the buoyancy
+// is taken linear between them.
+constexpr double kLargestPathStep = 0.06;
+
+struct PathPoint {
+    double logPressure;
+    std::size_t level;    // the level at the point, or the levels' count between levels
+    std::size_t segment;  // the segment [segment, segment + 1] holding the point
+};
+
+// The points of the path above the start: levels, up to three extra
+// pressures (condensation level, 500 hPa, 3 km), and points between them so
+// that no step is longer than kLargestPathStep, in order of falling ln p.
+class PathPoints {
+public:
+    PathPoints(const ThermodynamicLevels& levels, double startLog, double endLog, std::array<double, 3> extras)
+        : levels_(levels), extras_(extras), current_(startLog), endLog_(endLog) {
+        for (double& extra : extras_)
+            if (std::isnan(extra))
+                extra = -std::numeric_limits<double>::infinity();
+        std::sort(extras_.begin(), extras_.end(), [](double x, double y) { return x > y; });
+        while (nextLevel_ < levels.size() && levels.logPressure[nextLevel_] >= startLog)
+            ++nextLevel_;
+        while (nextExtra_ < extras_.size() && !(extras_[nextExtra_] < startLog))
+            ++nextExtra_;
+    }
+
+    bool next(PathPoint& point) {
+        if (nextLevel_ >= levels_.size() || current_ <= endLog_)
+            return false;
+        const std::size_t segment = nextLevel_ - 1;
+        const double levelLog = levels_.logPressure[nextLevel_];
+        const bool extraFirst = nextExtra_ < extras_.size() && extras_[nextExtra_] > levelLog;
+        double target = extraFirst ? extras_[nextExtra_] : levelLog;
+        const bool atEnd = target < endLog_;
+        if (atEnd)
+            target = endLog_;
+        const double gap = current_ - target;
+        if (gap > kLargestPathStep) {
+            current_ -= gap / std::ceil(gap / kLargestPathStep);
+            point = {current_, levels_.size(), segment};
+            return true;
+        }
+        current_ = target;
+        if (atEnd || extraFirst) {
+            if (extraFirst && !atEnd)
+                ++nextExtra_;
+            point = {target, levels_.size(), segment};
+            return true;
+        }
+        if (nextExtra_ < extras_.size() && extras_[nextExtra_] == levelLog)
+            ++nextExtra_;
+        point = {target, nextLevel_++, segment};
+        return true;
+    }
+
+private:
+    const ThermodynamicLevels& levels_;
+    std::array<double, 3> extras_;
+    double current_;
+    double endLog_;
+    std::size_t nextLevel_ = 0;
+    std::size_t nextExtra_ = 0;
+};
+
+// The pseudo-adiabat of one parcel from its condensation level: RK4 nodes
+// every kLargestPseudoAdiabatStep in ln p or closer, with their slopes, and
+// between them the cubic Hermite interpolant (its error, h^4/384 times the
+// fourth derivative, is below 1e-4 K).
+class MoistPath {
+public:
+    MoistPath(double lclLog, double lclK, double endLog) {
+        const double span = lclLog - endLog;
+        const double wanted = span > 0.0 ? std::ceil(span / kLargestPseudoAdiabatStep) : 0.0;
+        const int steps = static_cast<int>(std::min(wanted, static_cast<double>(kNodes - 1)));
+        count_ = static_cast<std::size_t>(steps) + 1;
+        const double step = steps > 0 ? -span / steps : 0.0;
+        const double halfStepFactor = std::exp(0.5 * step);
+        double pressure = std::exp(lclLog);
+        logPressure_[0] = lclLog;
+        temperature_[0] = lclK;
+        slope_[0] = pseudoAdiabaticSlopeK(lclK, pressure);
+        for (std::size_t k = 1; k < count_; ++k) {
+            temperature_[k] = pseudoAdiabatStepK(temperature_[k - 1], slope_[k - 1], pressure, step, halfStepFactor);
+            pressure *= halfStepFactor * halfStepFactor;
+            logPressure_[k] = k + 1 == count_ ? endLog : lclLog + static_cast<double>(k) * step;
+            slope_[k] = pseudoAdiabaticSlopeK(temperature_[k], pressure);
+        }
+    }
+
+    double temperatureAt(double logPressure) const {
+        while (cached_ > 0 && logPressure > logPressure_[cached_])
+            --cached_;
+        while (cached_ + 2 < count_ && logPressure < logPressure_[cached_ + 1])
+            ++cached_;
+        if (count_ == 1)
+            return temperature_[0];
+        const std::size_t k = cached_;
+        const double h = logPressure_[k + 1] - logPressure_[k];
+        const double s = (logPressure - logPressure_[k]) / h;
+        const double s2 = s * s, s3 = s2 * s;
+        return (2.0 * s3 - 3.0 * s2 + 1.0) * temperature_[k] + (s3 - 2.0 * s2 + s) * h * slope_[k] +
+               (-2.0 * s3 + 3.0 * s2) * temperature_[k + 1] + (s3 - s2) * h * slope_[k + 1];
+    }
+
+private:
+    // From 1100 hPa to 100 hPa in steps of 0.1: 24 steps at most.
+    static constexpr std::size_t kNodes = 32;
+    std::array<double, kNodes> logPressure_{}, temperature_{}, slope_{};
+    std::size_t count_ = 1;
+    mutable std::size_t cached_ = 0;
+};
+
+// Buoyancy is followed up to 100 hPa: no parcel of the troposphere is
+// buoyant above it.
+constexpr double kPathTopHpa = 100.0;
+
+ParameterValue heightValue(double heightM, const Profile& profile) {
+    if (std::isnan(heightM))
+        return missing(ParameterOutcome::LayerNotReached);
+    return {heightM, profile.heightsReconstructed ? ParameterOutcome::HeightsReconstructed : ParameterOutcome::Computed};
+}
+
+}  // namespace
+
+ParcelStart environmentParcel(const Profile& profile, double pressureHpa) {
+    const EnvironmentPoint point = environmentAtLogPressure(profile.thermo, std::log(pressureHpa));
+    if (std::isnan(point.temperatureK))
+        return {kNaN, kNaN, kNaN};
+    return {pressureHpa, point.temperatureK, mixingRatioOfDewpoint(point.dewpointK, pressureHpa)};
+}
+
+namespace {
+
+// What a lift found: areas in K of ln p (times Rd for J/kg), the LFC and EL
+// as ln p (NaN when none).
+struct LiftTrace {
+    bool started = false;
+    double lclLog = 0.0, shallowTopLog = 0.0;
+    double cin = 0.0, cape = 0.0, shallowCape = 0.0;
+    double lfcLog = 0.0, elLog = 0.0, liftedIndex = 0.0;
+    bool buoyantAtTop = false;
+};
+
+// Lifts the parcel segment by segment until the path ends or `stop`
+// (called with the trace after each segment) says it has seen enough.
+template <class Stop>
+LiftTrace traceLift(const Profile& profile, const ParcelStart& start, Stop stop) {
+    LiftTrace trace;
+    const ThermodynamicLevels& levels = profile.thermo;
+    const double startLog = std::log(start.pressureHpa);
+    if (levels.size() < 2 || std::isnan(start.temperatureK) || !(startLog <= levels.logPressure[0]) ||
+        !(startLog >= levels.logPressure.back())) {
+        return trace;
+    }
+    trace.started = true;
+    const double theta = potentialTemperatureK(start.temperatureK, start.pressureHpa);
+    const double dewpointK = dewpointOfMixingRatioK(start.mixingRatio, start.pressureHpa);
+    const CondensationLevel lcl = liftingCondensationLevel(start.temperatureK, dewpointK, start.pressureHpa);
+    const double lclLog = std::log(lcl.pressureHpa);
+    const double shallowTopLog = logPressureAtHeight(levels, kShallowCapeTopM);
+    const double liftedIndexLog = std::log(kLiftedIndexPressureHpa);
+    const double endLog = std::max(levels.logPressure.back(), std::log(kPathTopHpa));
+    PathPoints path(levels, startLog, endLog, {lclLog, liftedIndexLog, shallowTopLog});
+    const MoistPath moist(lclLog, lcl.temperatureK, std::min(lclLog, endLog));
+
+    auto parcelAt = [&](double logPressure) {
+        ParcelState state{logPressure, 0.0, 0.0};
+        if (logPressure >= lclLog) {
+            state.temperatureK = theta * std::exp(kPoissonExponent * (logPressure - std::log(kReferencePressureHpa)));
+            state.virtualTemperatureK = virtualTemperatureK(state.temperatureK, start.mixingRatio);
+        } else {
+            state.temperatureK = moist.temperatureAt(logPressure);
+            const double pressure = std::exp(logPressure);
+            state.virtualTemperatureK = virtualTemperatureK(
+                state.temperatureK,
+                mixingRatioOfVapourPressure(saturationVapourPressureHpa(state.temperatureK), pressure));
+        }
+        return state;
+    };
+    auto buoyancyAt = [&](const ParcelState& state, const PathPoint& point) {
+        const double environmentK = point.level < levels.size()
+                                        ? levels.virtualTemperatureK[point.level]
+                                        : virtualTemperatureInSegment(levels, point.segment, point.logPressure);
+        return state.virtualTemperatureK - environmentK;
+    };
+    // Where buoyancy crosses zero between two points of one segment: regula
+    // falsi (Illinois) on the parcel and the environment between them.
+    auto crossingBetween = [&](const ParcelState& below, double lower, double upperLog, double upper,
+                               std::size_t segment) {
+        double lowLog = below.logPressure, highLog = upperLog, low = lower, high = upper, guess = lowLog;
+        for (int iteration = 0; iteration < 6; ++iteration) {
+            guess = lowLog + low / (low - high) * (highLog - lowLog);
+            const double value = buoyancyAt(parcelAt(guess), {guess, levels.size(), segment});
+            if (std::fabs(value) < 1e-3)
+                break;
+            if ((value > 0.0) == (low > 0.0)) {
+                lowLog = guess;
+                low = value;
+                high *= 0.5;
+            } else {
+                highLog = guess;
+                high = value;
+                low *= 0.5;
+            }
+        }
+        return guess;
+    };
+
+    ParcelState parcel{startLog, start.temperatureK, virtualTemperatureK(start.temperatureK, start.mixingRatio)};
+    double buoyancy = parcel.virtualTemperatureK -
+                      virtualTemperatureInSegment(levels, segmentOfLogPressure(levels, startLog), startLog);
+    double cin = 0.0, cape = 0.0, shallowCape = 0.0;
+    double lfcLog = kNaN, elLog = kNaN, liftedIndex = kNaN;
+    if (startLog == liftedIndexLog)
+        liftedIndex = -buoyancy;
+    bool buoyantAtTop = false;
+    PathPoint point{};
+    while (path.next(point)) {
+        const ParcelState upper = parcelAt(point.logPressure);
+        const double upperBuoyancy = buoyancyAt(upper, point);
+        const bool crosses = (buoyancy > 0.0 && upperBuoyancy < 0.0) || (buoyancy < 0.0 && upperBuoyancy > 0.0);
+        const double crossingLog =
+            crosses ? crossingBetween(parcel, buoyancy, point.logPressure, upperBuoyancy, point.segment) : kNaN;
+        const SegmentAreas areas = areasOf(parcel.logPressure, point.logPressure, buoyancy, upperBuoyancy, crossingLog);
+        const bool aboveLcl = parcel.logPressure <= lclLog;
+        const bool belowShallowTop = !(point.logPressure < shallowTopLog);
+        if (std::isnan(lfcLog)) {
+            if (aboveLcl && (buoyancy > 0.0 || upperBuoyancy > 0.0)) {
+                lfcLog = buoyancy >= 0.0 ? parcel.logPressure : crossingLog;
+                cin += buoyancy > 0.0 ? 0.0 : areas.negative;
+                cape += areas.positive;
+                if (belowShallowTop)
+                    shallowCape += areas.positive;
+            } else {
+                cin += areas.negative;
+            }
+        } else {
+            cape += areas.positive;
+            if (belowShallowTop)
+                shallowCape += areas.positive;
+        }
+        if (!std::isnan(lfcLog) && buoyancy > 0.0 && upperBuoyancy <= 0.0)
+            elLog = crosses ? crossingLog : point.logPressure;
+        buoyantAtTop = upperBuoyancy > 0.0;
+        if (point.logPressure == liftedIndexLog)
+            liftedIndex = -upperBuoyancy;
+        parcel = upper;
+        buoyancy = upperBuoyancy;
+        trace.cin = cin;
+        trace.cape = cape;
+        trace.lfcLog = lfcLog;
+        if (stop(trace))
+            break;
+    }
+    trace.lclLog = lclLog;
+    trace.shallowTopLog = shallowTopLog;
+    trace.cin = cin;
+    trace.cape = cape;
+    trace.shallowCape = shallowCape;
+    trace.lfcLog = lfcLog;
+    trace.elLog = elLog;
+    trace.liftedIndex = liftedIndex;
+    trace.buoyantAtTop = buoyantAtTop;
+    return trace;
+}
+
+}  // namespace
+
+ParcelValues liftFrom(const Profile& profile, const ParcelStart& start) {
+    const LiftTrace trace = traceLift(profile, start, [](const LiftTrace&) { return false; });
+    if (!trace.started) {
+        const ParameterValue none = missing(ParameterOutcome::MissingInput);
+        return {none, none, none, none, none, none, none};
+    }
+    const ThermodynamicLevels& levels = profile.thermo;
+    const double lclLog = trace.lclLog, shallowTopLog = trace.shallowTopLog, lfcLog = trace.lfcLog;
+    const double elLog = trace.elLog, liftedIndex = trace.liftedIndex, cape = trace.cape, cin = trace.cin;
+    const double shallowCape = trace.shallowCape;
+    const bool buoyantAtTop = trace.buoyantAtTop;
+
+    ParcelValues values;
+    values.lclHeight = heightValue(heightAtLogPressure(levels, lclLog), profile);
+    values.liftedIndex = std::isnan(liftedIndex) ? missing(ParameterOutcome::LayerNotReached)
+                                                 : ParameterValue{liftedIndex, ParameterOutcome::Computed};
+    if (std::isnan(lfcLog)) {
+        values.cape = values.cin = values.cape3km = {0.0, ParameterOutcome::NoLfc};
+        values.lfcHeight = values.elHeight = missing(ParameterOutcome::NoLfc);
+        return values;
+    }
+    values.cape = {kDryAirGasConstant * cape, ParameterOutcome::Computed};
+    values.cin = {kDryAirGasConstant * cin, ParameterOutcome::Computed};
+    values.lfcHeight = heightValue(heightAtLogPressure(levels, lfcLog), profile);
+    values.elHeight = buoyantAtTop ? missing(ParameterOutcome::LayerNotReached)
+                                   : heightValue(heightAtLogPressure(levels, elLog), profile);
+    values.cape3km = std::isnan(shallowTopLog) ? missing(ParameterOutcome::LayerNotReached)
+                                               : heightValue(kDryAirGasConstant * shallowCape, profile);
+    return values;
+}
+
+bool parcelMeets(const Profile& profile, const ParcelStart& start, double capeJkg, double cinJkg) {
+    const double capeArea = capeJkg / kDryAirGasConstant, cinArea = cinJkg / kDryAirGasConstant;
+    // CAPE only grows above the LFC and CIN is settled there; below it CIN
+    // only falls.
+    const LiftTrace trace = traceLift(profile, start, [&](const LiftTrace& t) {
+        return std::isnan(t.lfcLog) ? t.cin < cinArea : t.cape >= capeArea;
+    });
+    return trace.started && !std::isnan(trace.lfcLog) && trace.cape >= capeArea && trace.cin >= cinArea;
+}
+
+ParcelSummary liftParcel(const ProfileArrays& arrays, double startPressureHpa) {
+    Profile profile;
+    buildProfile(arrays, profile);
+    const ParcelValues values = liftFrom(profile, environmentParcel(profile, startPressureHpa));
+    ParameterOutcome outcome = values.cape.outcome;
+    if (outcome == ParameterOutcome::Computed && profile.heightsReconstructed)
+        outcome = ParameterOutcome::HeightsReconstructed;
+    return {values.cape.value,      values.cin.value,         values.lclHeight.value, values.lfcHeight.value,
+            values.elHeight.value,  values.liftedIndex.value, values.cape3km.value,   outcome};
+}
+
+}  // namespace vivezeru5::forecast_parameters

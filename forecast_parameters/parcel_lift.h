@@ -1,0 +1,40 @@
+// A parcel lifted through a profile, every value with its own outcome; the
+// step that liftParcel and computeParameters share.
+#pragma once
+
+#include "forecast_parameters/parameter_set.h"
+#include "forecast_parameters/profile.h"
+
+namespace vivezeru5::forecast_parameters {
+
+struct ParcelStart {
+    double pressureHpa;
+    double temperatureK;
+    double mixingRatio;  // kg/kg, kept to the condensation level
+};
+
+struct ParcelValues {
+    ParameterValue cape, cin, lclHeight, lfcHeight, elHeight, liftedIndex, cape3km;
+};
+
+// The parcel with the environment's temperature and dew point at a pressure
+// (interpolated in ln p); pressureHpa NaN when the profile does not hold it.
+ParcelStart environmentParcel(const Profile& profile, double pressureHpa);
+
+// Lifts `start` dry to its condensation level, then along the
+// pseudo-adiabat, through every level of the profile above it. Buoyancy is
+// the parcel's virtual temperature less the environment's (the parcel's
+// mixing ratio its own below the condensation level, saturation above it),
+// integrated as Rd ∫ (Tv,parcel − Tv,env) d ln p, linear in ln p between
+// the levels, the condensation level, 500 hPa and the pressure 3 km above
+// ground. The LFC is the lowest pressure at or above the condensation level
+// where the parcel becomes buoyant, the EL the top of the highest buoyant
+// layer; CAPE is the buoyant area above the LFC, CIN the negative area
+// below it.
+ParcelValues liftFrom(const Profile& profile, const ParcelStart& start);
+
+// Whether the parcel's CAPE reaches `capeJkg` and its CIN stays at or above
+// `cinJkg` (liftFrom's values), lifting only until that is decided.
+bool parcelMeets(const Profile& profile, const ParcelStart& start, double capeJkg, double cinJkg);
+
+}  // namespace vivezeru5::forecast_parameters

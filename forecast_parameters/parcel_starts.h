@@ -1,0 +1,25 @@
+// Where the mixed-layer and most-unstable parcels start.
+#pragma once
+
+#include "forecast_parameters/parcel_lift.h"
+#include "forecast_parameters/profile.h"
+
+namespace vivezeru5::forecast_parameters {
+
+// The depth (hPa) of the mixed layer and of the layer searched for the
+// most unstable parcel, above the surface pressure.
+inline constexpr double kMixedLayerDepthHpa = 100.0;
+inline constexpr double kMostUnstableDepthHpa = 300.0;
+
+// The mean potential temperature and mixing ratio of the lowest 100 hPa
+// (each averaged over pressure, by Simpson's rule between the levels and the
+// layer's top), at the surface pressure. Pressure NaN when the
+// thermodynamic profile does not start at the surface or ends inside the
+// layer.
+ParcelStart mixedLayerParcel(const Profile& profile);
+
+// The level of highest equivalent potential temperature within 300 hPa of
+// the surface. Pressure NaN when no level lies there.
+ParcelStart mostUnstableParcel(const Profile& profile);
+
+}  // namespace vivezeru5::forecast_parameters

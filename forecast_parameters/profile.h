@@ -1,0 +1,78 @@
+// One sounding made usable: the levels of the arrays in their order from the
+// ground up, those that cannot be used left out, heights rebuilt where they
+// are missing, and two profiles formed from them — the thermodynamic one
+// (levels with temperature and dew point) and the kinematic one (levels with
+// a wind).
+//
+// A level is left out when its pressure is missing, not in (0, 1100] hPa or
+// does not fall below the last level kept (a level listed below the ground,
+// a repeated pressure). At a kept level, a value is missing when it is NaN or
+// impossible: a temperature or dew point outside −150..70 °C, a direction
+// outside 0..360°, a negative speed, a height outside −1000..60000 m or not
+// above the last height kept. A dew point above its temperature (a
+// hygrometer's excess in saturated air) is taken as the temperature.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "forecast_parameters/parameter_set.h"
+
+namespace vivezeru5::forecast_parameters {
+
+// Levels of the thermodynamic profile, pressure falling: pressure (hPa) and
+// its logarithm, height above the first kept level (m), temperature, dew
+// point and virtual temperature (K), mixing ratio (kg/kg).
+struct ThermodynamicLevels {
+    std::vector<double> pressureHpa, logPressure, heightAglM, temperatureK, dewpointK, virtualTemperatureK, mixingRatio;
+    std::size_t size() const { return pressureHpa.size(); }
+};
+
+// Levels of the kinematic profile, height rising: height above the first
+// kept level (m), wind towards the east and the north (m/s).
+struct KinematicLevels {
+    std::vector<double> heightAglM, uMs, vMs;
+    std::size_t size() const { return heightAglM.size(); }
+};
+
+struct Profile {
+    ThermodynamicLevels thermo;
+    KinematicLevels winds;
+    double surfacePressureHpa = 0.0;    // the first kept level's; NaN when none
+    bool heightsReconstructed = false;  // some height was rebuilt hypsometrically
+    double latitudeDeg = 0.0;
+};
+
+// Forms the profile of `arrays` into `profile` (its vectors reused).
+void buildProfile(const ProfileArrays& arrays, Profile& profile);
+
+// The environment at a pressure inside the thermodynamic profile: the
+// levels' temperature, dew point and height linear in ln p between the two
+// levels around it.
+struct EnvironmentPoint {
+    double temperatureK, dewpointK, virtualTemperatureK, heightAglM;
+};
+
+// The segment [i, i+1] holding ln p (levels' logarithms falling), or size()
+// when ln p is outside the profile. A pressure at a level belongs to the
+// segment above it, the top level's to the segment below it.
+std::size_t segmentOfLogPressure(const ThermodynamicLevels& levels, double logPressure);
+
+// NaN fields when ln p is outside the profile.
+EnvironmentPoint environmentAtLogPressure(const ThermodynamicLevels& levels, double logPressure);
+
+// The same within the segment [i, i+1] known to hold ln p.
+EnvironmentPoint environmentInSegment(const ThermodynamicLevels& levels, std::size_t i, double logPressure);
+
+// The environment's virtual temperature (K) within the segment [i, i+1]:
+// the levels' own, linear in ln p between them (what buoyancy is measured
+// against).
+double virtualTemperatureInSegment(const ThermodynamicLevels& levels, std::size_t i, double logPressure);
+
+// The logarithm of pressure at a height above ground, NaN outside.
+double logPressureAtHeight(const ThermodynamicLevels& levels, double heightAglM);
+
+// The height above ground at a logarithm of pressure, NaN outside.
+double heightAtLogPressure(const ThermodynamicLevels& levels, double logPressure);
+
+}  // namespace vivezeru5::forecast_parameters

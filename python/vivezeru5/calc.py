@@ -1,0 +1,263 @@
+"""The forecasters' parameters on arrays, as the companion library computes
+them: every parameter of one profile, and the layer functions an analyst
+uses with layers of their own.
+
+Inputs are sequences, NumPy arrays or pint quantities. Plain numbers are
+taken in the units below; a pint quantity is converted to them first (so
+``height * units.km`` or a temperature in kelvin is fine). Results are plain
+floats in these units:
+
+- pressure hPa, height m, temperature and dew point degrees Celsius, wind
+  direction degrees (whence it blows), wind components and speed m/s;
+- CAPE and CIN J/kg, helicity m2/s2, precipitable water mm, heights of a
+  parcel's levels m above the first level.
+
+A value may be NaN at a level (it is then left out); a value not computed is
+NaN. Layers (`bottom`, `top`) are heights in m above the first level that has
+a height. See docs/python.md for the definitions and where peers differ.
+
+    >>> from vivezeru5 import calc
+    >>> values, flags = calc.parameters(p, z, t, td, wdir, wspd, latitude=41.3)
+    >>> values["srh_0_1km_m2s2"], flags["srh_0_1km_m2s2"]
+    >>> calc.storm_relative_helicity(z, u, v, 0, 1000, storm_u, storm_v)
+"""
+import ctypes
+import math
+from typing import Dict, NamedTuple, Optional, Tuple
+
+from . import _library
+
+_DOUBLE_POINTER = ctypes.POINTER(ctypes.c_double)
+
+
+def _numpy():
+    try:
+        import numpy
+    except ImportError as error:  # pragma: no cover - the package's tests have numpy
+        raise ImportError("vivezeru5.calc needs numpy (apt-get install python3-numpy)") from error
+    return numpy
+
+
+def _magnitude(value, unit: str):
+    """`value` in `unit`: a pint quantity converted, anything else as it is."""
+    if hasattr(value, "to") and hasattr(value, "magnitude"):
+        return value.to(unit).magnitude
+    return value
+
+
+def _column(values, unit: str, count: Optional[int] = None):
+    """A contiguous float64 array of `values` in `unit` (None: every value NaN)."""
+    numpy = _numpy()
+    if values is None:
+        return numpy.full(count or 0, numpy.nan)
+    array = numpy.ascontiguousarray(numpy.asarray(_magnitude(values, unit), dtype=numpy.float64).ravel())
+    if count is not None and array.size != count:
+        raise ValueError(f"{array.size} values where {count} levels were given")
+    return array
+
+
+def _scalar(value, unit: str) -> float:
+    return float(_magnitude(value, unit))
+
+
+def _pointer(array):
+    return array.ctypes.data_as(_DOUBLE_POINTER)
+
+
+def _call(name: str, *arguments):
+    return getattr(_library._load(), name)(*arguments)
+
+
+def _profile(pressure, height, temperature, dewpoint, direction, speed, latitude):
+    """The struct vivezeru5_profile of the arrays, and the arrays it points into."""
+    pressure = _column(pressure, "hPa")
+    count = pressure.size
+    columns = [pressure, _column(height, "m", count), _column(temperature, "degC", count),
+               _column(dewpoint, "degC", count), _column(direction, "degree", count), _column(speed, "m/s", count)]
+    profile = _library.ProfileStruct(*[_pointer(column) for column in columns], count, _scalar(latitude, "degree"))
+    return profile, columns
+
+
+def parameter_keys() -> Tuple[str, ...]:
+    """The keys of the parameters, in the library's order ("sb_cape_jkg", ..., "scp")."""
+    return tuple(name.key for name in _library.value_names(_library.FORECAST_PARAMETER_VALUES))
+
+
+def parameter_flag(outcome: int) -> Optional[str]:
+    """The flag of a parameter's outcome ("no_lfc", ...), None for a computed value."""
+    flag = _call("vivezeru5_parameter_outcome_flag", outcome).decode()
+    return flag or None
+
+
+def parameter_flag_reasons() -> Dict[str, str]:
+    """Each flag of the parameters and what it means."""
+    return {parameter_flag(outcome): _call("vivezeru5_parameter_outcome_reason", outcome).decode()
+            for outcome in range(1, _library.PARAMETER_OUTCOME_COUNT)}
+
+
+def _by_key(values, outcomes) -> Tuple[Dict[str, float], Dict[str, Optional[str]]]:
+    keys = parameter_keys()
+    return ({key: float(values[i]) for i, key in enumerate(keys)},
+            {key: parameter_flag(outcomes[i]) for i, key in enumerate(keys)})
+
+
+def parameters(pressure, height, temperature, dewpoint, direction, speed,
+               latitude=0.0) -> Tuple[Dict[str, float], Dict[str, Optional[str]]]:
+    """Every parameter of one profile.
+
+    Parameters
+    ----------
+    pressure, height, temperature, dewpoint, direction, speed : array-like or pint.Quantity
+        One value a level, from the ground up: hPa, m (above sea level or
+        above ground), degrees Celsius, degrees (whence the wind blows), m/s.
+        `height` may be None: heights are then rebuilt hypsometrically.
+    latitude : float or pint.Quantity
+        Degrees north: helicity is against the left mover south of the equator.
+
+    Returns
+    -------
+    (dict, dict)
+        The values by key (NaN where not computed) and the flag of each
+        (None when computed; see `parameter_flag_reasons`).
+    """
+    count = _column(pressure, "hPa").size
+    if height is None:
+        height = [math.nan] * count
+    profile, _columns = _profile(pressure, height, temperature, dewpoint, direction, speed, latitude)
+    values = (ctypes.c_double * _library.FORECAST_PARAMETER_COUNT)()
+    outcomes = (ctypes.c_int * _library.FORECAST_PARAMETER_COUNT)()
+    if _call("vivezeru5_forecast_parameters", ctypes.byref(profile), values, outcomes) == 0:
+        raise MemoryError("the forecasters' parameters ran out of memory")
+    return _by_key(values, outcomes)
+
+
+def levels_parameters(levels, latitude) -> Tuple[Dict[str, float], Dict[str, Optional[str]]]:
+    """Every parameter of a station's levels as a block holds them: rows of
+    pressure, height (dam), temperature, dew point, direction, speed, with
+    -9999 (and a height of 9999) or NaN where a value is missing."""
+    numpy = _numpy()
+    table = numpy.ascontiguousarray(numpy.asarray(levels, dtype=numpy.float32).reshape(-1, 6))
+    values = (ctypes.c_double * _library.FORECAST_PARAMETER_COUNT)()
+    outcomes = (ctypes.c_int * _library.FORECAST_PARAMETER_COUNT)()
+    if _call("vivezeru5_levels_forecast_parameters", table.ctypes.data_as(ctypes.c_void_p), table.shape[0],
+             float(latitude), values, outcomes) == 0:
+        raise MemoryError("the forecasters' parameters ran out of memory")
+    return _by_key(values, outcomes)
+
+
+def _winds(height, u, v):
+    height = _column(height, "m")
+    return height, _column(u, "m/s", height.size), _column(v, "m/s", height.size)
+
+
+def storm_relative_helicity(height, u, v, bottom, top, storm_u, storm_v) -> Tuple[float, float, float]:
+    """Storm-relative helicity (m2/s2) of the layer [bottom, top] (m above the
+    first level) against a storm moving at (storm_u, storm_v) (m/s): its
+    positive and negative parts and their sum; NaN where the profile does not
+    reach the layer."""
+    height, u, v = _winds(height, u, v)
+    results = [ctypes.c_double() for _ in range(3)]
+    _call("vivezeru5_storm_relative_helicity", _pointer(height), _pointer(u), _pointer(v), height.size,
+          _scalar(bottom, "m"), _scalar(top, "m"), _scalar(storm_u, "m/s"), _scalar(storm_v, "m/s"),
+          *[ctypes.byref(result) for result in results])
+    return tuple(result.value for result in results)
+
+
+def bulk_shear(height, u, v, bottom, top) -> Tuple[float, float]:
+    """The wind at `top` less the wind at `bottom` (m/s), each linear in height
+    between the levels; NaN where the profile does not reach the layer."""
+    height, u, v = _winds(height, u, v)
+    du, dv = ctypes.c_double(), ctypes.c_double()
+    _call("vivezeru5_bulk_shear", _pointer(height), _pointer(u), _pointer(v), height.size, _scalar(bottom, "m"),
+          _scalar(top, "m"), ctypes.byref(du), ctypes.byref(dv))
+    return du.value, dv.value
+
+
+def mean_wind(height, u, v, bottom, top) -> Tuple[float, float]:
+    """The mean wind (m/s) of the layer, weighted by height, not by pressure."""
+    height, u, v = _winds(height, u, v)
+    mean_u, mean_v = ctypes.c_double(), ctypes.c_double()
+    _call("vivezeru5_mean_wind", _pointer(height), _pointer(u), _pointer(v), height.size, _scalar(bottom, "m"),
+          _scalar(top, "m"), ctypes.byref(mean_u), ctypes.byref(mean_v))
+    return mean_u.value, mean_v.value
+
+
+def bunkers_motion(height, u, v) -> Tuple[Tuple[float, float], Tuple[float, float]]:
+    """The Bunkers right and left movers ((u, v), (u, v)) in m/s."""
+    height, u, v = _winds(height, u, v)
+    results = [ctypes.c_double() for _ in range(4)]
+    _call("vivezeru5_bunkers_motion", _pointer(height), _pointer(u), _pointer(v), height.size,
+          *[ctypes.byref(result) for result in results])
+    return (results[0].value, results[1].value), (results[2].value, results[3].value)
+
+
+def precipitable_water(pressure, dewpoint, bottom=None, top=None) -> float:
+    """Precipitable water (mm) between two pressures (hPa); by default from
+    the first level to the highest level with a dew point."""
+    pressure = _column(pressure, "hPa")
+    dewpoint = _column(dewpoint, "degC", pressure.size)
+    return _call("vivezeru5_precipitable_water", _pointer(pressure), _pointer(dewpoint), pressure.size,
+                 math.nan if bottom is None else _scalar(bottom, "hPa"),
+                 math.nan if top is None else _scalar(top, "hPa"))
+
+
+class Parcel(NamedTuple):
+    """A parcel lifted from one pressure: J/kg, m above the first level, K."""
+
+    cape: float
+    cin: float
+    lcl_height: float
+    lfc_height: float
+    el_height: float
+    lifted_index: float
+    cape_3km: float
+    flag: Optional[str]
+
+
+def parcel(pressure, height, temperature, dewpoint, start_pressure) -> Parcel:
+    """The parcel that starts with the profile's temperature and dew point at
+    `start_pressure` (hPa): CAPE, CIN, the heights of its LCL, LFC and EL, its
+    lifted index and 0-3 km CAPE, and the flag of its outcome."""
+    count = _column(pressure, "hPa").size
+    if height is None:
+        height = [math.nan] * count
+    profile, _columns = _profile(pressure, height, temperature, dewpoint, None, None, 0.0)
+    lifted = _library.ParcelValuesStruct()
+    if _call("vivezeru5_lift_parcel", ctypes.byref(profile), _scalar(start_pressure, "hPa"),
+             ctypes.byref(lifted)) == 0:
+        raise MemoryError("the parcel ran out of memory")
+    return Parcel(lifted.cape_jkg, lifted.cin_jkg, lifted.lcl_height_m, lifted.lfc_height_m, lifted.el_height_m,
+                  lifted.lifted_index_k, lifted.cape_3km_jkg, parameter_flag(lifted.outcome))
+
+
+def _elementwise(name: str, units, arguments):
+    """The composite `name` of scalars, or of arrays element by element."""
+    numpy = _numpy()
+    values = numpy.broadcast_arrays(*[numpy.asarray(_magnitude(argument, unit), dtype=numpy.float64)
+                                      for argument, unit in zip(arguments, units)])
+    function = getattr(_library._load(), name)
+    result = numpy.array([function(*map(float, row)) for row in zip(*[v.ravel() for v in values])])
+    result = result.reshape(values[0].shape)
+    return float(result) if result.ndim == 0 else result
+
+
+def significant_tornado(cape, lcl_height, srh, shear):
+    """The fixed-layer significant-tornado parameter of surface-based CAPE
+    (J/kg), its LCL height (m), 0-1 km helicity (m2/s2) and 0-6 km bulk shear
+    (m/s), with SPC's caps and floors; element by element for arrays."""
+    return _elementwise("vivezeru5_significant_tornado", ("J/kg", "m", "m**2/s**2", "m/s"),
+                        (cape, lcl_height, srh, shear))
+
+
+def significant_tornado_effective(cape, lcl_height, cin, srh, shear):
+    """The effective-layer significant-tornado parameter of mixed-layer CAPE,
+    LCL height and CIN, effective helicity and effective bulk shear."""
+    return _elementwise("vivezeru5_significant_tornado_effective", ("J/kg", "m", "J/kg", "m**2/s**2", "m/s"),
+                        (cape, lcl_height, cin, srh, shear))
+
+
+def supercell_composite(mucape, effective_srh, effective_shear):
+    """The supercell composite parameter of most-unstable CAPE (J/kg),
+    effective helicity (m2/s2) and effective bulk shear (m/s)."""
+    return _elementwise("vivezeru5_supercell_composite", ("J/kg", "m**2/s**2", "m/s"),
+                        (mucape, effective_srh, effective_shear))

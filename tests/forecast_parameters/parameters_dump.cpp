@@ -1,0 +1,120 @@
+// Prints, for every station of sounding files, the levels the calculation
+// receives and every value it computes, one JSON object a line, for the
+// independent reference (forecast_parameters_reference.py) to recompute:
+//
+//   vivezeru5_parameters_dump OUTPUT type5|rozedu FILE...
+//
+// (the readers print their progress lines on standard output). OUTPUT "-"
+// computes every value and prints nothing: the instruction count of the
+// calculation on top of reading (bench/count_parameter_instructions.sh). Levels and values that are NaN print as null.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "forecast_parameters/block_levels.h"
+#include "forecast_parameters/parameter_set.h"
+#include "readers/block_layout.h"
+#include "vivezeru5/vivezeru5.h"
+
+namespace {
+
+using namespace vivezeru5;
+using namespace vivezeru5::forecast_parameters;
+
+void printNumber(std::FILE* out, double value) {
+    if (std::isnan(value))
+        std::fprintf(out, "null");
+    else
+        std::fprintf(out, "%.17g", value);
+}
+
+void printColumn(std::FILE* out, const char* name, const std::vector<double>& column) {
+    std::fprintf(out, "\"%s\":[", name);
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        if (i > 0)
+            std::fprintf(out, ",");
+        printNumber(out, column[i]);
+    }
+    std::fprintf(out, "]");
+}
+
+StationArrays stationArrays(const float* values) {
+    const auto levelCount = static_cast<std::size_t>(values[4]);
+    return stationArraysFromBlockLevels(values + kStationValues, levelCount, values[2]);
+}
+
+void computeStation(const float* values) {
+    const ParameterSet parameters = computeParameters(stationArrays(values).view());
+    volatile double sink = parameters[0].value;
+    (void)sink;
+}
+
+void printStation(std::FILE* out, const char* path, int station, const float* values) {
+    const StationArrays arrays = stationArrays(values);
+    const ParameterSet parameters = computeParameters(arrays.view());
+    std::fprintf(out, "{\"file\":\"%s\",\"station\":%d,\"id\":%.0f,\"latitude\":%.9g,", path, station,
+                static_cast<double>(values[0]), static_cast<double>(values[2]));
+    printColumn(out, "pressure", arrays.pressureHpa);
+    std::fprintf(out, ",");
+    printColumn(out, "height", arrays.heightM);
+    std::fprintf(out, ",");
+    printColumn(out, "temperature", arrays.temperatureC);
+    std::fprintf(out, ",");
+    printColumn(out, "dewpoint", arrays.dewpointC);
+    std::fprintf(out, ",");
+    printColumn(out, "direction", arrays.directionDeg);
+    std::fprintf(out, ",");
+    printColumn(out, "speed", arrays.speedMs);
+    std::fprintf(out, ",\"values\":[");
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (i > 0)
+            std::fprintf(out, ",");
+        printNumber(out, parameters[i].value);
+    }
+    std::fprintf(out, "],\"outcomes\":[");
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        std::fprintf(out, "%s%d", i > 0 ? "," : "", static_cast<int>(parameters[i].outcome));
+    std::fprintf(out, "]}\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4 || (std::strcmp(argv[2], "type5") != 0 && std::strcmp(argv[2], "rozedu") != 0)) {
+        std::fprintf(stderr, "usage: vivezeru5_parameters_dump OUTPUT type5|rozedu FILE...\n");
+        return 2;
+    }
+    const bool silent = std::strcmp(argv[1], "-") == 0;
+    std::FILE* out = silent ? nullptr : std::fopen(argv[1], "w");
+    if (out == nullptr && !silent) {
+        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
+    const bool type5 = std::strcmp(argv[2], "type5") == 0;
+    for (int a = 3; a < argc; ++a) {
+        float* block = type5 ? readVelmorData5(argv[a]) : readRozeduData(argv[a]);
+        if (block == nullptr) {
+            std::fprintf(stderr, "cannot read %s\n", argv[a]);
+            if (out != nullptr)
+                std::fclose(out);
+            return 1;
+        }
+        const int stations = static_cast<int>(block[5]);
+        const float* station = block + kHeaderValues;
+        for (int s = 0; s < stations; ++s) {
+            if (silent)
+                computeStation(station);
+            else
+                printStation(out, argv[a], s, station);
+            const auto levelCount = static_cast<std::size_t>(station[4]);
+            station += kStationValues + kValuesPerLevel * levelCount + kDerivedValues;
+        }
+        std::free(block);
+    }
+    if (silent)
+        return 0;
+    const bool written = std::ferror(out) == 0;
+    return std::fclose(out) == 0 && written ? 0 : 1;
+}

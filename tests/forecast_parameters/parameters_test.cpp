@@ -1,0 +1,323 @@
+// The calculation on arrays: profiles built by hand whose answers are known
+// in closed form or by a property that needs no expected value.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "forecast_parameters/block_levels.h"
+#include "forecast_parameters/moist_thermodynamics.h"
+#include "forecast_parameters/moisture.h"
+#include "forecast_parameters/parameter_set.h"
+#include "forecast_parameters/parcel.h"
+#include "forecast_parameters/profile.h"
+#include "forecast_parameters/thermo_constants.h"
+
+namespace vivezeru5::forecast_parameters {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A sounding as columns the test can change level by level.
+struct Sounding {
+    std::vector<double> pressure, height, temperature, dewpoint, direction, speed;
+    double latitude = 45.0;
+
+    ProfileArrays arrays() const {
+        ProfileArrays a;
+        a.pressureHpa = pressure.data();
+        a.heightM = height.data();
+        a.temperatureC = temperature.data();
+        a.dewpointC = dewpoint.data();
+        a.windDirectionDeg = direction.data();
+        a.windSpeedMs = speed.data();
+        a.count = pressure.size();
+        a.latitudeDeg = latitude;
+        return a;
+    }
+};
+
+// Levels every `stepM` from the ground at 1000 hPa up to `topM`, cooling at
+// `lapseKkm`, dew point `dewpointC` everywhere, pressures from the
+// hypsometric equation (dry: the dew points used are far below freezing).
+Sounding layeredSounding(double lapseKkm, double dewpointC, double stepM, double topM) {
+    Sounding s;
+    double pressure = 1000.0;
+    for (double z = 0.0; z <= topM + 1e-9; z += stepM) {
+        const double celsius = 30.0 - lapseKkm * z / 1000.0;
+        if (z > 0.0) {
+            const double meanK = kZeroCelsiusK + 0.5 * (celsius + s.temperature.back());
+            pressure *= std::exp(-kGravity * stepM / (kDryAirGasConstant * meanK));
+        }
+        s.pressure.push_back(pressure);
+        s.height.push_back(350.0 + z);
+        s.temperature.push_back(celsius);
+        s.dewpoint.push_back(dewpointC);
+        s.direction.push_back(270.0);
+        s.speed.push_back(10.0);
+    }
+    return s;
+}
+
+const ParameterValue& at(const ParameterSet& set, Parameter p) { return set[index(p)]; }
+
+void expectSameValues(const ParameterSet& a, const ParameterSet& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(std::memcmp(&a[i].value, &b[i].value, sizeof(double)), 0) << "value " << i;
+        EXPECT_EQ(a[i].outcome, b[i].outcome) << "value " << i;
+    }
+}
+
+TEST(ForecastParameters, DryAdiabaticLayerLapsesAtItsRate) {
+    // A layer cooling 9.8 K/km with no moisture (Tv = T to 1e-6 K).
+    const Sounding s = layeredSounding(9.8, -100.0, 500.0, 8000.0);
+    const ParameterSet values = computeParameters(s.arrays());
+    for (Parameter p : {Parameter::LapseRate0To3km, Parameter::LapseRate3To6km}) {
+        EXPECT_NEAR(at(values, p).value, 9.8, 1e-4);
+        EXPECT_EQ(at(values, p).outcome, ParameterOutcome::Computed);
+    }
+}
+
+TEST(ForecastParameters, ProfileThatNeverSaturatesHasNoLfc) {
+    // Dew point -100 °C: the parcels condense far above the top.
+    const Sounding s = layeredSounding(6.5, -100.0, 500.0, 12000.0);
+    const ParameterSet values = computeParameters(s.arrays());
+    struct Row {
+        Parameter cape, cin, lfc, el;
+    } rows[] = {{Parameter::SbCape, Parameter::SbCin, Parameter::SbLfcHeight, Parameter::SbElHeight},
+                {Parameter::MlCape, Parameter::MlCin, Parameter::MlLfcHeight, Parameter::MlElHeight},
+                {Parameter::MuCape, Parameter::MuCin, Parameter::MuLfcHeight, Parameter::MuElHeight}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(at(values, r.cape).value, 0.0);
+        EXPECT_EQ(at(values, r.cape).outcome, ParameterOutcome::NoLfc);
+        EXPECT_EQ(at(values, r.cin).value, 0.0);
+        EXPECT_TRUE(std::isnan(at(values, r.lfc).value));
+        EXPECT_TRUE(std::isnan(at(values, r.el).value));
+    }
+    EXPECT_EQ(at(values, Parameter::EffectiveInflowBottom).outcome, ParameterOutcome::NoEffectiveLayer);
+    EXPECT_EQ(at(values, Parameter::EffectiveSrh).value, 0.0);
+}
+
+TEST(ForecastParameters, SaturatedPseudoAdiabaticColumnHasNoDowndraftEnergy) {
+    // Temperatures along one pseudo-adiabat, saturated: the sinking parcel
+    // is the environment's own air, so its area is 0 but for the linear
+    // interpolation between levels.
+    Sounding s;
+    for (double p = 1000.0; p >= 300.0; p -= 25.0) {
+        const double t = followPseudoAdiabatK(295.0, 1000.0, p) - kZeroCelsiusK;
+        s.pressure.push_back(p);
+        s.height.push_back(kNaN);
+        s.temperature.push_back(t);
+        s.dewpoint.push_back(t);
+        s.direction.push_back(kNaN);
+        s.speed.push_back(kNaN);
+    }
+    const ParameterSet values = computeParameters(s.arrays());
+    EXPECT_NEAR(at(values, Parameter::Dcape).value, 0.0, 2.0);
+    EXPECT_EQ(at(values, Parameter::Dcape).outcome, ParameterOutcome::Computed);
+    // Heights all rebuilt: the values formed from them say so.
+    EXPECT_EQ(at(values, Parameter::SbLclHeight).outcome, ParameterOutcome::HeightsReconstructed);
+    EXPECT_EQ(at(values, Parameter::SbLclHeight).value, 0.0);
+    // No wind anywhere: every wind value is missing.
+    EXPECT_EQ(at(values, Parameter::BulkShear0To6km).outcome, ParameterOutcome::MissingInput);
+}
+
+TEST(ForecastParameters, PrecipitableWaterOfUniformMixingRatio) {
+    // w = 10 g/kg from 1000 to 500 hPa: 0.01 · 50000 Pa / 9.80665 = 50.986 mm.
+    Sounding s;
+    for (double p = 1000.0; p >= 500.0; p -= 10.0) {
+        s.pressure.push_back(p);
+        s.height.push_back(kNaN);
+        s.temperature.push_back(30.0);
+        s.dewpoint.push_back(dewpointOfMixingRatioK(0.01, p) - kZeroCelsiusK);
+    }
+    EXPECT_NEAR(precipitableWaterMm(s.arrays(), kNaN, kNaN), 50.986, 0.01);
+    EXPECT_NEAR(precipitableWaterMm(s.arrays(), 900.0, 700.0), 50.986 * 200.0 / 500.0, 0.01);
+    EXPECT_TRUE(std::isnan(precipitableWaterMm(s.arrays(), 1050.0, 700.0)));  // below the ground
+    EXPECT_TRUE(std::isnan(precipitableWaterMm(s.arrays(), 900.0, 400.0)));   // above the top
+}
+
+TEST(ForecastParameters, HeightsRebuiltHypsometrically) {
+    // Two dry levels at 1000 and 900 hPa, 280 K mean: thickness
+    // 287.04 / 9.80665 · 280 · ln(1000/900) = 863.49 m.
+    struct Case {
+        double lowerHeight, upperHeight, expectedUpperAgl;
+        bool rebuilt;
+    } cases[] = {
+        {100.0, kNaN, 863.49, true}, {kNaN, 963.49, 863.49, true}, {kNaN, kNaN, 863.49, true},
+        {100.0, 900.0, 800.0, false}, {100.0, 50.0, 863.49, true},  // a height that does not rise
+        {100.0, 99999.0, 863.49, true},                             // beyond any sounding
+    };
+    for (const Case& c : cases) {
+        Sounding s;
+        s.pressure = {1000.0, 900.0};
+        s.height = {c.lowerHeight, c.upperHeight};
+        s.temperature = {280.0 - kZeroCelsiusK, 280.0 - kZeroCelsiusK};
+        s.dewpoint = {-100.0, -100.0};
+        Profile profile;
+        buildProfile(s.arrays(), profile);
+        ASSERT_EQ(profile.thermo.size(), 2u);
+        EXPECT_EQ(profile.thermo.heightAglM[0], 0.0);
+        EXPECT_NEAR(profile.thermo.heightAglM[1], c.expectedUpperAgl, 0.01) << c.lowerHeight << " " << c.upperHeight;
+        EXPECT_EQ(profile.heightsReconstructed, c.rebuilt);
+    }
+}
+
+TEST(ForecastParameters, UnusableLevelsAreLeftOut) {
+    // Each row spoils one value of the middle level of three; the profiles
+    // keep the levels that row says.
+    struct Case {
+        const char* what;
+        int column;  // 0 pressure, 2 temperature, 3 dew point, 4 direction, 5 speed
+        double value;
+        std::size_t thermoLevels, windLevels;
+    } cases[] = {
+        {"missing pressure", 0, kNaN, 2, 2},        {"pressure not falling", 0, 1000.0, 2, 2},
+        {"pressure above 1100", 0, 1200.0, 2, 2},    {"missing temperature", 2, kNaN, 2, 3},
+        {"temperature below -150", 2, -151.0, 2, 3}, {"temperature above 70", 2, 71.0, 2, 3},
+        {"marker -9998", 2, -9998.0, 2, 3},          {"missing dew point", 3, kNaN, 2, 3},
+        {"negative speed", 5, -1.0, 3, 2},           {"direction beyond 360", 4, 361.0, 3, 2},
+        {"missing direction", 4, kNaN, 3, 2},        {"dew point above temperature", 3, 40.0, 3, 3},
+    };
+    for (const Case& c : cases) {
+        Sounding s;
+        s.pressure = {1000.0, 900.0, 800.0};
+        s.height = {0.0, 900.0, 1900.0};
+        s.temperature = {25.0, 18.0, 12.0};
+        s.dewpoint = {15.0, 10.0, 5.0};
+        s.direction = {180.0, 200.0, 220.0};
+        s.speed = {5.0, 10.0, 15.0};
+        std::vector<double>* columns[] = {&s.pressure, &s.height, &s.temperature, &s.dewpoint, &s.direction, &s.speed};
+        (*columns[c.column])[1] = c.value;
+        Profile profile;
+        buildProfile(s.arrays(), profile);
+        EXPECT_EQ(profile.thermo.size(), c.thermoLevels) << c.what;
+        EXPECT_EQ(profile.winds.size(), c.windLevels) << c.what;
+        if (c.column == 3 && c.value == 40.0) {
+            EXPECT_EQ(profile.thermo.dewpointK[1], profile.thermo.temperatureK[1]) << c.what;
+        }
+    }
+}
+
+TEST(ForecastParameters, MissingMarkersBecomeNaNInOnePlace) {
+    struct Case {
+        float written;
+        double value, heightM;
+    } cases[] = {
+        {-9999.0f, kNaN, kNaN}, {9999.0f, 9999.0, kNaN}, {-9998.0f, -9998.0, -99980.0}, {150.0f, 150.0, 1500.0},
+    };
+    for (const Case& c : cases) {
+        const double value = blockValueOrNaN(c.written), height = blockHeightMetresOrNaN(c.written);
+        EXPECT_TRUE(std::isnan(c.value) ? std::isnan(value) : value == c.value) << c.written;
+        EXPECT_TRUE(std::isnan(c.heightM) ? std::isnan(height) : height == c.heightM) << c.written;
+    }
+    const float levels[] = {1000.0f, 9999.0f, 20.0f, -9999.0f, 270.0f, 5.0f, 900.0f, 95.0f, -9999.0f, 3.0f, 280.0f, 8.0f};
+    const StationArrays station = stationArraysFromBlockLevels(levels, 2, 41.3);
+    EXPECT_EQ(station.view().count, 2u);
+    EXPECT_TRUE(std::isnan(station.heightM[0]));
+    EXPECT_EQ(station.heightM[1], 950.0);
+    EXPECT_TRUE(std::isnan(station.dewpointC[0]));
+    EXPECT_TRUE(std::isnan(station.temperatureC[1]));
+    EXPECT_EQ(station.view().latitudeDeg, 41.3);
+}
+
+TEST(ForecastParameters, MistypedMarkerChangesNothing) {
+    // A moist, unstable sounding; -9998 (an impossible value) written where
+    // a value is missing must give the same bits as NaN there.
+    Sounding base = layeredSounding(7.5, 18.0, 250.0, 14000.0);
+    for (std::size_t i = 0; i < base.pressure.size(); ++i)
+        base.dewpoint[i] = std::min(base.temperature[i] - 2.0, 20.0 - 4.0 * static_cast<double>(i) * 0.25);
+    const int columns[] = {0, 1, 2, 3, 4, 5};
+    for (int column : columns) {
+        for (std::size_t level : {std::size_t{0}, std::size_t{3}, std::size_t{20}}) {
+            Sounding withNaN = base, withMarker = base;
+            std::vector<double>* nanColumns[] = {&withNaN.pressure,  &withNaN.height,    &withNaN.temperature,
+                                                 &withNaN.dewpoint,  &withNaN.direction, &withNaN.speed};
+            std::vector<double>* markerColumns[] = {&withMarker.pressure, &withMarker.height,    &withMarker.temperature,
+                                                    &withMarker.dewpoint, &withMarker.direction, &withMarker.speed};
+            (*nanColumns[column])[level] = kNaN;
+            (*markerColumns[column])[level] = column == 1 ? 99980.0 : -9998.0;
+            SCOPED_TRACE(::testing::Message() << "column " << column << " level " << level);
+            expectSameValues(computeParameters(withNaN.arrays()), computeParameters(withMarker.arrays()));
+        }
+    }
+}
+
+TEST(ForecastParameters, ParcelWithoutItsStartIsMissing) {
+    const Sounding s = layeredSounding(7.0, 10.0, 500.0, 10000.0);
+    const ParcelSummary below = liftParcel(s.arrays(), 1050.0);
+    EXPECT_EQ(below.outcome, ParameterOutcome::MissingInput);
+    EXPECT_TRUE(std::isnan(below.capeJkg));
+    const ParcelSummary surface = liftParcel(s.arrays(), s.pressure[0]);
+    EXPECT_GE(surface.capeJkg, 0.0);
+    EXPECT_LE(surface.cinJkg, 0.0);
+    EXPECT_GT(surface.lclHeightM, 0.0);
+}
+
+TEST(ForecastParameters, ShortSoundingDoesNotReachItsLayers) {
+    // Up to 2 km only: nothing at 3 km, 500 hPa or 6 km is made up.
+    const Sounding s = layeredSounding(7.0, 10.0, 250.0, 2000.0);
+    const ParameterSet values = computeParameters(s.arrays());
+    for (Parameter p : {Parameter::LapseRate0To3km, Parameter::LapseRate3To6km, Parameter::LapseRate850To500,
+                        Parameter::SbLiftedIndex}) {
+        EXPECT_TRUE(std::isnan(at(values, p).value));
+        EXPECT_EQ(at(values, p).outcome, ParameterOutcome::LayerNotReached);
+    }
+}
+
+TEST(ForecastParameters, EmptyAndNullColumnsAreMissingInput) {
+    Sounding empty;
+    const ParameterSet values = computeParameters(empty.arrays());
+    for (const ParameterValue& value : values) {
+        EXPECT_TRUE(std::isnan(value.value));
+        EXPECT_EQ(value.outcome, ParameterOutcome::MissingInput);
+    }
+}
+
+TEST(ForecastParameters, AnyArraysGiveSignedEnergiesAndBoundedOutcomes) {
+    // Soundings with values drawn anywhere, plausible or not, NaN among
+    // them: CAPE and DCAPE never negative, CIN never positive, every outcome
+    // one of the six.
+    std::mt19937 draw(37);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto spoilt = [&](double value) {
+        const double u = unit(draw);
+        return u < 0.05 ? kNaN : u < 0.08 ? -9998.0 : u < 0.1 ? 1e6 * (unit(draw) - 0.5) : value;
+    };
+    for (int sounding = 0; sounding < 300; ++sounding) {
+        Sounding s;
+        const std::size_t levels = static_cast<std::size_t>(unit(draw) * 60.0);
+        double pressure = 850.0 + 200.0 * unit(draw), height = 3000.0 * unit(draw) - 500.0;
+        double temperature = 60.0 * unit(draw) - 20.0;
+        for (std::size_t i = 0; i < levels; ++i) {
+            s.pressure.push_back(spoilt(pressure));
+            s.height.push_back(spoilt(height));
+            s.temperature.push_back(spoilt(temperature));
+            s.dewpoint.push_back(spoilt(temperature - 30.0 * unit(draw)));
+            s.direction.push_back(spoilt(360.0 * unit(draw)));
+            s.speed.push_back(spoilt(40.0 * unit(draw)));
+            const double step = 5.0 + 60.0 * unit(draw);
+            height += step * 9.0;
+            temperature -= step * 0.09 * unit(draw) * 2.0;
+            pressure -= step * pressure / 1000.0;
+        }
+        s.latitude = 180.0 * unit(draw) - 90.0;
+        const ParameterSet values = computeParameters(s.arrays());
+        for (Parameter p : {Parameter::SbCape, Parameter::MlCape, Parameter::MuCape, Parameter::Dcape,
+                            Parameter::SbCape3km}) {
+            EXPECT_FALSE(at(values, p).value < 0.0) << sounding;
+        }
+        for (Parameter p : {Parameter::SbCin, Parameter::MlCin, Parameter::MuCin}) {
+            EXPECT_FALSE(at(values, p).value > 0.0) << sounding;
+        }
+        for (const ParameterValue& value : values) {
+            EXPECT_LE(static_cast<int>(value.outcome), static_cast<int>(ParameterOutcome::HeightsReconstructed));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vivezeru5::forecast_parameters

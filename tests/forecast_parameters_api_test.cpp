@@ -1,0 +1,235 @@
+// The companion's C API for the forecasters' parameters: names, flags, the
+// layer functions on arrays and the calculation on a station of a reading.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "vivezeru5/vivezeru5_reading.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int kCount = VIVEZERU5_FORECAST_PARAMETER_COUNT;
+
+TEST(ForecastParametersApi, NamesAreTheKeysInTheirOrder) {
+    const char* const keys[kCount] = {
+        "sb_cape_jkg", "sb_cin_jkg", "sb_lcl_height_m", "sb_lfc_height_m", "sb_el_height_m", "sb_lifted_index_k",
+        "sb_cape_3km_jkg", "ml_cape_jkg", "ml_cin_jkg", "ml_lcl_height_m", "ml_lfc_height_m", "ml_el_height_m",
+        "ml_lifted_index_k", "ml_cape_3km_jkg", "mu_cape_jkg", "mu_cin_jkg", "mu_lcl_height_m", "mu_lfc_height_m",
+        "mu_el_height_m", "mu_lifted_index_k", "mu_cape_3km_jkg", "mu_start_pressure_hpa", "dcape_jkg",
+        "lapse_rate_0_3km_kkm", "lapse_rate_3_6km_kkm", "lapse_rate_850_500_kkm", "lapse_rate_700_500_kkm",
+        "precipitable_water_mm", "wet_bulb_zero_height_m", "bulk_shear_0_1km_ms", "bulk_shear_0_3km_ms",
+        "bulk_shear_0_6km_ms", "bunkers_right_u_ms", "bunkers_right_v_ms", "bunkers_left_u_ms", "bunkers_left_v_ms",
+        "srh_0_1km_m2s2", "srh_0_3km_m2s2", "effective_inflow_bottom_m", "effective_inflow_top_m",
+        "effective_srh_m2s2", "effective_bulk_shear_ms", "stp_fixed", "stp_effective", "scp",
+    };
+    ASSERT_EQ(vivezeru5_value_count(VIVEZERU5_FORECAST_PARAMETER_VALUES), kCount);
+    for (int i = 0; i < kCount; ++i) {
+        vivezeru5_value_name name{};
+        ASSERT_EQ(vivezeru5_get_value_name(VIVEZERU5_FORECAST_PARAMETER_VALUES, i, &name), 1);
+        EXPECT_STREQ(name.key, keys[i]);
+        EXPECT_EQ(vivezeru5_value_index(VIVEZERU5_FORECAST_PARAMETER_VALUES, keys[i]), i);
+        EXPECT_GT(std::strlen(name.description), 10u) << keys[i];
+    }
+    vivezeru5_value_name none{};
+    EXPECT_EQ(vivezeru5_get_value_name(VIVEZERU5_FORECAST_PARAMETER_VALUES, kCount, &none), 0);
+    // The unit each key ends in.
+    struct Unit {
+        const char *key, *unit;
+    };
+    for (const Unit u : {Unit{"ml_cape_jkg", "J/kg"}, Unit{"mu_el_height_m", "m"}, Unit{"sb_lifted_index_k", "K"},
+                         Unit{"lapse_rate_3_6km_kkm", "K/km"}, Unit{"precipitable_water_mm", "mm"},
+                         Unit{"srh_0_3km_m2s2", "m2/s2"}, Unit{"bunkers_left_v_ms", "m/s"}, Unit{"scp", ""},
+                         Unit{"mu_start_pressure_hpa", "hPa"}}) {
+        vivezeru5_value_name name{};
+        vivezeru5_get_value_name(VIVEZERU5_FORECAST_PARAMETER_VALUES,
+                                 vivezeru5_value_index(VIVEZERU5_FORECAST_PARAMETER_VALUES, u.key), &name);
+        EXPECT_STREQ(name.unit, u.unit) << u.key;
+    }
+}
+
+TEST(ForecastParametersApi, StandardNamesOnlyWhereCfHasThem) {
+    struct Case {
+        const char *key, *standardName, *units;
+    };
+    const Case cases[] = {
+        {"precipitable_water_mm", "atmosphere_mass_content_of_water_vapor", "kg m-2"},
+        {"ml_cape_jkg", "atmosphere_convective_available_potential_energy", "J kg-1"},
+        {"mu_cin_jkg", "atmosphere_convective_inhibition", "J kg-1"},
+        {"mu_start_pressure_hpa", "air_pressure", "hPa"},
+        {"srh_0_1km_m2s2", nullptr, nullptr},
+        {"scp", nullptr, nullptr},
+        {"sb_lcl_height_m", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* standardName = "unchanged";
+        const char* units = "unchanged";
+        const int index = vivezeru5_value_index(VIVEZERU5_FORECAST_PARAMETER_VALUES, c.key);
+        const int named = vivezeru5_get_value_standard_name(VIVEZERU5_FORECAST_PARAMETER_VALUES, index, &standardName,
+                                                            &units);
+        EXPECT_EQ(named, c.standardName != nullptr ? 1 : 0) << c.key;
+        EXPECT_STREQ(standardName, c.standardName != nullptr ? c.standardName : "unchanged") << c.key;
+        EXPECT_STREQ(units, c.units != nullptr ? c.units : "unchanged") << c.key;
+    }
+    EXPECT_EQ(vivezeru5_get_value_standard_name(VIVEZERU5_LEVEL_VALUES, 0, nullptr, nullptr), 0);
+}
+
+TEST(ForecastParametersApi, OutcomeFlags) {
+    const char* const flags[] = {"",         "missing_level",     "no_lfc", "no_effective_layer",
+                                 "layer_not_reached", "heights_reconstructed"};
+    static_assert(std::size(flags) == VIVEZERU5_PARAMETER_OUTCOME_COUNT);
+    for (int outcome = 0; outcome < VIVEZERU5_PARAMETER_OUTCOME_COUNT; ++outcome) {
+        EXPECT_STREQ(vivezeru5_parameter_outcome_flag(outcome), flags[outcome]);
+        EXPECT_EQ(std::strlen(vivezeru5_parameter_outcome_reason(outcome)) > 0, outcome != 0);
+    }
+    EXPECT_STREQ(vivezeru5_parameter_outcome_flag(VIVEZERU5_PARAMETER_OUTCOME_COUNT), "");
+    EXPECT_STREQ(vivezeru5_parameter_outcome_flag(-1), "");
+}
+
+// u = 5 m/s per km from a ground 350 m above sea level, with a level
+// without a height and one without a wind the functions must pass over.
+struct Column {
+    std::vector<double> height{350, 850, kNaN, 1350, 2000, 3350, 4350, 6350, 7350};
+    std::vector<double> u{0, 2.5, 99, 5, kNaN, 15, 20, 30, 35};
+    std::vector<double> v{0, 0, 99, 0, 0, 0, 0, 0, 0};
+};
+
+TEST(ForecastParametersApi, LayerFunctionsMeasureLayersAboveTheFirstLevel) {
+    const Column c;
+    double positive = 0, negative = 0, total = 0;
+    // Worked by hand: against a storm 7.5 m/s south of the line, 7.5 times
+    // the change of u over the layer.
+    ASSERT_EQ(vivezeru5_storm_relative_helicity(c.height.data(), c.u.data(), c.v.data(), c.height.size(), 0, 1000,
+                                                15, -7.5, &positive, &negative, &total),
+              1);
+    EXPECT_NEAR(positive, 37.5, 1e-9);
+    EXPECT_NEAR(negative, 0.0, 1e-9);
+    EXPECT_NEAR(total, 37.5, 1e-9);
+    double du = 0, dv = 0;
+    ASSERT_EQ(vivezeru5_bulk_shear(c.height.data(), c.u.data(), c.v.data(), c.height.size(), 0, 3000, &du, &dv), 1);
+    EXPECT_NEAR(du, 15.0, 1e-9);
+    EXPECT_NEAR(dv, 0.0, 1e-9);
+    double mu = 0, mv = 0;
+    ASSERT_EQ(vivezeru5_mean_wind(c.height.data(), c.u.data(), c.v.data(), c.height.size(), 0, 6000, &mu, &mv), 1);
+    EXPECT_NEAR(mu, 15.0, 1e-9);
+    double ru = 0, rv = 0, lu = 0, lv = 0;
+    ASSERT_EQ(vivezeru5_bunkers_motion(c.height.data(), c.u.data(), c.v.data(), c.height.size(), &ru, &rv, &lu, &lv),
+              1);
+    EXPECT_NEAR(ru, 15.0, 1e-9);
+    EXPECT_NEAR(rv, -7.5, 1e-9);
+    EXPECT_NEAR(lu, 15.0, 1e-9);
+    EXPECT_NEAR(lv, 7.5, 1e-9);
+    // Beyond the top (7 km above the ground): NaN and 0.
+    ASSERT_EQ(vivezeru5_bulk_shear(c.height.data(), c.u.data(), c.v.data(), c.height.size(), 0, 8000, &du, &dv), 0);
+    EXPECT_TRUE(std::isnan(du) && std::isnan(dv));
+    ASSERT_EQ(vivezeru5_storm_relative_helicity(nullptr, c.u.data(), c.v.data(), 3, 0, 1, 0, 0, &positive, &negative,
+                                                &total),
+              0);
+    EXPECT_TRUE(std::isnan(total));
+}
+
+TEST(ForecastParametersApi, AMissingGroundWindLeavesLayersFromTheGroundUnreached) {
+    Column c;
+    c.u[0] = kNaN;
+    double du = 0, dv = 0;
+    EXPECT_EQ(vivezeru5_bulk_shear(c.height.data(), c.u.data(), c.v.data(), c.height.size(), 0, 3000, &du, &dv), 0);
+    EXPECT_TRUE(std::isnan(du));
+    EXPECT_EQ(vivezeru5_bulk_shear(c.height.data(), c.u.data(), c.v.data(), c.height.size(), 500, 3000, &du, &dv), 1);
+    EXPECT_NEAR(du, 12.5, 1e-9);
+}
+
+TEST(ForecastParametersApi, CompositesTakeTheirArgumentsInOrder) {
+    // Every term away from its caps, so a swapped argument shows.
+    EXPECT_NEAR(vivezeru5_significant_tornado(2250, 1400, 225, 16), 1.5 * 0.6 * 1.5 * 0.8, 1e-12);
+    EXPECT_NEAR(vivezeru5_significant_tornado_effective(2250, 1400, -140, 225, 16), 1.5 * 0.6 * 1.5 * 0.8 * 0.4, 1e-12);
+    EXPECT_NEAR(vivezeru5_supercell_composite(2500, 100, 14), 2.5 * 2.0 * 0.7, 1e-12);
+}
+
+// The first station of a file of the real soundings, if they are there.
+struct RealReading {
+    vivezeru5_reading* reading = nullptr;
+    explicit RealReading(const char* name) {
+        const std::filesystem::path path = std::filesystem::path(VIVEZERU5_REAL_DATA) / "type5_int" / name;
+        if (std::filesystem::exists(path)) {
+            reading = vivezeru5_read(path.string().c_str(), VIVEZERU5_FORMAT_TYPE5, 0);
+        }
+    }
+    ~RealReading() { vivezeru5_reading_free(reading); }
+    RealReading(const RealReading&) = delete;
+    RealReading& operator=(const RealReading&) = delete;
+};
+
+double valueOf(const double* values, const char* key) {
+    return values[vivezeru5_value_index(VIVEZERU5_FORECAST_PARAMETER_VALUES, key)];
+}
+
+TEST(ForecastParametersApi, AStationOfAReadingIsItsLevelsAsArrays) {
+    const RealReading oax("OAX_2014061619.txt");
+    if (oax.reading == nullptr) {
+        GTEST_SKIP() << "the real soundings are not there";
+    }
+    double values[kCount];
+    int flags[kCount];
+    ASSERT_EQ(vivezeru5_reading_forecast_parameters(oax.reading, 0, values, flags), 1);
+
+    // The same levels turned into arrays here: -9999 and a height of 9999
+    // missing, heights from dam to m.
+    size_t length = 0;
+    const float* block = vivezeru5_reading_block(oax.reading, &length);
+    vivezeru5_station_view view{};
+    size_t stations = 0;
+    ASSERT_EQ(vivezeru5_block_stations(block, length, VIVEZERU5_FORMAT_TYPE5, &view, 1, &stations), 0);
+    std::vector<double> column[6];
+    for (size_t level = 0; level < view.level_count; ++level) {
+        for (int k = 0; k < 6; ++k) {
+            const float value = block[view.levels + 6 * level + static_cast<size_t>(k)];
+            const bool missing = value == -9999.0f || (k == 1 && value == 9999.0f);
+            column[k].push_back(missing ? kNaN : (k == 1 ? 10.0 * value : value));
+        }
+    }
+    const vivezeru5_profile profile{column[0].data(), column[1].data(), column[2].data(), column[3].data(),
+                                    column[4].data(), column[5].data(), view.level_count, block[view.start + 2]};
+    double fromArrays[kCount];
+    int flagsFromArrays[kCount];
+    ASSERT_EQ(vivezeru5_forecast_parameters(&profile, fromArrays, flagsFromArrays), 1);
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_TRUE(values[i] == fromArrays[i] || (std::isnan(values[i]) && std::isnan(fromArrays[i]))) << i;
+        EXPECT_EQ(flags[i], flagsFromArrays[i]) << i;
+    }
+
+    // The surface parcel lifted alone is the calculation's surface parcel.
+    vivezeru5_parcel_values parcel{};
+    ASSERT_EQ(vivezeru5_lift_parcel(&profile, column[0][0], &parcel), 1);
+    EXPECT_NEAR(parcel.cape_jkg, valueOf(values, "sb_cape_jkg"), 1e-6);
+    EXPECT_NEAR(parcel.lcl_height_m, valueOf(values, "sb_lcl_height_m"), 1e-6);
+
+    // The temperature does not matter to precipitable water.
+    const double water = vivezeru5_precipitable_water(column[0].data(), column[3].data(), view.level_count, kNaN, kNaN);
+    EXPECT_NEAR(water, valueOf(values, "precipitable_water_mm"), 1e-9);
+
+    // What the day was: a violent-tornado day in eastern Nebraska.
+    EXPECT_GT(valueOf(values, "ml_cape_jkg"), 2000);
+    EXPECT_GT(valueOf(values, "bulk_shear_0_6km_ms"), 20);
+    EXPECT_GT(valueOf(values, "srh_0_1km_m2s2"), 150);
+    EXPECT_GT(valueOf(values, "stp_fixed"), 1);
+    EXPECT_GT(valueOf(values, "stp_effective"), 1);
+    EXPECT_GT(valueOf(values, "scp"), 1);
+}
+
+TEST(ForecastParametersApi, NoStationNoValues) {
+    double values[kCount];
+    int outcomes[kCount];
+    EXPECT_EQ(vivezeru5_reading_forecast_parameters(nullptr, 0, values, outcomes), 0);
+    EXPECT_EQ(vivezeru5_forecast_parameters(nullptr, values, outcomes), 0);
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_TRUE(std::isnan(values[i]));
+        EXPECT_EQ(outcomes[i], VIVEZERU5_PARAMETER_MISSING_LEVEL);
+    }
+}
+
+}  // namespace
