@@ -413,12 +413,15 @@ if(EXISTS /usr/bin/python3)
             ${PROJECT_SOURCE_DIR} ${VIVEZERU5_CLI_SCRATCH})
   set_tests_properties(cli.read_by_consumers PROPERTIES LABELS cli)
   # The tool's CSV, its JSON Lines and Python's frame over one archive agree
-  # row for row, with and without --raw.
-  add_test(NAME cli.outputs_agree
-    COMMAND /usr/bin/python3 ${VIVEZERU5_CLI_DIR}/outputs_agree.py $<TARGET_FILE:vivezeru5_cli>
-            ${PROJECT_SOURCE_DIR} ${VIVEZERU5_CLI_SCRATCH} ${VIVEZERU5_REAL_DATA})
-  set_tests_properties(cli.outputs_agree PROPERTIES LABELS cli SKIP_REGULAR_EXPRESSION "^SKIPPED: "
-    ENVIRONMENT "VIVEZERU5_LIBRARY=$<TARGET_FILE:vivezeru5>;PYTHONPATH=${PROJECT_SOURCE_DIR}/python;PYTHONDONTWRITEBYTECODE=1")
+  # row for row, with and without --raw. An instrumented library does not
+  # load into Python: not in the sanitizer builds.
+  if(NOT (VIVEZERU5_SANITIZE OR VIVEZERU5_TSAN))
+    add_test(NAME cli.outputs_agree
+      COMMAND /usr/bin/python3 ${VIVEZERU5_CLI_DIR}/outputs_agree.py $<TARGET_FILE:vivezeru5_cli>
+              ${PROJECT_SOURCE_DIR} ${VIVEZERU5_CLI_SCRATCH} ${VIVEZERU5_REAL_DATA})
+    set_tests_properties(cli.outputs_agree PROPERTIES LABELS cli SKIP_REGULAR_EXPRESSION "^SKIPPED: "
+      ENVIRONMENT "VIVEZERU5_LIBRARY=$<TARGET_FILE:vivezeru5>;PYTHONPATH=${PROJECT_SOURCE_DIR}/python;PYTHONDONTWRITEBYTECODE=1")
+  endif()
   # docs/tool.md's sqlite recipe: typed columns, NULL for every empty cell.
   add_test(NAME cli.sqlite_recipe
     COMMAND /usr/bin/python3 ${VIVEZERU5_CLI_DIR}/check_sqlite_recipe.py $<TARGET_FILE:vivezeru5_cli>
