@@ -15,7 +15,7 @@ bool isCount(float value) {
     return std::isfinite(value) && value >= 0 && value <= kCountLimit && std::floor(value) == value;
 }
 
-void walkSoundings(const float* block, std::size_t length, const vivezeru5_format_shape& shape, BlockWalk& walk) {
+void walkSoundings(const float* block, std::size_t length, const vivezeru5_format_shape& shape, BlockStationWalk& walk) {
     const auto stations = static_cast<std::size_t>(block[shape.station_count_at]);
     const auto levelCountAt = static_cast<std::size_t>(shape.station_header_values - 1);
     std::size_t position = static_cast<std::size_t>(shape.header_values);
@@ -49,7 +49,7 @@ void walkSoundings(const float* block, std::size_t length, const vivezeru5_forma
 }
 
 void walkSurfaceReports(const float* block, std::size_t length, const vivezeru5_format_shape& shape,
-                        BlockWalk& walk) {
+                        BlockStationWalk& walk) {
     const auto stations = static_cast<std::size_t>(block[shape.station_count_at]);
     const auto stride = static_cast<std::size_t>(shape.surface_stride);
     std::size_t position = static_cast<std::size_t>(shape.header_values);
@@ -86,8 +86,8 @@ bool formatShape(int format, vivezeru5_format_shape& shape) {
     return true;
 }
 
-BlockWalk walkBlock(const float* block, std::size_t length, const vivezeru5_format_shape& shape) {
-    BlockWalk walk;
+BlockStationWalk walkBlock(const float* block, std::size_t length, const vivezeru5_format_shape& shape) {
+    BlockStationWalk walk;
     if (block == nullptr || length < static_cast<std::size_t>(shape.header_values)) {
         walk.fit = VIVEZERU5_BLOCK_NO_HEADER;
         return walk;

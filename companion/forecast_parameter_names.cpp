@@ -109,10 +109,10 @@ constexpr vivezeru5_value_name kNames[kParameterCount] = {
 // is written in kg m-2: 1 mm of water over a square metre is 1 kg.
 struct NamedParameter {
     Parameter parameter;
-    StandardName standardName;
+    CfStandardName standardName;
 };
-constexpr StandardName kCape{"atmosphere_convective_available_potential_energy", "J kg-1"};
-constexpr StandardName kCin{"atmosphere_convective_inhibition", "J kg-1"};
+constexpr CfStandardName kCape{"atmosphere_convective_available_potential_energy", "J kg-1"};
+constexpr CfStandardName kCin{"atmosphere_convective_inhibition", "J kg-1"};
 constexpr NamedParameter kStandardNames[] = {
     {Parameter::SbCape, kCape},
     {Parameter::SbCin, kCin},
@@ -133,7 +133,7 @@ const vivezeru5_value_name* forecastParameterName(int index) {
     return &kNames[index];
 }
 
-const StandardName* forecastParameterStandardName(int index) {
+const CfStandardName* forecastParameterStandardName(int index) {
     for (const NamedParameter& named : kStandardNames) {
         if (forecast_parameters::index(named.parameter) == static_cast<std::size_t>(index)) {
             return &named.standardName;

@@ -14,12 +14,12 @@ const vivezeru5_value_name* forecastParameterName(int index);
 
 // A CF standard name and the units it is written with, for a value the CF
 // standard-name table names.
-struct StandardName {
+struct CfStandardName {
     const char* name;
     const char* units;
 };
 
 // The standard name of parameter `index`, or null when CF has none for it.
-const StandardName* forecastParameterStandardName(int index);
+const CfStandardName* forecastParameterStandardName(int index);
 
 }  // namespace vivezeru5

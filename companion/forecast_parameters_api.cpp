@@ -214,7 +214,7 @@ int vivezeru5_get_value_standard_name(int group, int index, const char** standar
     if (group != VIVEZERU5_FORECAST_PARAMETER_VALUES) {
         return 0;
     }
-    const StandardName* found = forecastParameterStandardName(index);
+    const CfStandardName* found = forecastParameterStandardName(index);
     if (found == nullptr) {
         return 0;
     }

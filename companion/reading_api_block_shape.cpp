@@ -28,7 +28,7 @@ int vivezeru5_block_stations(const float* block, size_t length, int format, vive
     }
     return withinBoundary(
         [&] {
-            const BlockWalk walk = walkBlock(block, length, shape);
+            const BlockStationWalk walk = walkBlock(block, length, shape);
             for (std::size_t k = 0; k < walk.stations.size() && k < capacity && views != nullptr; ++k) {
                 views[k] = walk.stations[k];
             }

@@ -151,7 +151,7 @@ void read(vivezeru5_reading& reading, const DataSource& source, int format, cons
         reading.report.findings.clear();
     }
     reading.stationOffsets = stationOffsets(reading.block.get(), reading.length, reading.format);
-    const std::optional<UnreadText> unread = stream != nullptr ? stream->unreadTextAt(reading.report.stopOffset)
+    const std::optional<UnreadTextFound> unread = stream != nullptr ? stream->unreadTextAt(reading.report.stopOffset)
                                                                : unreadTextAt(source, reading.report.stopOffset);
     if (unread) {
         reading.unreadLine = unread->line;

@@ -47,7 +47,7 @@ int vivezeru5_reading_station_values(const vivezeru5_reading* reading, size_t st
     if (reading == nullptr || station >= reading->report.stations.size()) {
         return 0;
     }
-    const StationValues& values = reading->report.stations[station];
+    const StationReportValues& values = reading->report.stations[station];
     if (declared != nullptr) {
         *declared = values.declared;
     }

@@ -37,7 +37,7 @@ std::string quoted(const std::string& word) {
 std::string stationName(std::int32_t id) { return "station " + std::to_string(id) + ": "; }
 
 void addStationProblems(const ReadingReport& report, FileFormat format, std::vector<std::string>& problems) {
-    for (const StationValues& station : report.stations) {
+    for (const StationReportValues& station : report.stations) {
         const std::string name = stationName(station.stationId);
         if (format == FileFormat::Rozedu) {
             if (station.converted < station.expected) {
@@ -101,8 +101,8 @@ std::vector<std::string> refusalProblems(const ReadingReport& report) {
     return problems;
 }
 
-std::optional<UnreadText> unreadTextFrom(const std::function<int()>& nextByte, std::int64_t linesBefore) {
-    UnreadText unread;
+std::optional<UnreadTextFound> unreadTextFrom(const std::function<int()>& nextByte, std::int64_t linesBefore) {
+    UnreadTextFound unread;
     unread.line = linesBefore + 1;
     int c = 0;
     // The blanks after the offset, then the word.
@@ -122,7 +122,7 @@ std::optional<UnreadText> unreadTextFrom(const std::function<int()>& nextByte, s
     return unread;
 }
 
-std::optional<UnreadText> unreadTextAt(const DataSource& source, long offset) {
+std::optional<UnreadTextFound> unreadTextAt(const DataSource& source, long offset) {
     if (offset < 0) {
         return std::nullopt;
     }
@@ -139,7 +139,7 @@ std::optional<UnreadText> unreadTextAt(const DataSource& source, long offset) {
 }
 
 std::vector<std::string> readingProblems(const ReadingReport& report, FileFormat format,
-                                         const std::optional<UnreadText>& unread) {
+                                         const std::optional<UnreadTextFound>& unread) {
     std::vector<std::string> problems;
     addStationProblems(report, format, problems);
     addRefusedCount(report, format, problems);

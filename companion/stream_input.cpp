@@ -68,7 +68,7 @@ void StreamInput::keepInWindow(const unsigned char* bytes, std::size_t count) {
     window_.erase(0, dropped);
 }
 
-std::optional<UnreadText> StreamInput::unreadTextAt(long offset) {
+std::optional<UnreadTextFound> StreamInput::unreadTextAt(long offset) {
     if (offset < windowStart_) {
         return std::nullopt;
     }

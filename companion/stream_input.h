@@ -32,7 +32,7 @@ public:
 
     // The text left unread from byte `offset` of the stream on, when the
     // window still holds that byte.
-    std::optional<UnreadText> unreadTextAt(long offset);
+    std::optional<UnreadTextFound> unreadTextAt(long offset);
 
     // Whether a read failed, and the errno it left.
     bool failed() const { return failed_; }

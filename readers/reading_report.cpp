@@ -18,7 +18,7 @@ StationFindings* noteStation(ReadingReport* report, std::int32_t stationId, std:
     if (report == nullptr) {
         return nullptr;
     }
-    const StationValues values{stationId, declared, expected, converted};
+    const StationReportValues values{stationId, declared, expected, converted};
     const bool lastFallsShort = !report->stations.empty() && (report->stations.back().converted < report->stations.back().expected ||
                                                               report->stations.back().declared != report->stations.back().expected);
     if (report->keepsEveryStation || report->stations.empty() || lastFallsShort) {

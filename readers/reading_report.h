@@ -15,7 +15,7 @@
 
 namespace vivezeru5 {
 
-struct StationValues {
+struct StationReportValues {
     std::int32_t stationId = 0;
     std::int64_t declared = 0;   // type-5: the value count; characteristic-level: 7 × levels
     std::int64_t expected = 0;   // the values the reader tried to convert: whole level groups
@@ -32,7 +32,7 @@ struct RefusedCount {
 struct ReadingReport {
     std::int64_t stationsDeclared = -1;  // -1 for a format that declares none
     std::int64_t stationsRead = 0;
-    std::vector<StationValues> stations;            // every station read, in file order
+    std::vector<StationReportValues> stations;            // every station read, in file order
     std::vector<StationFindings> findings;          // per station, for an analysed format
     bool stoppedEarly = false;                      // a station did not convert before the declared count
     bool endedOnLongToken = false;                  // a word or number past the longest token ended it
