@@ -103,8 +103,8 @@ inline constexpr OptionDoc kValueOption{
     .syntax = {'\0', "value", true},
     .valueName = "KEY",
     .help = "map: instead of the station plot, the value KEY at each station on a colour scale (a derived value "
-            "of an analysed sounding file, a value of a surface report: the column names of --csv); a flagged "
-            "value drawn hollow"};
+            "of an analysed sounding file, a forecasters' parameter of a sounding file, a value of a surface "
+            "report: the column names of --csv and --parameters); a flagged value drawn hollow"};
 inline constexpr OptionDoc kProjectionOption{
     .syntax = {'\0', "projection", true},
     .valueName = "PROJ",

@@ -14,6 +14,8 @@
 
 usage: check_map.py TOOL SOURCE_DIR SCRATCH_DIR
 """
+import csv
+import io
 import math
 import os
 import re
@@ -185,6 +187,19 @@ def main():
         else:
             check(re.fullmatch(r"#[0-9a-f]{6}", circle.get("fill", "")) is not None, "a value not coloured")
     check("CAPE" in "".join(root.find(f".//{NS}g[@id='legend']").itertext()), "the legend does not name CAPE")
+    # A forecasters' parameter: each station's value is its row's in
+    # `show --csv --parameters`, a station whose cell is empty left out.
+    root = ET.fromstring(run(tool, "map", "--value", "ml_cape_jkg", "--thin", "0", example).stdout)
+    rows = csv.DictReader(io.StringIO(run(tool, "show", "--csv", "--parameters", example).stdout.decode()))
+    expected = {row["station_id"]: row for row in rows}
+    drawn = {station.get("data-id"): station for station in stations_of(root)}
+    check(set(drawn) == {key for key, row in expected.items() if row["ml_cape_jkg"]},
+          f"ml_cape_jkg drawn at {sorted(drawn)}")
+    for key, station in drawn.items():
+        row = expected[key]
+        check(abs(float(station.get("data-value")) - float(row["ml_cape_jkg"])) <= 1e-5 * max(1.0, abs(float(row["ml_cape_jkg"]))),
+              f"{key}: ml_cape_jkg {station.get('data-value')} on the map, {row['ml_cape_jkg']} in the table")
+        check(station.get("data-flag") == row["ml_cape_jkg_flag"], f"{key}: the flag of ml_cape_jkg")
     surface = os.path.join(source, "examples", "surface_type1.txt")
     root = ET.fromstring(run(tool, "map", "--value", "value_9", surface).stdout)
     check(len(stations_of(root)) >= 1, "no surface report drawn")

@@ -6,12 +6,15 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "file_reading.h"
 #include "map/map_drawing.h"
 #include "map/station_extent.h"
 #include "map/thinning.h"
 #include "map/value_choice.h"
+#include "parameter_columns.h"
 #include "messages.h"
 #include "utf8_paths.h"
 #include "value_names.h"
@@ -38,8 +41,33 @@ LevelLayout levelLayout() {
             at.temperature, at.dewpoint, at.direction, at.speed};
 }
 
-// `slot`: the derived value of a value map, -1 for none.
-void gatherSoundings(const FileReading& reading, const MapOptions& options, int slot, Gathered& into) {
+// The value of a value map at a sounding station and its flag: none when it
+// is missing or its flag says it means nothing.
+std::optional<std::pair<double, std::string>> soundingValue(const FileReading& reading, std::size_t station,
+                                                            const ValueSource& source) {
+    const cli::SoundingStationView& view = reading.view.soundings[station];
+    if (source.group == ValueSource::Group::Parameter) {
+        const cli::StationParameters parameters = cli::parametersOf(view);
+        const double value = parameters.values[static_cast<std::size_t>(source.index)];
+        if (!std::isfinite(value)) {
+            return std::nullopt;
+        }
+        return std::make_pair(value, std::string(cli::parameterFlag(parameters.outcomes[static_cast<std::size_t>(source.index)])));
+    }
+    const int slot = source.index;
+    const double value = view.derived != nullptr ? view.derived[slot] : -9999.0;
+    const int flag = station < reading.flags.size() && slot < cli::kFlaggedValueCount
+                         ? reading.flags[station][static_cast<std::size_t>(slot)]
+                         : cli::kNoFlag;
+    if (isMissing(value) || cli::flagMeansNothing(flag)) {
+        return std::nullopt;
+    }
+    return std::make_pair(value, std::string(cli::flagName(flag)));
+}
+
+// `source`: the value of a value map, none for a station plot.
+void gatherSoundings(const FileReading& reading, const MapOptions& options, const std::optional<ValueSource>& source,
+                     Gathered& into) {
     const LevelLayout layout = levelLayout();
     for (std::size_t i = 0; i < reading.view.soundings.size(); ++i) {
         const cli::SoundingStationView& view = reading.view.soundings[i];
@@ -52,16 +80,13 @@ void gatherSoundings(const FileReading& reading, const MapOptions& options, int 
                 continue;
             }
         } else {
-            const double value = view.derived != nullptr && slot >= 0 ? view.derived[slot] : -9999.0;
-            const int flag = i < reading.flags.size() && slot >= 0 && slot < cli::kFlaggedValueCount
-                                 ? reading.flags[i][static_cast<std::size_t>(slot)]
-                                 : cli::kNoFlag;
-            if (isMissing(value) || cli::flagMeansNothing(flag)) {
+            const auto value = source ? soundingValue(reading, i, *source) : std::nullopt;
+            if (!value) {
                 ++into.withoutValue;
                 continue;
             }
-            station.value = value;
-            station.flag = cli::flagName(flag);
+            station.value = value->first;
+            station.flag = value->second;
         }
         into.stations.push_back(std::move(station));
     }
@@ -97,13 +122,14 @@ Gathered gather(const std::vector<std::string>& paths, const cli::SharedOptions&
         cli::reportProblems(reading);
         gathered.problems = gathered.problems || !reading.problems.empty();
         const bool soundings = cli::traitsOf(reading.format).shape.soundings != 0;
-        const int slot = options.valueKey ? valueSlot(reading, *options.valueKey).value_or(-1) : -1;
+        const std::optional<ValueSource> source =
+            options.valueKey ? valueSource(reading, *options.valueKey) : std::nullopt;
         if (!soundings && !options.valueKey) {
             cli::reportAbout(path, "surface reports have no levels to plot: give --value with a value of the reports");
             gathered.problems = true;
             continue;
         }
-        if (options.valueKey && slot < 0) {
+        if (options.valueKey && !source) {
             cli::reportAbout(path, "its stations carry no value " + *options.valueKey);
             gathered.problems = true;
             continue;
@@ -112,9 +138,9 @@ Gathered gather(const std::vector<std::string>& paths, const cli::SharedOptions&
             gathered.time = reading.view.time;
         }
         if (soundings) {
-            gatherSoundings(reading, options, slot, gathered);
+            gatherSoundings(reading, options, source, gathered);
         } else {
-            gatherSurfaces(reading, slot, gathered);
+            gatherSurfaces(reading, source->index, gathered);
         }
     }
     return gathered;

@@ -16,6 +16,11 @@ std::optional<int> derivedSlot(std::string_view key) {
     return std::nullopt;
 }
 
+std::optional<int> parameterIndex(std::string_view key) {
+    const int index = vivezeru5_value_index(VIVEZERU5_FORECAST_PARAMETER_VALUES, std::string(key).c_str());
+    return index < 0 ? std::nullopt : std::optional<int>(index);
+}
+
 std::optional<int> surfaceIndex(std::string_view key) {
     const int index = vivezeru5_value_index(VIVEZERU5_SURFACE_VALUES, std::string(key).c_str());
     return index < 0 ? std::nullopt : std::optional<int>(index);
@@ -23,12 +28,15 @@ std::optional<int> surfaceIndex(std::string_view key) {
 
 }  // namespace
 
-bool knownValueKey(std::string_view key) { return derivedSlot(key) || surfaceIndex(key); }
+bool knownValueKey(std::string_view key) { return derivedSlot(key) || parameterIndex(key) || surfaceIndex(key); }
 
 std::string valueKeyList() {
     std::string list;
     for (int slot = 0; slot < cli::derivedValueCount(); ++slot) {
         list += (list.empty() ? "" : ", ") + std::string(cli::derivedValueName(slot).key);
+    }
+    for (int index = 0; index < cli::valueCount(VIVEZERU5_FORECAST_PARAMETER_VALUES); ++index) {
+        list += ", " + std::string(cli::valueName(VIVEZERU5_FORECAST_PARAMETER_VALUES, index).key);
     }
     for (int index = 0; index < cli::valueCount(VIVEZERU5_SURFACE_VALUES); ++index) {
         const std::string key = cli::valueName(VIVEZERU5_SURFACE_VALUES, index).key;
@@ -43,6 +51,8 @@ std::string valueLabel(std::string_view key) {
     vivezeru5_value_name name{"", "", "", "", 0};
     if (const auto slot = derivedSlot(key)) {
         name = cli::derivedValueName(*slot);
+    } else if (const auto parameter = parameterIndex(key)) {
+        name = cli::valueName(VIVEZERU5_FORECAST_PARAMETER_VALUES, *parameter);
     } else if (const auto index = surfaceIndex(key)) {
         name = cli::valueName(VIVEZERU5_SURFACE_VALUES, *index);
     }
@@ -51,11 +61,17 @@ std::string valueLabel(std::string_view key) {
     return label + (*name.unit != '\0' ? " (" + std::string(name.unit) + ")" : "") + description;
 }
 
-std::optional<int> valueSlot(const cli::FileReading& reading, std::string_view key) {
-    if (cli::traitsOf(reading.format).shape.soundings != 0) {
-        return derivedSlot(key);
+std::optional<ValueSource> valueSource(const cli::FileReading& reading, std::string_view key) {
+    using Group = ValueSource::Group;
+    if (cli::traitsOf(reading.format).shape.soundings == 0) {
+        const auto index = surfaceIndex(key);
+        return index ? std::optional<ValueSource>({Group::Surface, *index}) : std::nullopt;
     }
-    return surfaceIndex(key);
+    if (const auto index = parameterIndex(key)) {
+        return ValueSource{Group::Parameter, *index};
+    }
+    const auto slot = derivedSlot(key);
+    return slot ? std::optional<ValueSource>({Group::Derived, *slot}) : std::nullopt;
 }
 
 }  // namespace vivezeru5::map

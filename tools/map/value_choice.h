@@ -1,6 +1,7 @@
 // The values a map of one value can show, by the names the companion library
 // gives them: the derived values of an analysed sounding (with their quality
-// flags) and the values of a surface report.
+// flags), the forecasters' parameters of a sounding (with their outcomes) and
+// the values of a surface report.
 #pragma once
 
 #include <optional>
@@ -11,7 +12,7 @@
 
 namespace vivezeru5::map {
 
-// Whether `key` names a derived value or a surface value.
+// Whether `key` names a derived value, a forecasters' parameter or a surface value.
 bool knownValueKey(std::string_view key);
 
 // Every key, comma-separated, for a usage message.
@@ -20,9 +21,15 @@ std::string valueKeyList();
 // "CAPE (J/kg)" for "cape_jkg".
 std::string valueLabel(std::string_view key);
 
-// Where the value of `key` stands among a station's values in `reading`: its
-// slot among the derived values of a sounding file, its index among a
-// surface report's values; none when the file's stations do not carry it.
-std::optional<int> valueSlot(const cli::FileReading& reading, std::string_view key);
+// Where the value of `key` stands for the stations of `reading`: its slot
+// among the derived values of an analysed sounding file, its index among the
+// forecasters' parameters of any sounding file, its index among a surface
+// report's values; none when the file's stations do not carry it.
+struct ValueSource {
+    enum class Group { Derived, Parameter, Surface };
+    Group group;
+    int index;
+};
+std::optional<ValueSource> valueSource(const cli::FileReading& reading, std::string_view key);
 
 }  // namespace vivezeru5::map
