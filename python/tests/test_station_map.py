@@ -123,3 +123,16 @@ def test_station_map_draws_the_example(examples):
     figure = plot.station_map(sounding, value="cape_jkg", projection="+proj=eqc +lon_0=100")
     assert figure.axes[0].get_xlabel().startswith("+proj=eqc")
     plt.close(figure)
+
+
+def test_station_map_takes_a_parameter_as_the_frame_has_it(examples):
+    import vivezeru5
+    from vivezeru5 import plot
+
+    sounding = vivezeru5.read(examples / "sounding_type5.txt")
+    frame = sounding.to_dataframe(parameters=True)
+    drawn = plot._stations(sounding, 500, "ml_cape_jkg", False)
+    expected = [(row.station_id, row.ml_cape_jkg, row.ml_cape_jkg_flag or "")
+                for row in frame.itertuples() if not math.isnan(row.ml_cape_jkg)]
+    assert [(entry[0], entry[6], entry[7]) for entry in drawn] == expected
+    assert expected, "the example has a mixed-layer CAPE to draw"

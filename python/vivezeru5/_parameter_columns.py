@@ -57,6 +57,12 @@ def _station_parameters(numpy, levels, latitude, missing):
     return calc.levels_parameters(table, latitude)
 
 
+def station_parameters(station, missing):
+    """The values and flags of one sounding station (a SoundingStation of a
+    file read with `missing=` as its missing value), by key."""
+    return _station_parameters(calc._numpy(), station.levels, station.lat, missing)
+
+
 def frame_columns(columns, numpy) -> Dict[str, object]:
     """The parameters of every station of `columns` (_frames.Columns): a
     float64 column per key (NaN where not computed), then a flag column each

@@ -20,7 +20,7 @@ import os
 from pathlib import Path
 from typing import List, Optional, Sequence, Tuple
 
-from . import _library, _schema
+from . import _library, _parameter_columns, _schema
 from ._map_projection import Extent, Projection, choose_projection, extent_around, wrap_longitude
 
 __all__ = ["station_map", "coastline_file", "Projection", "Extent"]
@@ -261,6 +261,10 @@ def _texts(report):
     return temperature, depression, height_text
 
 
+def _parameter_keys():
+    return {name.key for name in _parameter_columns.names()}
+
+
 def _stations(data, level, value, interpolate):
     """(id, lon, lat, level count, place, report or None, value or None, flag)."""
     from ._blocks import Archive, Sounding, SurfaceReport
@@ -284,6 +288,12 @@ def _stations(data, level, value, interpolate):
                 if _missing(v):
                     continue
                 entry[6] = float(v)
+            elif value in _parameter_keys():
+                values, flags = _parameter_columns.station_parameters(station, file.missing)
+                if _missing(values[value]):
+                    continue
+                entry[6] = float(values[value])
+                entry[7] = flags[value] or ""
             else:
                 v = station.derived.get(value)
                 if v is None or _missing(float(v)):
@@ -353,7 +363,8 @@ def station_map(data, level: float = 500, value: Optional[str] = None, projectio
         three digits) and a wind barb in knots turned to the map's north;
         the circle filled where T - Td <= 5 K. Missing values are left out.
     value : str, optional
-        Instead, the value of this name (a derived value, or a surface value)
+        Instead, the value of this name (a derived value, a forecasters' parameter
+        of a sounding file (`vivezeru5.calc`), or a surface value)
         on an eight-class colour scale; a flagged value drawn hollow.
     projection : str or Projection, optional
         A PROJ string (+proj=lcc, stere or eqc, on a sphere of 6371 km);
