@@ -210,23 +210,6 @@ const char* vivezeru5_parameter_outcome_reason(int outcome) {
     return text != nullptr ? text->reason : "";
 }
 
-int vivezeru5_get_value_standard_name(int group, int index, const char** standard_name, const char** units) {
-    if (group != VIVEZERU5_FORECAST_PARAMETER_VALUES) {
-        return 0;
-    }
-    const CfStandardName* found = forecastParameterStandardName(index);
-    if (found == nullptr) {
-        return 0;
-    }
-    if (standard_name != nullptr) {
-        *standard_name = found->name;
-    }
-    if (units != nullptr) {
-        *units = found->units;
-    }
-    return 1;
-}
-
 int vivezeru5_forecast_parameters(const vivezeru5_profile* profile, double values[VIVEZERU5_FORECAST_PARAMETER_COUNT],
                                   int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]) {
     if (profile == nullptr) {

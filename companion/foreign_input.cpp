@@ -90,4 +90,12 @@ const char* foreignText(int kind) {
     return nullptr;
 }
 
+const char* noStationDataText(int kind) {
+    const char* foreign = foreignText(kind);
+    if (foreign == nullptr || *foreign != '\0') {
+        return foreign;
+    }
+    return "holds no station data (no format recognised)";
+}
+
 }  // namespace vivezeru5

@@ -21,4 +21,9 @@ int foreignKindOf(const DataSource& source);
 // "" for VIVEZERU5_NOT_FOREIGN, null for a number that names none.
 const char* foreignText(int kind);
 
+// Why a host passes over an input that holds no station data: the sentence
+// of its kind, or, for VIVEZERU5_NOT_FOREIGN (the first bytes tell nothing
+// more), that no format was recognised; null for a number that names none.
+const char* noStationDataText(int kind);
+
 }  // namespace vivezeru5

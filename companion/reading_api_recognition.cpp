@@ -70,4 +70,6 @@ int vivezeru5_recognise_stream(vivezeru5_chunk_reader read, void* context, int* 
 
 const char* vivezeru5_foreign_text(int foreign) { return foreignText(foreign); }
 
+const char* vivezeru5_no_station_data_text(int foreign) { return noStationDataText(foreign); }
+
 }  // extern "C"

@@ -1,4 +1,4 @@
-// The C API's names of the values, and the calendar year of a date line.
+// The C API's names of the values (CF's standard names among them), and the calendar year of a date line.
 
 #include "companion/value_names.h"
 #include "vivezeru5/vivezeru5_reading.h"
@@ -19,6 +19,20 @@ int vivezeru5_get_value_name(int group, int index, vivezeru5_value_name* name) {
 }
 
 int vivezeru5_value_index(int group, const char* key) { return key != nullptr ? valueIndex(group, key) : -1; }
+
+int vivezeru5_get_value_standard_name(int group, int index, const char** standard_name, const char** units) {
+    const CfStandardName* found = valueStandardName(group, index);
+    if (found == nullptr) {
+        return 0;
+    }
+    if (standard_name != nullptr) {
+        *standard_name = found->name;
+    }
+    if (units != nullptr) {
+        *units = found->units;
+    }
+    return 1;
+}
 
 int vivezeru5_calendar_year(int year_as_written, int* year) {
     constexpr int kCenturyTurn = 69;  // %y: 69 to 99 are the 1900s, 0 to 68 the 2000s

@@ -96,6 +96,44 @@ private:
     std::array<vivezeru5_value_name, kCount> names_{};
 };
 
+// The CF standard names (standard-name table, version 84) of the values a
+// block or the method gives, by key, with the units a CF file writes each
+// in: the numbers of the block, in udunits' spelling. A longitude and a
+// latitude say east and north in their units; a temperature difference is
+// in K. A value the table names nothing for (SWEAT, the bulk Richardson
+// number, a pressure or temperature of a parcel's level, ...) has none.
+struct KeyedStandardName {
+    std::string_view key;
+    CfStandardName standardName;
+};
+constexpr KeyedStandardName kBlockStandardNames[] = {
+    {"lon", {"longitude", "degrees_east"}},
+    {"lat", {"latitude", "degrees_north"}},
+    {"elevation", {"surface_altitude", "m"}},
+    {"pressure_hpa", {"air_pressure", "hPa"}},
+    {"height_dam", {"geopotential_height", "dam"}},
+    {"temperature_c", {"air_temperature", "degC"}},
+    {"dewpoint_c", {"dew_point_temperature", "degC"}},
+    {"wind_direction_deg", {"wind_from_direction", "degree"}},
+    {"wind_speed_ms", {"wind_speed", "m s-1"}},
+    {"freezing_height_dam", {"freezing_level_altitude", "dam"}},
+    {"k_index_c", {"atmosphere_stability_k_index", "degC"}},
+    {"total_totals_c", {"atmosphere_stability_total_totals_index", "K"}},
+    {"showalter_index_k", {"atmosphere_stability_showalter_index", "K"}},
+    {"parcel_showalter_index_k", {"atmosphere_stability_showalter_index", "K"}},
+    {"cape_jkg", {"atmosphere_convective_available_potential_energy", "J kg-1"}},
+    {"cin_jkg", {"atmosphere_convective_inhibition", "J kg-1"}},
+};
+
+const CfStandardName* blockStandardName(std::string_view key) {
+    for (const KeyedStandardName& named : kBlockStandardNames) {
+        if (named.key == key) {
+            return &named.standardName;
+        }
+    }
+    return nullptr;
+}
+
 const vivezeru5_value_name* surfaceValue(int index) {
     if (index < kPositionValues) {
         return &kStationHeaderNames[index];
@@ -142,6 +180,14 @@ const vivezeru5_value_name* valueName(int group, int index) {
         default:
             return surfaceValue(index);
     }
+}
+
+const CfStandardName* valueStandardName(int group, int index) {
+    if (group == VIVEZERU5_FORECAST_PARAMETER_VALUES) {
+        return forecastParameterStandardName(index);
+    }
+    const vivezeru5_value_name* name = valueName(group, index);
+    return name != nullptr ? blockStandardName(name->key) : nullptr;
 }
 
 int valueIndex(int group, std::string_view key) {

@@ -76,7 +76,7 @@ TEST(ForecastParametersApi, StandardNamesOnlyWhereCfHasThem) {
         EXPECT_STREQ(standardName, c.standardName != nullptr ? c.standardName : "unchanged") << c.key;
         EXPECT_STREQ(units, c.units != nullptr ? c.units : "unchanged") << c.key;
     }
-    EXPECT_EQ(vivezeru5_get_value_standard_name(VIVEZERU5_LEVEL_VALUES, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(vivezeru5_get_value_standard_name(VIVEZERU5_FORECAST_PARAMETER_VALUES, -1, nullptr, nullptr), 0);
 }
 
 TEST(ForecastParametersApi, OutcomeFlags) {

@@ -193,8 +193,7 @@ FileReading readAny(const std::string& path, std::optional<FileFormat> format, P
     reading.notStationFile = (format ? recognised() == VIVEZERU5_UNRECOGNISED : status == VIVEZERU5_UNRECOGNISED) ||
                              foreign != VIVEZERU5_NOT_FOREIGN;
     if (reading.notStationFile) {
-        const std::string foreignText = vivezeru5_foreign_text(foreign);
-        reading.notStationReason = !foreignText.empty() ? foreignText : "holds no station data (no format recognised)";
+        reading.notStationReason = vivezeru5_no_station_data_text(foreign);
     }
     if (status != VIVEZERU5_READ) {
         reading.failure = failureOf(library.get(), format, traits);

@@ -1361,42 +1361,114 @@ inline std::vector<WalkEntry> walk_archive(const std::filesystem::path& root, co
 
 // ---- A folder --------------------------------------------------------------
 
-// One file of a folder: its path, and its reading or why there is none.
+// One file of a folder: its path, and its reading or why there is none:
+// `error` (the errno of a subfolder the walk could not list, or the
+// reading's Status; the errno of a file that cannot be opened is
+// reading.open_error()) and the companion's sentence for it in `reason`.
 struct FileReading {
     std::filesystem::path path;
     Reading reading;
     std::error_code error;
+    std::string reason;
 };
 
 namespace detail {
 
-struct FolderSource {
-    std::shared_ptr<const std::vector<WalkEntry>> entries;
-    std::optional<Format> format;
+// The files of a folder's walk, each read when an iterator standing on it
+// is first dereferenced and held by that iterator and its copies until they
+// move on: however often an element is dereferenced, its file is opened
+// once per step.
+class FolderRange : public ViewBase {
+public:
+    using Entries = std::shared_ptr<const std::vector<WalkEntry>>;
 
-    FileReading operator()(std::size_t index) const {
-        const WalkEntry& entry = (*entries)[index];
-        FileReading file{entry.path, Reading(), entry.error};
+    class iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using iterator_concept = std::input_iterator_tag;
+        using value_type = FileReading;
+        using difference_type = std::ptrdiff_t;
+        using reference = const FileReading&;
+        using pointer = const FileReading*;
+
+        iterator() = default;
+        iterator(Entries entries, std::optional<Format> format, std::size_t index)
+            : entries_(std::move(entries)), format_(format), index_(index), step_(std::make_shared<Step>()) {}
+
+        const FileReading& operator*() const {
+            if (!step_->file) {
+                step_->file.emplace(read(*entries_, format_, index_));
+            }
+            return *step_->file;
+        }
+        const FileReading* operator->() const { return &**this; }
+        iterator& operator++() {
+            ++index_;
+            step_ = std::make_shared<Step>();
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.index_ == b.index_; }
+        friend bool operator!=(const iterator& a, const iterator& b) noexcept { return a.index_ != b.index_; }
+
+    private:
+        // The file of one step, shared by the copies of the iterator made on it.
+        struct Step {
+            std::optional<FileReading> file;
+        };
+
+        Entries entries_;
+        std::optional<Format> format_;
+        std::size_t index_ = 0;
+        std::shared_ptr<Step> step_;
+    };
+
+    FolderRange() = default;
+    FolderRange(Entries entries, std::optional<Format> format) noexcept
+        : entries_(std::move(entries)), format_(format) {}
+
+    iterator begin() const { return {entries_, format_, 0}; }
+    iterator end() const { return {entries_, format_, size()}; }
+    std::size_t size() const noexcept { return entries_ ? entries_->size() : 0; }
+    bool empty() const noexcept { return size() == 0; }
+    // File `index`, read again at each call.
+    FileReading operator[](std::size_t index) const { return read(*entries_, format_, index); }
+
+private:
+    // File `index` of `entries`, read now.
+    static FileReading read(const std::vector<WalkEntry>& entries, std::optional<Format> format, std::size_t index) {
+        const WalkEntry& entry = entries[index];
+        FileReading file{entry.path, Reading(), entry.error, entry.reason};
         if (!file.error) {
             file.reading = Reading::open(file.path, format, file.error);
+            file.reason = file.reading.reason();
         }
         return file;
     }
+
+    Entries entries_;
+    std::optional<Format> format_;
 };
 
 }  // namespace detail
 
 // The files of walk_archive(root, options) to read, in its order (below
-// subfolders too), each read when the range reaches it, in `format` or the
-// recognised one: a file whose format is not recognised has the error
-// Status::unrecognised, a subfolder that cannot be listed its errno. The
+// subfolders too), each read once when an iterator reaches it (an input
+// range: a step reads the next file, dereferencing reads nothing again), in
+// `format` or the recognised one: a file whose format is not recognised has
+// the error Status::unrecognised, a subfolder that cannot be listed its
+// errno, each with the companion's sentence in `reason`. The
 // links the walk does not follow (walk_archive names them) are left out.
 // When `root` is not there or cannot be listed, sets `error` and returns an
 // empty range.
-inline detail::IndexedRange<detail::FolderSource> read_directory(const std::filesystem::path& root,
-                                                                 const WalkOptions& options,
-                                                                 std::optional<Format> format,
-                                                                 std::error_code& error) {
+inline detail::FolderRange read_directory(const std::filesystem::path& root,
+                                          const WalkOptions& options,
+                                          std::optional<Format> format,
+                                          std::error_code& error) {
     error.clear();
     std::vector<WalkEntry> entries = walk_archive(root, options);
     for (const WalkEntry& entry : entries) {
@@ -1410,24 +1482,22 @@ inline detail::IndexedRange<detail::FolderSource> read_directory(const std::file
                                      return !entry.to_read() && entry.kind != WalkKind::failure;
                                  }),
                   entries.end());
-    const std::size_t count = entries.size();
-    return {detail::FolderSource{std::make_shared<const std::vector<WalkEntry>>(std::move(entries)), format},
-            count};
+    return {std::make_shared<const std::vector<WalkEntry>>(std::move(entries)), format};
 }
-inline detail::IndexedRange<detail::FolderSource> read_directory(const std::filesystem::path& root,
-                                                                 std::optional<Format> format,
-                                                                 std::error_code& error) {
+inline detail::FolderRange read_directory(const std::filesystem::path& root,
+                                          std::optional<Format> format,
+                                          std::error_code& error) {
     return read_directory(root, WalkOptions{}, format, error);
 }
-inline detail::IndexedRange<detail::FolderSource> read_directory(const std::filesystem::path& root,
-                                                                 std::error_code& error) {
+inline detail::FolderRange read_directory(const std::filesystem::path& root,
+                                          std::error_code& error) {
     return read_directory(root, WalkOptions{}, std::nullopt, error);
 }
 // As above; throws std::filesystem::filesystem_error when `root` is not
 // there or cannot be listed.
-inline detail::IndexedRange<detail::FolderSource> read_directory(const std::filesystem::path& root,
-                                                                 const WalkOptions& options,
-                                                                 std::optional<Format> format = std::nullopt) {
+inline detail::FolderRange read_directory(const std::filesystem::path& root,
+                                          const WalkOptions& options,
+                                          std::optional<Format> format = std::nullopt) {
     std::error_code error;
     auto files = read_directory(root, options, format, error);
     if (error) {
@@ -1435,8 +1505,8 @@ inline detail::IndexedRange<detail::FolderSource> read_directory(const std::file
     }
     return files;
 }
-inline detail::IndexedRange<detail::FolderSource> read_directory(const std::filesystem::path& root,
-                                                                 std::optional<Format> format = std::nullopt) {
+inline detail::FolderRange read_directory(const std::filesystem::path& root,
+                                          std::optional<Format> format = std::nullopt) {
     return read_directory(root, WalkOptions{}, format);
 }
 
@@ -1447,6 +1517,8 @@ inline detail::IndexedRange<detail::FolderSource> read_directory(const std::file
 namespace std::ranges {
 template <typename Source>
 inline constexpr bool enable_borrowed_range<vivezeru5::detail::IndexedRange<Source>> = true;
+template <>
+inline constexpr bool enable_borrowed_range<vivezeru5::detail::FolderRange> = true;
 }  // namespace std::ranges
 #endif
 // ==== The forecasters' parameters ==========================================
@@ -1665,5 +1737,31 @@ inline double supercell_composite(double mu_cape_jkg, double effective_srh_m2s2,
 
 }  // namespace vivezeru5
 // ==== End of the forecasters' parameters ===================================
+
+// ==== Standard names and the reasons a file is passed over =================
+
+namespace vivezeru5 {
+
+// The CF standard name of value `index` of `group` and the units a CF file
+// writes it in ("air_temperature", "degC"); empty where the CF table names
+// none. The forecasters' parameters: parameter_standard_name.
+inline std::optional<StandardName> value_standard_name(ValueGroup group, int index) noexcept {
+    const char* name = nullptr;
+    const char* units = nullptr;
+    if (vivezeru5_get_value_standard_name(detail::number(group), index, &name, &units) == 0) {
+        return std::nullopt;
+    }
+    return StandardName{detail::text(name), detail::text(units)};
+}
+
+// Why a file found that holds no station data is passed over: the sentence
+// of its kind ("compressed with gzip: decompress it first"), or for
+// Foreign::not_foreign "holds no station data (no format recognised)".
+inline std::string_view no_station_data_text(Foreign foreign) noexcept {
+    return detail::text(vivezeru5_no_station_data_text(detail::number(foreign)));
+}
+
+}  // namespace vivezeru5
+// ==== End of standard names and the reasons a file is passed over ==========
 
 #endif  // VIVEZERU5_HPP

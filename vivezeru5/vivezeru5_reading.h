@@ -276,6 +276,13 @@ enum vivezeru5_foreign {
  * number that names none. */
 VIVEZERU5_READING_API const char *vivezeru5_foreign_text(int foreign);
 
+/* Why a host passes over an input that holds no station data (an
+ * unrecognised file, or one vivezeru5_reading_foreign names): the sentence
+ * of vivezeru5_foreign_text, or for VIVEZERU5_NOT_FOREIGN "holds no station
+ * data (no format recognised)"; NULL for a number that names none. The
+ * tool's batch and Python's read_many give this reason. */
+VIVEZERU5_READING_API const char *vivezeru5_no_station_data_text(int foreign);
+
 /* ---- Reading ---------------------------------------------------------- */
 
 typedef struct vivezeru5_reading vivezeru5_reading;
@@ -632,12 +639,17 @@ enum vivezeru5_parameter_outcome {
 VIVEZERU5_READING_API const char *vivezeru5_parameter_outcome_flag(int outcome);
 VIVEZERU5_READING_API const char *vivezeru5_parameter_outcome_reason(int outcome);
 
-/* The CF standard name of value `index` of `group` and the units (udunits)
- * a CF file writes it in, with the same numbers as the value (precipitable
- * water, in mm, as "kg m-2": 1 mm of water is 1 kg m-2), into the pointers
- * (either may be NULL): 1, or 0 (nothing written) when the CF table names
- * none. Only the forecasters' parameters answer here: CAPE and CIN of each
- * parcel, the most-unstable parcel's start pressure, precipitable water. */
+/* The CF standard name (standard-name table, version 84) of value `index`
+ * of `group` and the units (udunits) a CF file writes it in, with the same
+ * numbers as the value (precipitable water, in mm, as "kg m-2": 1 mm of
+ * water is 1 kg m-2; a temperature difference in "K"; a longitude in
+ * "degrees_east"), into the pointers (either may be NULL): 1, or 0 (nothing
+ * written) when the CF table names none. Named are a station's position
+ * and elevation, a level's six values, the freezing level's height, the
+ * K, total totals and Showalter indices, CAPE and CIN, the parcel
+ * Showalter index, and of the forecasters' parameters CAPE and CIN of each
+ * parcel, the most-unstable parcel's start pressure and precipitable water.
+ * Any group: a surface report's position answers as a station's. */
 VIVEZERU5_READING_API int vivezeru5_get_value_standard_name(int group, int index, const char **standard_name,
                                                           const char **units);
 

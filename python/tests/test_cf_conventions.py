@@ -28,10 +28,12 @@ CANONICAL_UNITS = {
     "atmosphere_stability_showalter_index": "K",
     "atmosphere_convective_available_potential_energy": "J kg-1",
     "atmosphere_convective_inhibition": "J kg-1",
+    "atmosphere_mass_content_of_water_vapor": "kg m-2",
 }
 
 # udunits spellings pint does not read, as pint reads them
-PINT_SPELLING = {"m s-1": "m/s", "J kg-1": "J/kg", "degrees_east": "degree", "degrees_north": "degree",
+PINT_SPELLING = {"m s-1": "m/s", "J kg-1": "J/kg", "kg m-2": "kg/m**2", "degrees_east": "degree",
+                 "degrees_north": "degree",
                  "1": "dimensionless"}
 
 
@@ -120,6 +122,26 @@ def _problems(file):
             elif not all(0 <= index < instances.size for index in variable[:].tolist()):
                 problems.append(f"{name}: an index outside {variable.instance_dimension}")
     return problems
+
+
+def test_every_standard_name_the_companion_gives_is_checked_with_units_that_convert():
+    from vivezeru5 import _library
+
+    registry = pint.UnitRegistry()
+    given = set()
+    for group in (_library.STATION_VALUES, _library.LEVEL_VALUES, _library.DERIVED_VALUES, _library.SURFACE_VALUES,
+                  _library.PARCEL_INDEX_VALUES, _library.FORECAST_PARAMETER_VALUES):
+        for index, name in enumerate(_library.value_names(group)):
+            named = _library.value_standard_name(group, index)
+            if named is None:
+                continue
+            standard_name, units = named
+            given.add(standard_name)
+            assert standard_name in CANONICAL_UNITS, name.key
+            assert _dimensionality(registry, units) == _dimensionality(registry, CANONICAL_UNITS[standard_name]), \
+                name.key
+    # every name checked by hand but time (a coordinate, not a value) is one the companion gives
+    assert given == set(CANONICAL_UNITS) - {"time"}
 
 
 @pytest.fixture(scope="module")

@@ -1,65 +1,62 @@
-"""What the CF conventions say of the package's values: standard names,
-units of a position, long names of heights, and the attributes of a flag
-variable. The datasets and netCDF files take their CF attributes from here
-and nowhere else.
+"""What the CF conventions say of the package's values: standard names and
+their units, long names of heights, and the attributes of a flag variable.
+The datasets and netCDF files take their CF attributes from here and
+nowhere else.
 
-Standard names are those of the CF standard-name table, version 84; a value
-the table has no name for (SWEAT, the bulk Richardson number, a pressure or
-temperature of a parcel's level, ...) carries none, only its long name and
-units.
+The standard names, and the units a CF file writes each named value in, are
+the companion library's (vivezeru5_get_value_standard_name), asked by the
+value's key; a value the CF table has no name for (SWEAT, the bulk
+Richardson number, a pressure or temperature of a parcel's level, ...)
+carries none, only its long name and its units as udunits spells the
+library's unit.
 """
-from typing import Dict, Optional
+import functools
+from typing import Dict, Optional, Tuple
 
 from . import _flags, _library, _schema
 
-# The CF standard-name table's version the names below were taken from.
-STANDARD_NAME_TABLE_VERSION = 84
-
-# CF standard names by the library's keys: the level columns, the position,
-# and the derived values the table names.
-_STANDARD_NAMES = {
-    "pressure_hpa": "air_pressure",
-    "height_dam": "geopotential_height",
-    "temperature_c": "air_temperature",
-    "dewpoint_c": "dew_point_temperature",
-    "wind_direction_deg": "wind_from_direction",
-    "wind_speed_ms": "wind_speed",
-    "lon": "longitude",
-    "lat": "latitude",
-    "elevation": "surface_altitude",
-    "freezing_height_dam": "freezing_level_altitude",
-    "k_index_c": "atmosphere_stability_k_index",
-    "total_totals_c": "atmosphere_stability_total_totals_index",
-    "showalter_index_k": "atmosphere_stability_showalter_index",
-    "parcel_showalter_index_k": "atmosphere_stability_showalter_index",
-    "cape_jkg": "atmosphere_convective_available_potential_energy",
-    "cin_jkg": "atmosphere_convective_inhibition",
-}
-
-# CF's units of a longitude and a latitude, which say east and north
-_POSITION_UNITS = {"lon": "degrees_east", "lat": "degrees_north"}
+# The groups of a block's values and of the method's (the forecasters'
+# parameters have their own columns: _parameter_columns).
+_BLOCK_GROUPS = (_library.STATION_VALUES, _library.LEVEL_VALUES, _library.DERIVED_VALUES,
+                 _library.PARCEL_INDEX_VALUES, _library.SURFACE_VALUES)
 
 # The unit of a geopotential height; every value in it is a height above sea level.
 _HEIGHT_UNIT = "dam"
+# The standard name of a height measured from sea level, which the long name says.
+_ALTITUDE = "surface_altitude"
 
 # The flag variables' meaning of 0, a value with no flag.
 UNFLAGGED = "unflagged"
 
 
+@functools.lru_cache(maxsize=None)
+def _standard_names() -> Dict[str, Tuple[str, str]]:
+    """The library's standard name and CF units of each value it names, by key."""
+    found = {}
+    for group in _BLOCK_GROUPS:
+        for index, name in enumerate(_schema.names(group)):
+            named = _library.value_standard_name(group, index)
+            if named is not None:
+                found[name.key] = named
+    return found
+
+
 def standard_name(key: str) -> Optional[str]:
     """The CF standard name of the value `key`, or None when the table has none for it."""
-    return _STANDARD_NAMES.get(key)
+    named = _standard_names().get(key)
+    return named[0] if named else None
 
 
 def units(name: _library.ValueName) -> str:
     """The unit of a value as CF and udunits spell it."""
-    return _POSITION_UNITS.get(name.key, _schema.cf_unit(name))
+    named = _standard_names().get(name.key)
+    return named[1] if named else _schema.cf_unit(name)
 
 
 def long_name(name: _library.ValueName) -> str:
     """The long name of a value: the library's description, and for a height
     or the elevation where it is measured from."""
-    if name.unit == _HEIGHT_UNIT or _STANDARD_NAMES.get(name.key) == "surface_altitude":
+    if name.unit == _HEIGHT_UNIT or standard_name(name.key) == _ALTITUDE:
         return f"{name.description} above sea level"
     return name.description
 

@@ -14,7 +14,7 @@ import sys
 import threading
 from dataclasses import dataclass, field
 from pathlib import Path
-from typing import List, Optional
+from typing import List, Optional, Tuple
 
 _NAMES = ("libvivezeru5_reading.so", "libvivezeru5_reading.so.0", "libvivezeru5_reading.dylib",
           "vivezeru5_reading.dll")
@@ -204,6 +204,7 @@ def signatures():
         "vivezeru5_outcome_meaningless": ([c.c_int], c.c_int),
         "vivezeru5_version_string": ([], c.c_char_p),
         "vivezeru5_foreign_text": ([c.c_int], c.c_char_p),
+        "vivezeru5_no_station_data_text": ([c.c_int], c.c_char_p),
         "vivezeru5_walk_archive": ([c.c_char_p, c.POINTER(WalkOptions)], c.c_void_p),
         "vivezeru5_walk_count": ([c.c_void_p], c.c_size_t),
         "vivezeru5_walk_kind": ([c.c_void_p, c.c_size_t], c.c_int),
@@ -317,6 +318,16 @@ def value_names(group: int) -> tuple:
     return tuple(names)
 
 
+def value_standard_name(group: int, index: int) -> Optional[Tuple[str, str]]:
+    """The CF standard name of value `index` of `group` and the units a CF
+    file writes it in (vivezeru5_get_value_standard_name), or None when the
+    CF table names none for it."""
+    standard_name, units = ctypes.c_char_p(), ctypes.c_char_p()
+    if not _load().vivezeru5_get_value_standard_name(group, index, ctypes.byref(standard_name), ctypes.byref(units)):
+        return None
+    return standard_name.value.decode(), units.value.decode()
+
+
 def block_stations(block: bytes, format_name: str) -> List[StationView]:
     """Where each station of `block`, a block of `format_name`, stands;
     ValueError when the block does not follow its layout."""
@@ -420,6 +431,13 @@ def walk(root, include=(), exclude=(), follow_folder_links: bool = True) -> List
 def foreign_text(kind: int) -> str:
     """The companion's sentence for a kind of foreign input ("UTF-16 text: save it as UTF-8"); "" for none."""
     return (_load().vivezeru5_foreign_text(kind) or b"").decode()
+
+
+def no_station_data_text(kind: int) -> str:
+    """Why a file found that holds no station data is passed over: the
+    sentence of its kind (enum vivezeru5_foreign), or that no format was
+    recognised (vivezeru5_no_station_data_text)."""
+    return (_load().vivezeru5_no_station_data_text(kind) or b"").decode()
 
 
 def recognised_format(source) -> Optional[str]:

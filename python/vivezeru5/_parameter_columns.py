@@ -2,10 +2,9 @@
 variables (``parameters=True``): names, units, descriptions and CF standard
 names all from the companion library (VIVEZERU5_FORECAST_PARAMETER_VALUES,
 vivezeru5_get_value_standard_name); the values through `calc`."""
-import ctypes
 import functools
 import math
-from typing import Dict, Optional, Tuple
+from typing import Dict, Tuple
 
 from . import _library, calc
 
@@ -31,19 +30,11 @@ def pint_units() -> Dict[str, str]:
     return {name.key: _PINT_UNITS.get(name.unit, name.unit) for name in names()}
 
 
-def _standard_name(index: int) -> Optional[Tuple[str, str]]:
-    """The CF standard name of parameter `index` and the units it is written in, or None."""
-    standard_name, units = ctypes.c_char_p(), ctypes.c_char_p()
-    found = _library._load().vivezeru5_get_value_standard_name(
-        _library.FORECAST_PARAMETER_VALUES, index, ctypes.byref(standard_name), ctypes.byref(units))
-    return (standard_name.value.decode(), units.value.decode()) if found else None
-
-
 def cf_attributes(index: int) -> Dict[str, str]:
     """long_name, units and (where CF has one) standard_name of parameter `index`."""
     name = names()[index]
     attributes = {"long_name": name.description, "units": _CF_UNITS.get(name.unit, name.unit)}
-    standard = _standard_name(index)
+    standard = _library.value_standard_name(_library.FORECAST_PARAMETER_VALUES, index)
     if standard:
         attributes["standard_name"], attributes["units"] = standard
     return attributes

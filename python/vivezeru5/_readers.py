@@ -35,11 +35,6 @@ class VivezeruWarning(UserWarning):
     """A problem with a file that was read all the same (also in the result's `problems`)."""
 
 
-# The reason of a file that holds no station data and whose first bytes tell
-# nothing more, worded as the tool's batch words it.
-_NO_FORMAT_RECOGNISED = "holds no station data (no format recognised)"
-
-
 class _NoStationData(VivezeruError):
     """A file found in a folder or by a pattern in which the library
     recognises no format (empty, binary, a README): passed over."""
@@ -70,7 +65,7 @@ def _result(source, format_name, shown, missing, honest, progress, warn=True, fo
     _NoStationData, whether its reader took it or not."""
     reading = _library.read_file(source, format_name, progress)
     if found and not _library.holds_station_data(source, format_name, reading):
-        raise _NoStationData(f"{shown}: {_library.foreign_text(reading.foreign_kind) or _NO_FORMAT_RECOGNISED}")
+        raise _NoStationData(f"{shown}: {_library.no_station_data_text(reading.foreign_kind)}")
     reading = _checked(reading, shown)
     shape = _schema.format_shape(reading.format)
     if shape.soundings:

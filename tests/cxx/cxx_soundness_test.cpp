@@ -111,10 +111,27 @@ TEST(CxxIterators, OfAFolderOutliveTheirTemporaryRange) {
     folder.write("b.txt", fileText(example("sounding_type5.txt")));
     std::vector<std::string> seen;
     for (auto it = read_directory(folder.path()).begin(); it != read_directory(folder.path()).end(); ++it) {
-        const FileReading file = *it;
+        const FileReading& file = *it;
         seen.push_back(file.path.filename().string() + ":" + std::to_string(file.reading.stations().size()));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"a.txt:2", "b.txt:3"}));
+}
+
+TEST(CxxIterators, OfAFolderHoldTheirFileAfterAnotherMovesOn) {
+    const ScratchFolder folder("iterators_step");
+    folder.write("a.txt", fileText(example("sounding_rozedu.txt")));
+    folder.write("b.txt", fileText(example("sounding_type5.txt")));
+    auto it = read_directory(folder.path()).begin();
+    const auto first = it++;  // the copy keeps a.txt's reading while `it` reads b.txt
+    const FileReading& a = *first;
+    const FileReading& b = *it;
+    auto again = first;
+    ++again;  // steps on and reads b.txt afresh; `first`'s reading stays
+    EXPECT_EQ(a.path.filename(), "a.txt");
+    EXPECT_EQ(a.reading.stations().size(), 2u);
+    EXPECT_EQ(b.reading.stations().size(), 3u);
+    EXPECT_EQ((*again).reading.stations().back().id(), b.reading.stations().back().id());
+    EXPECT_EQ(&*first, &a);  // looked at again, not read again
 }
 
 // ---- Failures say why ---------------------------------------------------------

@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/inotify.h>
@@ -114,6 +116,49 @@ TEST_P(OneOpen, PerReading) {
 
 INSTANTIATE_TEST_SUITE_P(Files, OneOpen, ::testing::ValuesIn(kOpens),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A folder of every case: each file opened once per step of a loop over
+// read_directory, however often the step looks at its element.
+TEST(OneOpen, PerStepOfAFolder) {
+    const fs::path folder = fs::temp_directory_path() /
+                            ("vivezeru5_one_open_folder_" +
+                             std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::vector<std::unique_ptr<OpenCounter>> counters;
+    for (const OpenCase& c : kOpens) {
+        const fs::path file = folder / (std::string(c.name) + ".txt");
+        std::ofstream(file, std::ios::binary) << c.text;
+        counters.push_back(std::make_unique<OpenCounter>(file));
+        if (!counters.back()->watching()) {
+            fs::remove_all(folder);
+            GTEST_SKIP() << "inotify is not available here (an emulator without it)";
+        }
+    }
+
+    std::size_t steps = 0;
+    std::vector<std::string> seen;
+    const auto files = read_directory(folder);
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        const auto copy = it;
+        for (int look = 0; look < 3; ++look) {
+            seen.push_back(it->path.filename().string() + ":" +
+                           std::to_string(static_cast<int>((*it).reading.status())) + ":" + it->reason +
+                           ":" + std::to_string((*copy).reading.stations().size()));
+        }
+        ++steps;
+    }
+    fs::remove_all(folder);
+    ASSERT_EQ(steps, std::size(kOpens));
+    ASSERT_EQ(seen.size(), 3 * std::size(kOpens));
+    for (std::size_t at = 0; at < seen.size(); at += 3) {
+        EXPECT_EQ(seen[at], seen[at + 1]);
+        EXPECT_EQ(seen[at], seen[at + 2]);
+    }
+    for (std::size_t index = 0; index < counters.size(); ++index) {
+        EXPECT_EQ(counters[index]->opens(), 1) << kOpens[index].name;
+    }
+}
 
 #else
 
