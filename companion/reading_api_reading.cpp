@@ -75,16 +75,22 @@ struct StreamRead {
 };
 
 // The format to read `source` as: the one given, or the one recognised.
+// Either way the reading notes what recognition makes of the first bytes,
+// which a stream keeps and gives the reader again: a host that names a
+// format and skips unrecognised files opens each once.
 bool chooseFormat(vivezeru5_reading& reading, const DataSource& source, int format, const StreamRead& read) {
+    if (format != 0 && formatTraits(format) == nullptr) {
+        reading.status = VIVEZERU5_UNRECOGNISED;
+        return false;
+    }
+    const Recognition recognition = recogniseFile(read.stream != nullptr ? read.stream->head() : source);
+    if (recognition.format) {
+        reading.recognised = static_cast<int>(*recognition.format);
+    }
     if (format != 0) {
-        if (formatTraits(format) == nullptr) {
-            reading.status = VIVEZERU5_UNRECOGNISED;
-            return false;
-        }
         reading.format = format;
         return true;
     }
-    const Recognition recognition = recogniseFile(read.stream != nullptr ? read.stream->head() : source);
     if (!recognition.opened || read.fileFailed()) {
         reading.status = VIVEZERU5_CANNOT_OPEN;
         reading.openError = read.fileFailed() ? read.stream->error() : recognition.openError;
@@ -344,6 +350,10 @@ int vivezeru5_reading_open_error(const vivezeru5_reading* reading) {
 }
 
 int vivezeru5_reading_format(const vivezeru5_reading* reading) { return reading != nullptr ? reading->format : 0; }
+
+int vivezeru5_reading_recognised(const vivezeru5_reading* reading) {
+    return reading != nullptr ? reading->recognised : 0;
+}
 
 int vivezeru5_reading_foreign(const vivezeru5_reading* reading) {
     if (reading == nullptr) {

@@ -1738,7 +1738,7 @@ inline double supercell_composite(double mu_cape_jkg, double effective_srh_m2s2,
 }  // namespace vivezeru5
 // ==== End of the forecasters' parameters ===================================
 
-// ==== Standard names and the reasons a file is passed over =================
+// ==== Standard names, the reasons a file is passed over, its recognition ====
 
 namespace vivezeru5 {
 
@@ -1761,7 +1761,16 @@ inline std::string_view no_station_data_text(Foreign foreign) noexcept {
     return detail::text(vivezeru5_no_station_data_text(detail::number(foreign)));
 }
 
+// The format the first bytes of what `reading` read are recognised as,
+// whether a format was named to it or not; empty when none is. A host that
+// names a format and passes over files no format is recognised in asks this
+// rather than recognise(), which opens the file again.
+inline std::optional<Format> recognised_format(const Reading& reading) noexcept {
+    const int format = vivezeru5_reading_recognised(reading.get());
+    return format != 0 ? std::optional<Format>(static_cast<Format>(format)) : std::nullopt;
+}
+
 }  // namespace vivezeru5
-// ==== End of standard names and the reasons a file is passed over ==========
+// ==== End of standard names, reasons and recognition =======================
 
 #endif  // VIVEZERU5_HPP

@@ -427,6 +427,13 @@ VIVEZERU5_READING_API int vivezeru5_reading_status(const vivezeru5_reading *read
 VIVEZERU5_READING_API int vivezeru5_reading_open_error(const vivezeru5_reading *reading);
 VIVEZERU5_READING_API int vivezeru5_reading_format(const vivezeru5_reading *reading);
 
+/* The format the input's first bytes are recognised as, as
+ * vivezeru5_recognise would answer, whether a format was named to the
+ * reading or not (with none named, the format read); 0 when none is or the
+ * input could not be opened. A host that names a format and skips files
+ * no format is recognised in asks this instead of opening each file again. */
+VIVEZERU5_READING_API int vivezeru5_reading_recognised(const vivezeru5_reading *reading);
+
 /*
  * What the input read is when it holds no station data (a
  * vivezeru5_foreign), for a host that walks an archive and skips such files
@@ -439,7 +446,7 @@ VIVEZERU5_READING_API int vivezeru5_reading_format(const vivezeru5_reading *read
  * A host skips a file that is VIVEZERU5_UNRECOGNISED or whose kind is not
  * VIVEZERU5_NOT_FOREIGN. A format named to vivezeru5_read is read as named,
  * not recognised: a host that names one and wants to skip unrecognised files
- * asks vivezeru5_recognise as well.
+ * asks vivezeru5_reading_recognised as well.
  */
 VIVEZERU5_READING_API int vivezeru5_reading_foreign(const vivezeru5_reading *reading);
 

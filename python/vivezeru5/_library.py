@@ -188,6 +188,7 @@ def signatures():
         "vivezeru5_reading_open_error": ([c.c_void_p], c.c_int),
         "vivezeru5_reading_format": ([c.c_void_p], c.c_int),
         "vivezeru5_reading_foreign": ([c.c_void_p], c.c_int),
+        "vivezeru5_reading_recognised": ([c.c_void_p], c.c_int),
         "vivezeru5_reading_block": ([c.c_void_p, c.POINTER(c.c_size_t)], c.c_void_p),
         "vivezeru5_reading_problem_count": ([c.c_void_p], c.c_size_t),
         "vivezeru5_reading_problem": ([c.c_void_p, c.c_size_t], c.c_char_p),
@@ -375,20 +376,15 @@ def flags() -> List[Flag]:
     return found
 
 
-def holds_station_data(source, format_name: Optional[str], reading: "Reading") -> bool:
-    """Whether `source` (a path, or the bytes of a file), just read into
-    `reading`, holds station data: whether the library recognises a format in
-    it and finds more than foreign text there (vivezeru5_reading_foreign). A
-    reading without a named format has recognised it already; with one, the
-    library is asked."""
+def holds_station_data(reading: "Reading") -> bool:
+    """Whether the file just read into `reading` holds station data: whether
+    the library recognises a format in its first bytes, named one or not
+    (vivezeru5_reading_recognised: the file is not opened again), and finds
+    more than foreign text there (vivezeru5_reading_foreign). A file the
+    reading could not open or hold is not one to pass over quietly."""
     if reading.foreign:
         return False
-    if not format_name:
-        return True
-    readers = _load_readers()
-    if isinstance(source, bytes):
-        return readers.vivezeru5_recognise_buffer(source, len(source), None) != UNRECOGNISED
-    return readers.vivezeru5_recognise(os.fsencode(source), None, None) != UNRECOGNISED
+    return reading.recognised or reading.status not in (READ, REJECTED, UNRECOGNISED)
 
 
 @dataclass(frozen=True)
@@ -470,6 +466,7 @@ class Reading:
     parcel_indices: List[List[float]] = field(default_factory=list)
     foreign: bool = False  # foreign text, no station file (vivezeru5_reading_foreign)
     foreign_kind: int = 0  # what it is (enum vivezeru5_foreign): its sentence is foreign_text(foreign_kind)
+    recognised: bool = False  # a format is recognised in its first bytes, named one or not
     # per sounding station, its id as the file writes it (the block's float rounds one past 2^24)
     station_ids: List[int] = field(default_factory=list)
 
@@ -558,6 +555,7 @@ def read_file(source, format_name: Optional[str], progress: bool = False) -> Rea
         return Reading(status, library.vivezeru5_reading_open_error(handle), name.decode() if name else None, block,
                        problems, flags, year_as_written=written, parcel_indices=parcel_indices,
                        foreign=status == UNRECOGNISED or library.vivezeru5_reading_foreign(handle) != 0,
-                       foreign_kind=library.vivezeru5_reading_foreign(handle), station_ids=ids)
+                       foreign_kind=library.vivezeru5_reading_foreign(handle), station_ids=ids,
+                       recognised=library.vivezeru5_reading_recognised(handle) != 0)
     finally:
         library.vivezeru5_reading_free(handle)

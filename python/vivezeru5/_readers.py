@@ -64,7 +64,7 @@ def _result(source, format_name, shown, missing, honest, progress, warn=True, fo
     `found` in a folder or by a pattern that holds no station data raises
     _NoStationData, whether its reader took it or not."""
     reading = _library.read_file(source, format_name, progress)
-    if found and not _library.holds_station_data(source, format_name, reading):
+    if found and not _library.holds_station_data(reading):
         raise _NoStationData(f"{shown}: {_library.no_station_data_text(reading.foreign_kind)}")
     reading = _checked(reading, shown)
     shape = _schema.format_shape(reading.format)

@@ -70,20 +70,23 @@ struct OpenCase {
     const char* text;
     std::optional<Format> format;
     Status status;
+    std::optional<Format> recognised;  // what the first bytes are recognised as, named or not
 };
 
 const OpenCase kOpens[] = {
     {"recognised_whole", "diamond 5 one\n26 12 08 12 1\n7 10.5 20.25 100 1\n1000 10 20 15 180 4\n", std::nullopt,
-     Status::read},
+     Status::read, Format::type5},
     {"named_whole", "diamond 5 one\n26 12 08 12 1\n7 10.5 20.25 100 1\n1000 10 20 15 180 4\n", Format::type5,
-     Status::read},
+     Status::read, Format::type5},
     // The reading stops at "x12": the unread text is reported from the same bytes.
     {"unread_text", "diamond 5 two\n26 12 08 12 2\n7 10.5 20.25 100 1\n1000 10 20 15 180 4\nx12 1 2 3 4\n",
-     std::nullopt, Status::read},
-    {"rejected", "diamond 5 negative\n26 12 08 12 -5\n", std::nullopt, Status::rejected},
-    {"not_recognised", "hello world\n", std::nullopt, Status::unrecognised},
-    {"gzip", "\x1f\x8b\x08\x00\x00\x00\x00\x00", std::nullopt, Status::unrecognised},
-    {"table_text", "1000 hPa 20.2 C\n", std::nullopt, Status::read},
+     std::nullopt, Status::read, Format::type5},
+    {"rejected", "diamond 5 negative\n26 12 08 12 -5\n", std::nullopt, Status::rejected, Format::type5},
+    {"not_recognised", "hello world\n", std::nullopt, Status::unrecognised, std::nullopt},
+    // Named, but no format is recognised in it: the reading says so itself.
+    {"named_not_recognised", "hello world\n", Format::type5, Status::rejected, std::nullopt},
+    {"gzip", "\x1f\x8b\x08\x00\x00\x00\x00\x00", std::nullopt, Status::unrecognised, std::nullopt},
+    {"table_text", "1000 hPa 20.2 C\n", std::nullopt, Status::read, Format::rozedu},
 };
 
 void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
@@ -105,11 +108,13 @@ TEST_P(OneOpen, PerReading) {
     std::error_code error;
     const Reading reading = Reading::open(file, c.format, error);
     EXPECT_EQ(reading.status(), c.status) << reading.reason();
+    EXPECT_EQ(recognised_format(reading), c.recognised);
     EXPECT_EQ(counter.opens(), 1) << "Reading::open";
 
     const Reading byStation = Reading::station_by_station(file, [](const StationNews&) {}, ReadOptions{c.format, true},
                                                          error);
     EXPECT_EQ(byStation.status(), c.status);
+    EXPECT_EQ(recognised_format(byStation), c.recognised);
     EXPECT_EQ(counter.opens(), 1) << "station by station";
     fs::remove(file);
 }
