@@ -424,11 +424,6 @@ def walk(root, include=(), exclude=(), follow_folder_links: bool = True) -> List
         library.vivezeru5_walk_free(handle)
 
 
-def foreign_text(kind: int) -> str:
-    """The companion's sentence for a kind of foreign input ("UTF-16 text: save it as UTF-8"); "" for none."""
-    return (_load().vivezeru5_foreign_text(kind) or b"").decode()
-
-
 def no_station_data_text(kind: int) -> str:
     """Why a file found that holds no station data is passed over: the
     sentence of its kind (enum vivezeru5_foreign), or that no format was
@@ -465,7 +460,7 @@ class Reading:
     # per analysed station, the parcel indices, which no block holds
     parcel_indices: List[List[float]] = field(default_factory=list)
     foreign: bool = False  # foreign text, no station file (vivezeru5_reading_foreign)
-    foreign_kind: int = 0  # what it is (enum vivezeru5_foreign): its sentence is foreign_text(foreign_kind)
+    foreign_kind: int = 0  # what it is (enum vivezeru5_foreign): passed over for no_station_data_text(foreign_kind)
     recognised: bool = False  # a format is recognised in its first bytes, named one or not
     # per sounding station, its id as the file writes it (the block's float rounds one past 2^24)
     station_ids: List[int] = field(default_factory=list)

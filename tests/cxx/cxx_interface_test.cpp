@@ -35,6 +35,12 @@ static_assert(HandsBlockOver<Reading> && !HandsBlockOver<Reading&>);
 static_assert(!std::is_copy_constructible_v<Reading> && std::is_nothrow_move_constructible_v<Reading>);
 static_assert(std::ranges::random_access_range<decltype(std::declval<const Reading&>().stations())>);
 static_assert(std::ranges::sized_range<decltype(std::declval<const Station&>().levels())>);
+// A folder is read file by file as its iterators step on: an input range
+// whose iterators hold their file and outlive the range.
+static_assert(std::ranges::input_range<decltype(read_directory(std::declval<const fs::path&>()))>);
+static_assert(std::ranges::borrowed_range<decltype(read_directory(std::declval<const fs::path&>()))>);
+static_assert(std::is_same_v<std::ranges::range_reference_t<decltype(read_directory(std::declval<const fs::path&>()))>,
+                             const FileReading&>);
 
 // A type-5 file with one station whose elevation, first height (9999) and
 // first temperature are missing, and no 700 or 500 hPa level.
