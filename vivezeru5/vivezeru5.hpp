@@ -158,7 +158,8 @@ enum class ValueGroup : int {
     level = VIVEZERU5_LEVEL_VALUES,
     derived = VIVEZERU5_DERIVED_VALUES,
     surface = VIVEZERU5_SURFACE_VALUES,
-    parcel_index = VIVEZERU5_PARCEL_INDEX_VALUES
+    parcel_index = VIVEZERU5_PARCEL_INDEX_VALUES,
+    forecast_parameter = VIVEZERU5_FORECAST_PARAMETER_VALUES  // see Parameters below
 };
 
 enum class Foreign : int {
