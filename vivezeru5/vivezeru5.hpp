@@ -416,6 +416,12 @@ inline double saturated_theta_e(double celsius, double pressure) noexcept {
 inline double moist_adiabat_celsius(double theta_e, double pressure) noexcept {
     return vivezeru5_moist_adiabat_celsius(theta_e, pressure);
 }
+// Whether the parcel energy seeks the equilibrium level at `pressure` (hPa):
+// above 500 hPa only; the first such level where the parcel is colder closes
+// the CAPE the block reports.
+inline bool equilibrium_level_sought(double pressure) noexcept {
+    return vivezeru5_equilibrium_level_sought(pressure) == 1;
+}
 // A surface parcel given by its surface and its LCL, lifted to `pressure`.
 inline double lifted_parcel_celsius(float surface_pressure, float surface_celsius, float lcl_pressure,
                                     float lcl_celsius, double pressure) noexcept {

@@ -585,6 +585,14 @@ VIVEZERU5_READING_API double vivezeru5_potential_temperature(double celsius, dou
  * `grams_per_kilogram` of vapour, by the analysis's saturation formula. */
 VIVEZERU5_READING_API double vivezeru5_saturation_celsius(double grams_per_kilogram, double pressure);
 
+/* Whether the parcel energy seeks the equilibrium level at a level of
+ * `pressure` (hPa): 1 above 500 hPa, 0 at and below it (and for NaN). Going
+ * up from the LFC, the first level it seeks the EL at where the parcel is
+ * colder than the environment closes the CAPE; without one the positive
+ * area runs to the top of the sounding (el_not_found). For a diagram that
+ * shades the CAPE the block reports. */
+VIVEZERU5_READING_API int vivezeru5_equilibrium_level_sought(double pressure);
+
 /* Equivalent potential temperature (K) of air saturated at `celsius` and
  * `pressure`, and the temperature (°C) on the moist adiabat `theta_e` at
  * `pressure`, found by the analysis's twelve-try bisection. */
