@@ -37,8 +37,10 @@ std::optional<double> soundingTop(const float* levels, std::size_t levelCount) {
 // The pressures a trace is drawn at: from its start to `top` in steps of
 // kLogStep in ln p, with the LCL, where the path bends.
 std::vector<double> tracePressures(double start, double lcl, double top) {
-    std::vector<double> pressures;
-    for (double logPressure = std::log(start); logPressure > std::log(top); logPressure -= kLogStep) {
+    // The start itself: exp(log(start)) may lie a rounding below it, where
+    // the parcel is not yet.
+    std::vector<double> pressures{start};
+    for (double logPressure = std::log(start) - kLogStep; logPressure > std::log(top); logPressure -= kLogStep) {
         pressures.push_back(std::exp(logPressure));
     }
     pressures.push_back(top);
