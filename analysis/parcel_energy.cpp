@@ -355,7 +355,7 @@ Progress integratePositiveArea(SoundingStation& station, const MoistAdiabat& adi
             state.parcelTheta = parcelTheta;
             state.environmentTheta = environmentTheta;
         }
-        if (level.temperature > parcel && level.pressure < 500) {
+        if (level.temperature > parcel && equilibriumLevelSought(level.pressure)) {
             if (m == 0) {
                 station.elPressure = 0;
             } else {

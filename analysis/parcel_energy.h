@@ -42,6 +42,13 @@ struct ParcelEnergyOutcome {
     bool bulkRichardsonSet = false;   // CAPE above 1 and a mean wind: the ratio was formed
 };
 
+// Whether the positive area's walk seeks the equilibrium level at a level of
+// `pressure` (hPa): only above 500 hPa. A level there where the parcel is
+// colder than the environment ends the positive area; a colder level at or
+// below 500 hPa does not, and without one above it the area runs to the top
+// of the sounding.
+inline bool equilibriumLevelSought(double pressure) { return pressure < 500.0; }
+
 // Lifts the surface parcel of `station` — dry-adiabatically to the LCL
 // (lclPressure/lclTemperature), then along its moist adiabat — and writes
 // lclHeight, cin, lfcPressure/Temperature/Height, elPressure, cape and

@@ -16,6 +16,8 @@
 #include "forecast_parameters/moisture.h"
 #include "forecast_parameters/parameter_set.h"
 #include "forecast_parameters/parcel.h"
+#include "forecast_parameters/parcel_trace.h"
+#include "forecast_parameters/thermo_constants.h"
 #include "readers/block_layout.h"
 #include "readers/method_floating_point.h"
 #include "vivezeru5/vivezeru5_reading.h"
@@ -193,6 +195,44 @@ void store(double* target, double value) {
 
 bool isNumber(fp::WindVector wind) { return !std::isnan(wind.uMs) && !std::isnan(wind.vMs); }
 
+// The trace of parcel `kind` of the profile `arraysOf()` gives, at the
+// pressures; everything NaN and 0 when there is no such parcel, or memory
+// ran out.
+template <typename ArraysOf>
+int writeParcelTrace(ArraysOf arraysOf, int kind, const double* pressureHpa, std::size_t count,
+                     double* virtualTemperatureC, double* startPressureHpa, double* lclPressureHpa) {
+    const auto writeNothing = [&] {
+        for (std::size_t i = 0; virtualTemperatureC != nullptr && i < count; ++i) {
+            virtualTemperatureC[i] = kNaN;
+        }
+        store(startPressureHpa, kNaN);
+        store(lclPressureHpa, kNaN);
+        return 0;
+    };
+    if (kind < 0 || kind >= VIVEZERU5_PARCEL_KIND_COUNT || (count > 0 && (pressureHpa == nullptr ||
+                                                                          virtualTemperatureC == nullptr))) {
+        return writeNothing();
+    }
+    const int traced = withinBoundary(
+        [&] {
+            fp::Profile profile;
+            fp::buildProfile(arraysOf(), profile);
+            const fp::ParcelTrace trace(fp::parcelStartOf(profile, static_cast<fp::ParcelKind>(kind)));
+            for (std::size_t i = 0; i < count; ++i) {
+                virtualTemperatureC[i] = trace.virtualTemperatureK(pressureHpa[i]) - fp::kZeroCelsiusK;
+            }
+            store(startPressureHpa, trace.startPressureHpa());
+            store(lclPressureHpa, trace.lclPressureHpa());
+            return std::isnan(trace.startPressureHpa()) ? 0 : 1;
+        },
+        -1);
+    return traced < 0 ? writeNothing() : traced;
+}
+
+static_assert(static_cast<int>(fp::ParcelKind::SurfaceBased) == VIVEZERU5_PARCEL_SURFACE_BASED);
+static_assert(static_cast<int>(fp::ParcelKind::MixedLayer) == VIVEZERU5_PARCEL_MIXED_LAYER);
+static_assert(static_cast<int>(fp::ParcelKind::MostUnstable) == VIVEZERU5_PARCEL_MOST_UNSTABLE);
+
 }  // namespace
 }  // namespace vivezeru5
 
@@ -331,6 +371,29 @@ int vivezeru5_lift_parcel(const vivezeru5_profile* profile, double start_pressur
             return 1;
         },
         0);
+}
+
+int vivezeru5_parcel_trace(const vivezeru5_profile* profile, int kind, const double* pressure_hpa, size_t count,
+                           double* virtual_temperature_c, double* start_pressure_hpa, double* lcl_pressure_hpa) {
+    if (profile == nullptr) {
+        return writeParcelTrace([] { return fp::ProfileArrays{}; }, -1, pressure_hpa, count, virtual_temperature_c,
+                                start_pressure_hpa, lcl_pressure_hpa);
+    }
+    return writeParcelTrace([profile] { return profileArrays(*profile); }, kind, pressure_hpa, count,
+                            virtual_temperature_c, start_pressure_hpa, lcl_pressure_hpa);
+}
+
+int vivezeru5_levels_parcel_trace(const float* levels, size_t level_count, int kind, const double* pressure_hpa,
+                                  size_t count, double* virtual_temperature_c, double* start_pressure_hpa,
+                                  double* lcl_pressure_hpa) {
+    const bool noLevels = levels == nullptr && level_count > 0;
+    fp::StationArrays arrays;
+    return writeParcelTrace(
+        [&] {
+            arrays = fp::stationArraysFromBlockLevels(levels, level_count, 0.0);
+            return arrays.view();
+        },
+        noLevels ? -1 : kind, pressure_hpa, count, virtual_temperature_c, start_pressure_hpa, lcl_pressure_hpa);
 }
 
 double vivezeru5_significant_tornado(double sb_cape_jkg, double sb_lcl_height_m, double srh_0_1km_m2s2,

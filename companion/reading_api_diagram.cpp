@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "analysis/parcel_energy.h"
 #include "analysis/parcel_path.h"
 #include "companion/reading_api_boundary.h"
 #include "companion/reading_record.h"
@@ -46,6 +47,8 @@ double vivezeru5_lifted_parcel_celsius(float surface_pressure, float surface_cel
         },
         std::numeric_limits<double>::quiet_NaN());
 }
+
+int vivezeru5_equilibrium_level_sought(double pressure) { return equilibriumLevelSought(pressure) ? 1 : 0; }
 
 double vivezeru5_dry_adiabat_celsius(double theta_kelvin, double pressure) {
     return withinBoundary([&] { return dryAdiabatCelsius(theta_kelvin, pressure); }, 0.0);

@@ -158,7 +158,8 @@ enum class ValueGroup : int {
     level = VIVEZERU5_LEVEL_VALUES,
     derived = VIVEZERU5_DERIVED_VALUES,
     surface = VIVEZERU5_SURFACE_VALUES,
-    parcel_index = VIVEZERU5_PARCEL_INDEX_VALUES
+    parcel_index = VIVEZERU5_PARCEL_INDEX_VALUES,
+    forecast_parameter = VIVEZERU5_FORECAST_PARAMETER_VALUES  // see Parameters below
 };
 
 enum class Foreign : int {
@@ -414,6 +415,12 @@ inline double saturated_theta_e(double celsius, double pressure) noexcept {
 }
 inline double moist_adiabat_celsius(double theta_e, double pressure) noexcept {
     return vivezeru5_moist_adiabat_celsius(theta_e, pressure);
+}
+// Whether the parcel energy seeks the equilibrium level at `pressure` (hPa):
+// above 500 hPa only; the first such level where the parcel is colder closes
+// the CAPE the block reports.
+inline bool equilibrium_level_sought(double pressure) noexcept {
+    return vivezeru5_equilibrium_level_sought(pressure) == 1;
 }
 // A surface parcel given by its surface and its LCL, lifted to `pressure`.
 inline double lifted_parcel_celsius(float surface_pressure, float surface_celsius, float lcl_pressure,
@@ -1718,6 +1725,47 @@ inline std::optional<vivezeru5_parcel_values> lift_parcel(const vivezeru5_profil
         return std::nullopt;
     }
     return parcel;
+}
+
+// The parcels the calculation lifts (enum vivezeru5_parcel_kind).
+enum class ParcelKind : int {
+    surface_based = VIVEZERU5_PARCEL_SURFACE_BASED,
+    mixed_layer = VIVEZERU5_PARCEL_MIXED_LAYER,
+    most_unstable = VIVEZERU5_PARCEL_MOST_UNSTABLE,
+};
+
+// The path of a parcel as its CAPE is computed (vivezeru5_parcel_trace): its
+// start and LCL pressures (hPa), and its virtual temperature (°C) at each
+// pressure asked, NaN below the start.
+struct ParcelTrace {
+    double start_pressure_hpa;
+    double lcl_pressure_hpa;
+    std::vector<double> virtual_temperature_c;
+};
+
+// Parcel `kind` of the profile traced at `pressures_hpa`; empty when the
+// profile gives no such parcel or memory ran out.
+inline std::optional<ParcelTrace> parcel_trace(const vivezeru5_profile& profile, ParcelKind kind,
+                                               const std::vector<double>& pressures_hpa) {
+    ParcelTrace trace{0.0, 0.0, std::vector<double>(pressures_hpa.size())};
+    if (vivezeru5_parcel_trace(&profile, static_cast<int>(kind), pressures_hpa.data(), pressures_hpa.size(),
+                               trace.virtual_temperature_c.data(), &trace.start_pressure_hpa,
+                               &trace.lcl_pressure_hpa) == 0) {
+        return std::nullopt;
+    }
+    return trace;
+}
+
+// The same for `level_count` levels as a block holds them (six floats a level).
+inline std::optional<ParcelTrace> parcel_trace_of_levels(const float* levels, std::size_t level_count,
+                                                         ParcelKind kind, const std::vector<double>& pressures_hpa) {
+    ParcelTrace trace{0.0, 0.0, std::vector<double>(pressures_hpa.size())};
+    if (vivezeru5_levels_parcel_trace(levels, level_count, static_cast<int>(kind), pressures_hpa.data(),
+                                      pressures_hpa.size(), trace.virtual_temperature_c.data(),
+                                      &trace.start_pressure_hpa, &trace.lcl_pressure_hpa) == 0) {
+        return std::nullopt;
+    }
+    return trace;
 }
 
 // The composites, with SPC's caps and floors.

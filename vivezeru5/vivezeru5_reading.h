@@ -599,6 +599,14 @@ VIVEZERU5_READING_API double vivezeru5_potential_temperature(double celsius, dou
  * `grams_per_kilogram` of vapour, by the analysis's saturation formula. */
 VIVEZERU5_READING_API double vivezeru5_saturation_celsius(double grams_per_kilogram, double pressure);
 
+/* Whether the parcel energy seeks the equilibrium level at a level of
+ * `pressure` (hPa): 1 above 500 hPa, 0 at and below it (and for NaN). Going
+ * up from the LFC, the first level it seeks the EL at where the parcel is
+ * colder than the environment closes the CAPE; without one the positive
+ * area runs to the top of the sounding (el_not_found). For a diagram that
+ * shades the CAPE the block reports. */
+VIVEZERU5_READING_API int vivezeru5_equilibrium_level_sought(double pressure);
+
 /* Equivalent potential temperature (K) of air saturated at `celsius` and
  * `pressure`, and the temperature (°C) on the moist adiabat `theta_e` at
  * `pressure`, found by the analysis's twelve-try bisection. */
@@ -770,6 +778,42 @@ typedef struct vivezeru5_parcel_values vivezeru5_parcel_values;
  * argument is NULL or memory ran out. */
 VIVEZERU5_READING_API int vivezeru5_lift_parcel(const struct vivezeru5_profile *profile, double start_pressure_hpa,
                                                 struct vivezeru5_parcel_values *parcel);
+
+/* The parcels the calculation lifts, for vivezeru5_parcel_trace. */
+enum vivezeru5_parcel_kind {
+    VIVEZERU5_PARCEL_SURFACE_BASED = 0, /* "sb": the first level of the thermodynamic profile */
+    VIVEZERU5_PARCEL_MIXED_LAYER = 1,   /* "ml": the mean potential temperature and mixing ratio of the
+                                         * lowest 100 hPa, from the surface pressure */
+    VIVEZERU5_PARCEL_MOST_UNSTABLE = 2  /* "mu": the level of highest equivalent potential temperature
+                                         * in the lowest 300 hPa (mu_start_pressure_hpa) */
+};
+#define VIVEZERU5_PARCEL_KIND_COUNT 3
+
+/*
+ * The path of parcel `kind` of the profile as its CAPE, CIN, LFC, EL and
+ * lifted index are computed: from its start dry-adiabatically to its LCL,
+ * pseudo-adiabatically above it, for a diagram to draw. Into
+ * virtual_temperature_c[i] the parcel's virtual temperature (degrees
+ * Celsius; its own mixing ratio below the LCL, saturation above it) at
+ * pressure_hpa[i], for the `count` pressures in any order; NaN at a pressure
+ * below the start (greater than its pressure) or not positive. Its start
+ * and LCL pressures (hPa) into the last two pointers (either may be NULL).
+ * Buoyancy is this less the environment's virtual temperature, linear in
+ * ln p between the levels. 1; 0 when the profile gives no such parcel
+ * (the values and pressures then NaN), `kind` names none, an argument is
+ * NULL, or memory ran out.
+ */
+VIVEZERU5_READING_API int vivezeru5_parcel_trace(const struct vivezeru5_profile *profile, int kind,
+                                                 const double *pressure_hpa, size_t count,
+                                                 double *virtual_temperature_c, double *start_pressure_hpa,
+                                                 double *lcl_pressure_hpa);
+
+/* The same for `level_count` levels as a block holds them (as
+ * vivezeru5_levels_forecast_parameters takes them). */
+VIVEZERU5_READING_API int vivezeru5_levels_parcel_trace(const float *levels, size_t level_count, int kind,
+                                                        const double *pressure_hpa, size_t count,
+                                                        double *virtual_temperature_c, double *start_pressure_hpa,
+                                                        double *lcl_pressure_hpa);
 
 /* The composite indices from values a host has: the fixed-layer and the
  * effective-layer significant-tornado parameters and the supercell

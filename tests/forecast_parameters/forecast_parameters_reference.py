@@ -14,8 +14,9 @@ every thermodynamic value again from the arrays alone, and compares:
 
 CAPE, CIN and downdraft CAPE within 1 % or 5 J/kg, heights within 20 m,
 lifted indices and lapse rates within 0.05 K (K/km), precipitable water
-within 1 %, the most-unstable start pressure exactly. Exit status 1 on any
-disagreement, listing each.
+within 1 %, the most-unstable start pressure exactly; the parcels' traces
+(what the skew-T draws) within 0.05 K of virtual temperature at every level
+and at 500 hPa. Exit status 1 on any disagreement, listing each.
 """
 
 import json
@@ -425,6 +426,51 @@ def reference_values(station):
     return out
 
 
+def trace_virtual(start, pressures):
+    """The parcel's virtual temperature (K) at each pressure: its dry adiabat
+    with its own mixing ratio down to its condensation level, the
+    pseudo-adiabat saturated above; None below the start."""
+    p0, t0, w0 = start
+    p_l, t_l = lcl(t0, dewpoint_of_mixing_ratio(w0, p0), p0)
+    theta = t0 * (1000.0 / p0) ** KAPPA
+    moist_pressures = [p for p in pressures if p < p_l]
+    curve = moist_curve(t_l, p_l, min(moist_pressures)) if moist_pressures else None
+    result = []
+    for p in pressures:
+        if p > p0:
+            result.append(None)
+        elif p >= p_l:
+            result.append(virtual(theta * (p / 1000.0) ** KAPPA, w0))
+        else:
+            t = float(curve(math.log(p)))
+            result.append(virtual(t, mixing_ratio(t, p)))
+    return result
+
+
+def compare_traces(station):
+    """The traces a diagram draws against the reference's parcels, within
+    0.05 K; a parcel the reference cannot start has no trace."""
+    env = clean(station)
+    problems = []
+    traces = station.get("traces", {})
+    parcels = {"sb": surface_parcel, "ml": mixed_parcel, "mu": most_unstable_parcel}
+    for name, start_of in parcels.items():
+        if name not in traces:
+            continue
+        mine = traces[name]
+        start = None if env is None else start_of(env)
+        if start is None:
+            if any(v is not None for v in mine["virtual_k"]):
+                problems.append(f"{name} trace: drawn, but the reference has no such parcel")
+            continue
+        expected = trace_virtual(start, mine["pressure"])
+        for p, got, want in zip(mine["pressure"], mine["virtual_k"], expected):
+            if (got is None) != (want is None) or (got is not None and abs(got - want) > 0.05):
+                problems.append(f"{name} trace at {p} hPa: library {got}, reference {want}")
+                break
+    return problems
+
+
 def tolerance(name, reference):
     if name.endswith("_jkg"):
         return max(5.0, 0.01 * abs(reference))
@@ -456,7 +502,7 @@ def implausible(mine):
 def compare(station):
     mine = dict(zip(NAMES, station["values"]))
     reference = reference_values(station)
-    problems = implausible(mine)
+    problems = implausible(mine) + compare_traces(station)
     for name, expected in reference.items():
         got = mine[name]
         if expected is None or got is None:

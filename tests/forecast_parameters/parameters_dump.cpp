@@ -15,6 +15,8 @@
 
 #include "forecast_parameters/block_levels.h"
 #include "forecast_parameters/parameter_set.h"
+#include "forecast_parameters/parcel_trace.h"
+#include "forecast_parameters/profile.h"
 #include "readers/block_layout.h"
 #include "vivezeru5/vivezeru5.h"
 
@@ -51,6 +53,36 @@ void computeStation(const float* values) {
     (void)sink;
 }
 
+// The traces of the three parcels at every level of the thermodynamic
+// profile from the start up to 100 hPa, and at 500 hPa: "traces":{"sb":
+// {"pressure":[...],"virtual_k":[...]}, ...}.
+void printTraces(std::FILE* out, const ProfileArrays& arrays) {
+    Profile profile;
+    buildProfile(arrays, profile);
+    const struct {
+        const char* name;
+        ParcelKind kind;
+    } parcels[] = {{"sb", ParcelKind::SurfaceBased}, {"ml", ParcelKind::MixedLayer}, {"mu", ParcelKind::MostUnstable}};
+    std::fprintf(out, "\"traces\":{");
+    for (std::size_t k = 0; k < std::size(parcels); ++k) {
+        const ParcelTrace trace(parcelStartOf(profile, parcels[k].kind));
+        std::vector<double> pressures{500.0};
+        for (const double pressure : profile.thermo.pressureHpa) {
+            if (pressure <= trace.startPressureHpa() && pressure >= 100.0 && pressure != 500.0)
+                pressures.push_back(pressure);
+        }
+        std::vector<double> virtualK;
+        for (const double pressure : pressures)
+            virtualK.push_back(trace.virtualTemperatureK(pressure));
+        std::fprintf(out, "%s\"%s\":{", k > 0 ? "," : "", parcels[k].name);
+        printColumn(out, "pressure", pressures);
+        std::fprintf(out, ",");
+        printColumn(out, "virtual_k", virtualK);
+        std::fprintf(out, "}");
+    }
+    std::fprintf(out, "},");
+}
+
 void printStation(std::FILE* out, const char* path, int station, const float* values) {
     const StationArrays arrays = stationArrays(values);
     const ParameterSet parameters = computeParameters(arrays.view());
@@ -67,7 +99,9 @@ void printStation(std::FILE* out, const char* path, int station, const float* va
     printColumn(out, "direction", arrays.directionDeg);
     std::fprintf(out, ",");
     printColumn(out, "speed", arrays.speedMs);
-    std::fprintf(out, ",\"values\":[");
+    std::fprintf(out, ",");
+    printTraces(out, arrays.view());
+    std::fprintf(out, "\"values\":[");
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         if (i > 0)
             std::fprintf(out, ",");

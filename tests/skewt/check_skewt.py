@@ -25,6 +25,9 @@ PROFILES = ["temperature", "dewpoint"]
 REFERENCE = BACKGROUND + PROFILES
 PARCEL = ["parcel", "lcl-marker", "cin-area"]
 CONVECTIVE = ["lfc-marker", "el-marker", "cape-area"]
+# The mixed-layer and most-unstable parcels of the forecasters' parameters,
+# drawn for every sounding with a thermodynamic profile, analysed or not.
+TRACES = ["parcel-ml", "parcel-mu"]
 # Without an LFC the parcel is drawn but no energy area: its CIN means nothing.
 PARCEL_WITHOUT_LFC = ["parcel", "lcl-marker"]
 
@@ -56,23 +59,26 @@ ROWS = 21
 # left out.
 CASES = [
     ("convective", ["--station", "10001", "examples/sounding_type5.txt"],
-     REFERENCE + PARCEL + CONVECTIVE, [], ROWS, 11, ONE_STEP_DISAGREES),
+     REFERENCE + PARCEL + CONVECTIVE + TRACES, [], ROWS, 11, ONE_STEP_DISAGREES),
     ("stable_cold", ["--station", "10002", "examples/sounding_type5.txt"],
-     REFERENCE + PARCEL_WITHOUT_LFC, CONVECTIVE + ["cin-area"], ROWS, 6, {**ONE_STEP_DISAGREES, **NO_LFC}),
+     REFERENCE + PARCEL_WITHOUT_LFC + TRACES, CONVECTIVE + ["cin-area"], ROWS, 6, {**ONE_STEP_DISAGREES, **NO_LFC}),
     ("high_surface", ["-s", "10003", "examples/sounding_type5.txt"],
-     REFERENCE + PARCEL_WITHOUT_LFC, CONVECTIVE + ["cin-area"], ROWS, 6, {**NO_850, **LIFTED_DISAGREES, **NO_LFC}),
+     REFERENCE + PARCEL_WITHOUT_LFC + TRACES, CONVECTIVE + ["cin-area"], ROWS, 6,
+     {**NO_850, **LIFTED_DISAGREES, **NO_LFC}),
     ("lfc_below_lcl", ["--station", "40006", "tests/cli/data/type5_lfc_below_lcl.txt"],
-     REFERENCE + PARCEL + CONVECTIVE, [], ROWS, 12, {**ONE_STEP_DISAGREES, **LFC_BELOW_LCL}),
+     REFERENCE + PARCEL + CONVECTIVE + TRACES, [], ROWS, 12, {**ONE_STEP_DISAGREES, **LFC_BELOW_LCL}),
     ("characteristic_levels_without_el", ["examples/sounding_rozedu.txt"],
-     REFERENCE + PARCEL + ["lfc-marker", "cape-area"], ["el-marker"], ROWS, 7, {**ONE_STEP_DISAGREES, **NO_EL}),
+     REFERENCE + PARCEL + ["lfc-marker", "cape-area"] + TRACES, ["el-marker"], ROWS, 7,
+     {**ONE_STEP_DISAGREES, **NO_EL}),
     ("not_analysed", ["examples/sounding_type5_decimal.txt"],
-     REFERENCE, PARCEL + CONVECTIVE, 0, 7, {}),
+     REFERENCE + TRACES, PARCEL + CONVECTIVE, 0, 7, {}),
     ("station_without_levels", ["--station", "30002", "tests/cli/data/rozedu_no_levels.txt"],
-     BACKGROUND, PROFILES + PARCEL + CONVECTIVE, ROWS, 0, {slot: "not_reached" for slot in range(1, ROWS + 1)}),
+     BACKGROUND, PROFILES + PARCEL + CONVECTIVE + TRACES, ROWS, 0,
+     {slot: "not_reached" for slot in range(1, ROWS + 1)}),
     ("surface_temperature_nan", ["--station", "1", "tests/cli/data/rozedu_hostile_values.txt"],
-     BACKGROUND + ["dewpoint"], ["temperature"] + PARCEL + CONVECTIVE, ROWS, 1, None),
+     BACKGROUND + ["dewpoint"], ["temperature"] + PARCEL + CONVECTIVE + TRACES, ROWS, 1, None),
     ("pressures_off_the_diagram", ["--station", "2", "tests/cli/data/rozedu_hostile_values.txt"],
-     BACKGROUND, [], ROWS, 0, None),
+     BACKGROUND, TRACES, ROWS, 0, None),
 ]
 
 
@@ -139,6 +145,14 @@ def check_case(tool, source, name, arguments, present, absent, rows, barbs, flag
         assert shown_flags(root) == flags, f"{name}: flags {shown_flags(root)}, expected {flags}"
         meanings = [element.text for element in root.iter(SVG + "text") if element.get("class") == "flag"]
         assert set(meanings[len(flags):]) == set(flags.values()), f"{name}: flag meanings {meanings[len(flags):]}"
+    if "parcel-ml" in present:
+        # The mixed-layer parcel starts at the surface pressure, the most
+        # unstable one at a level of the sounding.
+        temperature = points(root.find(f".//*[@id='temperature']"))
+        ml = points(root.find(f".//*[@id='parcel-ml']"))
+        mu = points(root.find(f".//*[@id='parcel-mu']"))
+        assert abs(ml[0][1] - temperature[0][1]) < 0.05, f"{name}: mixed-layer parcel starts at {ml[0]}"
+        assert min(abs(mu[0][1] - t[1]) for t in temperature) < 0.05, f"{name}: most-unstable parcel starts at {mu[0]}"
     if "parcel" not in present:
         return
     parcel = points(root.find(f".//*[@id='parcel']"))

@@ -6,11 +6,13 @@
 // axes say.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "skewt/geometry.h"
 #include "skewt/thermodynamics.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::skewt {
 namespace {
@@ -41,6 +43,11 @@ const ThermodynamicsCase kThermodynamicsCases[] = {
      [] { return LiftedParcel(1000.0f, 28.0f, 907.96844f, 19.741547f).celsiusAt(500.0); }, 269.7127 - 273.16, 5e-5},
     {"parcel_surface", [] { return LiftedParcel(1000.0f, 28.0f, 907.96844f, 19.741547f).celsiusAt(1000.0); }, 28.0,
      1e-4},
+    // The CAPE the diagram shades ends where the analysis seeks the EL: above 500 hPa only.
+    {"el_sought_above_500", [] { return equilibrium_level_sought(499.99) ? 1.0 : 0.0; }, 1.0, 0.0},
+    {"el_not_sought_at_500", [] { return equilibrium_level_sought(500.0) ? 1.0 : 0.0; }, 0.0, 0.0},
+    {"el_not_sought_below_500", [] { return equilibrium_level_sought(850.0) ? 1.0 : 0.0; }, 0.0, 0.0},
+    {"el_not_sought_at_nan", [] { return equilibrium_level_sought(std::nan("")) ? 1.0 : 0.0; }, 0.0, 0.0},
 };
 
 class SkewTThermodynamics : public ::testing::TestWithParam<ThermodynamicsCase> {};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "value_names.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::map {
 namespace {
@@ -17,14 +18,10 @@ std::optional<int> derivedSlot(std::string_view key) {
 }
 
 std::optional<int> parameterIndex(std::string_view key) {
-    const int index = vivezeru5_value_index(VIVEZERU5_FORECAST_PARAMETER_VALUES, std::string(key).c_str());
-    return index < 0 ? std::nullopt : std::optional<int>(index);
+    return value_index(ValueGroup::forecast_parameter, std::string(key));
 }
 
-std::optional<int> surfaceIndex(std::string_view key) {
-    const int index = vivezeru5_value_index(VIVEZERU5_SURFACE_VALUES, std::string(key).c_str());
-    return index < 0 ? std::nullopt : std::optional<int>(index);
-}
+std::optional<int> surfaceIndex(std::string_view key) { return value_index(ValueGroup::surface, std::string(key)); }
 
 }  // namespace
 

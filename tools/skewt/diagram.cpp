@@ -7,6 +7,7 @@
 #include "skewt/background.h"
 #include "skewt/hodograph.h"
 #include "skewt/parcel_areas.h"
+#include "skewt/parcel_traces.h"
 #include "skewt/profile.h"
 #include "skewt/wind_barbs.h"
 #include "value_names.h"
@@ -79,6 +80,8 @@ text { font-family: DejaVu Sans, Arial, sans-serif; font-size: 11px; fill: #222;
 .hodo-mover circle { fill: #111; }
 .hodo-mover text { font-size: 11px; font-weight: bold; }
 .parameter-flag { fill: #b3261e; font-style: italic; font-size: 10px; }
+.parcel-ml { fill: none; stroke: #e07000; stroke-width: 1.8; stroke-dasharray: 10 3 2 3; }
+.parcel-mu { fill: none; stroke: #b0107a; stroke-width: 1.8; stroke-dasharray: 3 2; }
 )";
 
 void drawFrameAndTitles(SvgDocument& svg, const StationDiagram& station) {
@@ -241,8 +244,8 @@ void legendEntry(SvgDocument& svg, double x, double y, const char* className, co
     svg.textElement("text", {{"x", number(x + 30)}, {"y", number(y)}}, text);
 }
 
-// The legend, listing the parcel and the energy areas only when they are drawn.
-void drawLegend(SvgDocument& svg, bool parcelDrawn) {
+// The legend, listing the parcels and the energy areas only when they are drawn.
+void drawLegend(SvgDocument& svg, bool parcelDrawn, const std::vector<bool>& tracesDrawn) {
     svg.open("g", {{"id", "legend"}, {"class", "legend"}});
     const double x = kBoxLeft;
     double y = Frame::bottom() - 105;
@@ -267,6 +270,12 @@ void drawLegend(SvgDocument& svg, bool parcelDrawn) {
     y += 13;
     svg.textElement("text", {{"class", "flag-text"}, {"x", number(x)}, {"y", number(y)}},
                     "Heights in dam above sea level.");
+    for (std::size_t i = 0; i < tracesDrawn.size(); ++i) {
+        y += 17;
+        if (tracesDrawn[i]) {
+            legendEntry(svg, x, y, kParcelTraceStyles[i].id, kParcelTraceStyles[i].legend, false);
+        }
+    }
     svg.close();
 }
 
@@ -295,6 +304,8 @@ std::string drawStationDiagram(const StationDiagram& station) {
         svg.comment("the lifted surface parcel and its LCL, LFC and EL");
         drawParcelPath(svg, station, *lifted);
     }
+    svg.comment("the mixed-layer and most-unstable parcels of the forecasters' parameters");
+    const std::vector<bool> tracesDrawn = drawParcelTraces(svg, station.levels, station.levelCount, kClipId);
     svg.element("rect", {{"class", "plot-frame"},
                          {"x", number(Frame::kLeft)},
                          {"y", number(Frame::kTop)},
@@ -302,7 +313,7 @@ std::string drawStationDiagram(const StationDiagram& station) {
                          {"height", number(Frame::kHeight)}});
     drawWindBarbs(svg, profile.winds(), kBarbColumn, station.latitude < 0);
     drawValuesBox(svg, kBoxLeft, Frame::kTop, station.derived, station.flags, station.notes);
-    drawLegend(svg, lifted.has_value());
+    drawLegend(svg, lifted.has_value(), tracesDrawn);
     drawHodographAndParameters(svg, kHodographLeft, Frame::kTop, kHodographSize, station.levels, station.levelCount,
                                station.latitude);
     return svg.finish();

@@ -1,6 +1,8 @@
 // The skew-T log-p diagram of one station as an SVG document: reference
 // lines, temperature and dew point, the lifted surface parcel with its LCL,
-// LFC and EL, the CAPE and CIN areas, wind barbs and the derived values.
+// LFC and EL, the CAPE and CIN areas, the mixed-layer and most-unstable
+// parcels of the forecasters' parameters, wind barbs, the derived values,
+// the hodograph and the parameters' box.
 #pragma once
 
 #include <cstddef>

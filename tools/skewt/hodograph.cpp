@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "skewt/profile.h"
-#include "value_names.h"
-#include "vivezeru5/vivezeru5_reading.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::skewt {
 namespace {
@@ -149,17 +148,20 @@ void drawMover(SvgDocument& svg, const Plot& plot, double u, double v, const cha
     svg.close();
 }
 
-struct Parameters {
-    std::array<double, VIVEZERU5_FORECAST_PARAMETER_COUNT> values{};
-    std::array<int, VIVEZERU5_FORECAST_PARAMETER_COUNT> outcomes{};
+// The parameters of the sounding; each NaN with missing_level when memory ran out.
+struct ShownParameters {
+    std::optional<Parameters> computed;
 
+    Parameter at(std::size_t index) const {
+        return computed ? computed->at(index) : Parameter{std::nan(""), ParameterOutcome::missing_level};
+    }
     double value(const char* key) const {
-        const int index = vivezeru5_value_index(VIVEZERU5_FORECAST_PARAMETER_VALUES, key);
-        return index >= 0 ? values[static_cast<std::size_t>(index)] : std::nan("");
+        const std::optional<std::size_t> index = Parameters::index_of(key);
+        return index ? at(*index).value : std::nan("");
     }
 };
 
-void drawParameterBox(SvgDocument& svg, double left, double top, double width, const Parameters& parameters) {
+void drawParameterBox(SvgDocument& svg, double left, double top, double width, const ShownParameters& parameters) {
     const double lineHeight = 14;
     const double height = 26 + lineHeight * static_cast<double>(kShown.size());
     svg.open("g", {{"id", "parameters-box"}});
@@ -169,12 +171,15 @@ void drawParameterBox(SvgDocument& svg, double left, double top, double width, c
                     "Forecasters' parameters");
     double y = top + 16 + lineHeight;
     for (const Shown& shown : kShown) {
-        const int index = vivezeru5_value_index(VIVEZERU5_FORECAST_PARAMETER_VALUES, shown.key);
-        const vivezeru5_value_name name = cli::valueName(VIVEZERU5_FORECAST_PARAMETER_VALUES, index);
-        const double value = parameters.values[static_cast<std::size_t>(index)];
-        const std::string flag = vivezeru5_parameter_outcome_flag(parameters.outcomes[static_cast<std::size_t>(index)]);
-        std::string text = std::isfinite(value) ? formatted(value, shown.decimals) : "--";
-        if (*name.unit != '\0') {
+        const std::optional<std::size_t> index = Parameters::index_of(shown.key);
+        if (!index) {
+            continue;
+        }
+        const ValueName name = value_name(ValueGroup::forecast_parameter, static_cast<int>(*index)).value_or(ValueName{});
+        const Parameter parameter = parameters.at(*index);
+        const std::string_view flag = parameter_outcome_flag(parameter.outcome);
+        std::string text = std::isfinite(parameter.value) ? formatted(parameter.value, shown.decimals) : "--";
+        if (!name.unit.empty()) {
             text.append(" ").append(name.unit);
         }
         svg.open("g", {{"class", "parameter"}});
@@ -194,9 +199,7 @@ void drawParameterBox(SvgDocument& svg, double left, double top, double width, c
 
 void drawHodographAndParameters(SvgDocument& svg, double left, double top, double size, const float* levels,
                                 std::size_t levelCount, float latitude) {
-    Parameters parameters;
-    vivezeru5_levels_forecast_parameters(levels, levelCount, latitude, parameters.values.data(),
-                                         parameters.outcomes.data());
+    const ShownParameters parameters{forecast_parameters_of_levels(levels, levelCount, latitude)};
     const std::vector<WindAt> winds = windsOf(levels, levelCount);
     double fastest = kRingStepMs * 3;
     for (const WindAt& w : winds) {

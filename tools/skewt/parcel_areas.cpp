@@ -4,15 +4,14 @@
 #include <cmath>
 #include <functional>
 
+#include "vivezeru5/vivezeru5.hpp"
+
 namespace vivezeru5::skewt {
 namespace {
 
 // Grid spacing in ln p: about 0.5 % of the pressure, some 450 samples from
 // 1000 to 100 hPa.
 constexpr double kLogStep = 0.005;
-
-// The analysis looks for the equilibrium level only above this pressure.
-constexpr double kEquilibriumSearchBelow = 500;
 
 Point interpolate(const Point& a, const Point& b, double fraction) {
     return {a.x + fraction * (b.x - a.x), a.y + fraction * (b.y - a.y)};
@@ -105,7 +104,7 @@ std::vector<std::vector<Point>> areasBetween(const std::vector<ParcelSample>& sa
 
 double positiveAreaTop(const std::vector<ParcelSample>& samples, double lfcPressure) {
     for (const ParcelSample& sample : samples) {
-        if (sample.pressure < lfcPressure && sample.pressure < kEquilibriumSearchBelow &&
+        if (sample.pressure < lfcPressure && equilibrium_level_sought(sample.pressure) &&
             sample.parcel < sample.environment) {
             return sample.pressure;
         }

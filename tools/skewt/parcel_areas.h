@@ -29,8 +29,9 @@ std::vector<std::vector<Point>> areasBetween(const std::vector<ParcelSample>& sa
                                              double upperPressure, bool parcelWarmer);
 
 // Where the library's analysis stops adding positive area when it finds no
-// equilibrium level: the first sample above 500 hPa where the parcel is
-// colder than the environment, or the top of the samples.
+// equilibrium level: the first sample where it seeks one
+// (equilibrium_level_sought) and the parcel is colder than the environment,
+// or the top of the samples.
 double positiveAreaTop(const std::vector<ParcelSample>& samples, double lfcPressure);
 
 }  // namespace vivezeru5::skewt
