@@ -19,7 +19,7 @@
 #include "station_choice.h"
 #include "station_rows.h"
 #include "utf8_paths.h"
-#include "vivezeru5/vivezeru5_reading.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -65,38 +65,27 @@ bool holdsWildcard(const std::string& argument) { return argument.find_first_of(
 // The entries of the companion's walk of `root` (a folder, or a pattern):
 // the files it reads, the links it names and the folders it cannot list.
 std::vector<Input> walkedInputs(const std::string& root, const BatchRequest& request) {
-    std::vector<const char*> include;
-    std::vector<const char*> exclude;
-    for (const std::string& pattern : request.include) {
-        include.push_back(pattern.c_str());
-    }
-    for (const std::string& pattern : request.exclude) {
-        exclude.push_back(pattern.c_str());
-    }
-    const vivezeru5_walk_options options{include.data(), include.size(), exclude.data(), exclude.size(),
-                                         request.followLinks ? 0u : VIVEZERU5_WALK_NO_FOLDER_LINKS};
-    const std::unique_ptr<vivezeru5_walk, decltype(&vivezeru5_walk_free)> walk(
-        vivezeru5_walk_archive(root.c_str(), &options), &vivezeru5_walk_free);
-    if (!walk) {
-        throw std::bad_alloc();
-    }
+    WalkOptions options;
+    options.include = request.include;
+    options.exclude = request.exclude;
+    options.follow_folder_links = request.followLinks;
     std::vector<Input> inputs;
-    for (std::size_t index = 0; index < vivezeru5_walk_count(walk.get()); ++index) {
-        Input input{vivezeru5_walk_path(walk.get(), index), true, Input::Kind::File, ""};
-        switch (vivezeru5_walk_kind(walk.get(), index)) {
-            case VIVEZERU5_WALK_FOUND:
-            case VIVEZERU5_WALK_NAMED:
+    for (WalkEntry& entry : walk_archive(pathFromUtf8(root), options)) {
+        Input input{utf8FromPath(entry.path), true, Input::Kind::File, ""};
+        switch (entry.kind) {
+            case WalkKind::found:
+            case WalkKind::named:
                 break;
-            case VIVEZERU5_WALK_LINK_NOT_FOLLOWED:
+            case WalkKind::link_not_followed:
                 input.kind = Input::Kind::Skipped;
                 break;
-            case VIVEZERU5_WALK_FAILURE:
+            case WalkKind::failure:
                 input.kind = Input::Kind::Failure;
-                input.message = vivezeru5_walk_reason(walk.get(), index);
+                input.message = std::move(entry.reason);
                 break;
             default:
                 input.kind = Input::Kind::Skipped;
-                input.message = vivezeru5_walk_reason(walk.get(), index);
+                input.message = std::move(entry.reason);
                 break;
         }
         inputs.push_back(std::move(input));
@@ -370,8 +359,8 @@ struct Summary {
 // The table's start: the CSV header or JSON's "[", handed to the system at
 // once, so that an output that refuses it stops the batch before a file is read.
 void writeTableStart(const BatchRequest& request, OutputStream& out) {
-    if (request.table != TableFormat::JsonLines) {
-        out.write(request.table == TableFormat::Csv ? csvHeader(rowStyleOf(request)) : "[");
+    if (request.table != TableKind::JsonLines) {
+        out.write(request.table == TableKind::Csv ? csvHeader(rowStyleOf(request)) : "[");
     }
     out.flush();
 }
@@ -382,7 +371,7 @@ void writeTableStart(const BatchRequest& request, OutputStream& out) {
 Summary writeInOrder(OrderedResults& results, const std::vector<Input>& inputs, const BatchRequest& request,
                      OutputStream& out) {
     const std::size_t count = inputs.size();
-    const TableFormat table = request.table;
+    const TableKind table = request.table;
     const bool progress = !request.quiet && stderrIsTerminal();
     ProgressBar bar;
     Summary summary;
@@ -397,7 +386,7 @@ Summary writeInOrder(OrderedResults& results, const std::vector<Input>& inputs, 
                 if (row.empty() || out.failed()) {
                     continue;
                 }
-                if (table == TableFormat::Json) {
+                if (table == TableKind::Json) {
                     out.write(firstRow ? "\n" : ",\n");
                 }
                 out.write(row);
@@ -436,7 +425,7 @@ Summary writeInOrder(OrderedResults& results, const std::vector<Input>& inputs, 
             bar.show(index + 1, count);
         }
     }
-    if (table == TableFormat::Json) {
+    if (table == TableKind::Json) {
         out.write("\n]\n");
     }
     if (progress && count > 0) {

@@ -18,7 +18,7 @@ namespace vivezeru5::cli {
 struct BatchRequest {
     std::vector<std::string> inputs;  // files and directories, in the order given
     std::optional<FileFormat> format;  // the reader for every file, or recognise each
-    TableFormat table = TableFormat::Csv;
+    TableKind table = TableKind::Csv;
     bool raw = false;                  // a NAME_raw column beside each derived value
     bool parameters = false;           // the forecasters' parameters of each sounding in every row
     unsigned jobs = 1;

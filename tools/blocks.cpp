@@ -8,12 +8,10 @@ BlockView viewBlock(const float* block, std::size_t length, FileFormat format) {
     BlockView view;
     view.length = length;
     const vivezeru5_format_shape& shape = traitsOf(format).shape;
-    std::size_t count = 0;
-    vivezeru5_block_stations(block, length, static_cast<int>(format), nullptr, 0, &count);
-    std::vector<vivezeru5_station_view> stations(count);
-    const int fit = vivezeru5_block_stations(block, length, static_cast<int>(format), stations.data(), count, &count);
-    if (fit == VIVEZERU5_BLOCK_NO_HEADER || fit == VIVEZERU5_BLOCK_BAD_COUNT) {
-        view.problem = vivezeru5_block_fit_text(fit);
+    const BlockWalk walk = walk_block({block, length}, format);
+    const std::vector<vivezeru5_station_view>& stations = walk.stations;
+    if (walk.fit == BlockFit::no_header || walk.fit == BlockFit::bad_count) {
+        view.problem = block_fit_text(walk.fit);
         return view;
     }
     const float* time = block + shape.time_at;
@@ -36,8 +34,8 @@ BlockView viewBlock(const float* block, std::size_t length, FileFormat format) {
         // those the file declares but did not hold.
         view.length = stations.empty() ? static_cast<std::size_t>(shape.header_values) : stations.back().end;
     }
-    if (fit != VIVEZERU5_BLOCK_WHOLE) {
-        view.problem = vivezeru5_block_fit_text(fit);
+    if (walk.fit != BlockFit::whole) {
+        view.problem = block_fit_text(walk.fit);
     }
     return view;
 }

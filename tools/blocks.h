@@ -1,5 +1,5 @@
 // Views of the float blocks the readers return, as the companion library
-// walks them (vivezeru5_block_stations). The views point into the block.
+// walks them (vivezeru5::walk_block). The views point into the block.
 #pragma once
 
 #include <cstddef>

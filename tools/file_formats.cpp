@@ -9,7 +9,7 @@ namespace {
 // The library's formats, numbered from 1 up to the first number that names none.
 std::vector<FileFormat> libraryFormats() {
     std::vector<FileFormat> formats;
-    for (int number = 1; vivezeru5_format_name(number) != nullptr; ++number) {
+    for (int number = 1; !format_name(static_cast<FileFormat>(number)).empty(); ++number) {
         formats.push_back(static_cast<FileFormat>(number));
     }
     return formats;
@@ -21,11 +21,9 @@ const std::vector<FileFormat>& formats() {
 }
 
 FormatTraits traitsFromLibrary(FileFormat format) {
-    const int number = static_cast<int>(format);
-    FormatTraits traits{format, vivezeru5_format_name(number), vivezeru5_format_reader(number),
-                        vivezeru5_format_description(number), {}};
-    vivezeru5_get_format_shape(number, &traits.shape);
-    return traits;
+    // The library's texts end in a NUL: a string_view's data is a C string.
+    return FormatTraits{format, format_name(format).data(), format_reader(format).data(),
+                        format_description(format).data(), format_shape(format)};
 }
 
 }  // namespace
@@ -47,11 +45,7 @@ const FormatTraits& traitsOf(FileFormat format) {
 }
 
 std::optional<FileFormat> formatNamed(std::string_view name) {
-    const int format = vivezeru5_format_named(std::string(name).c_str());
-    if (format == 0) {
-        return std::nullopt;
-    }
-    return static_cast<FileFormat>(format);
+    return format_named(std::string(name));
 }
 
 std::string formatNames() {

@@ -1,22 +1,17 @@
 // The file formats the tool reads: every format of the companion library,
-// with its names, description and shape as the library gives them. The
-// enumerators name the library's formats that the tool's code refers to.
+// with its names, description and shape as the library gives them.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "vivezeru5/vivezeru5_reading.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {
 
-enum class FileFormat {
-    Type5 = VIVEZERU5_FORMAT_TYPE5,            // type-5 soundings, integer levels (analysed)
-    Type5Plain = VIVEZERU5_FORMAT_TYPE5_PLAIN,  // type-5 soundings, decimal levels (not analysed)
-    Rozedu = VIVEZERU5_FORMAT_ROZEDU,           // characteristic-level soundings (analysed)
-    Surface = VIVEZERU5_FORMAT_SURFACE,         // type-1 surface reports
-};
+// The library's formats, as the C++ interface names them.
+using FileFormat = vivezeru5::Format;
 
 struct FormatTraits {
     FileFormat format;

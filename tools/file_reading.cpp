@@ -1,42 +1,38 @@
 #include "file_reading.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <system_error>
 
 #include "input_bytes.h"
+#include "utf8_paths.h"
 #include "value_names.h"
-#include "vivezeru5/vivezeru5_reading.h"
 
 namespace vivezeru5::cli {
 namespace {
 
-struct ReadingRelease {
-    void operator()(vivezeru5_reading* reading) const { vivezeru5_reading_free(reading); }
-};
-using OwnedReading = std::unique_ptr<vivezeru5_reading, ReadingRelease>;
-
-void toStandardError(const char* line, void*) { std::fputs(line, stderr); }
-
 // The companion's sentences of why no block came, after ": ".
-std::string refusalReasons(const vivezeru5_reading* library) {
+std::string refusalReasons(const Reading& library) {
     std::string reasons;
-    for (std::size_t i = 0; i < vivezeru5_reading_problem_count(library); ++i) {
-        reasons += std::string(": ") + vivezeru5_reading_problem(library, i);
+    for (const std::string_view problem : library.problems()) {
+        reasons.append(": ").append(problem);
     }
     return reasons;
 }
 
-std::string failureOf(const vivezeru5_reading* library, std::optional<FileFormat> named, const FormatTraits& traits) {
-    const int status = vivezeru5_reading_status(library);
-    if (status == VIVEZERU5_NO_MEMORY) {
+std::string failureOf(const Reading& library, std::optional<FileFormat> named, const FormatTraits& traits) {
+    const Status status = library.status();
+    if (status == Status::no_memory || status == Status::no_reading) {
         return "out of memory" + refusalReasons(library);
     }
-    if (!named && status == VIVEZERU5_CANNOT_OPEN) {
-        return std::string("cannot open: ") + std::strerror(vivezeru5_reading_open_error(library));
+    if (!named && status == Status::cannot_open) {
+        return std::string("cannot open: ") + std::strerror(library.open_error());
     }
-    if (!named && status == VIVEZERU5_UNRECOGNISED) {
-        const std::string foreign = vivezeru5_foreign_text(vivezeru5_reading_foreign(library));
+    if (!named && status == Status::unrecognised) {
+        const std::string foreign(foreign_text(library.foreign()));
         return !foreign.empty() ? foreign
                                 : "format not recognised; name it with --format (" + formatNames() + ")" +
                                       refusalReasons(library);
@@ -45,105 +41,93 @@ std::string failureOf(const vivezeru5_reading* library, std::optional<FileFormat
            refusalReasons(library);
 }
 
-void addProblems(const vivezeru5_reading* library, FileReading& reading) {
-    for (std::size_t i = 0; i < vivezeru5_reading_problem_count(library); ++i) {
-        reading.problems.emplace_back(vivezeru5_reading_problem(library, i));
+void addProblems(const Reading& library, FileReading& reading) {
+    for (const std::string_view problem : library.problems()) {
+        reading.problems.emplace_back(problem);
     }
 }
 
-// The derived values of each analysed station and their flags: the block's,
-// then the parcel indices of the library.
-void deriveStations(const vivezeru5_reading* library, FileReading& reading) {
-    if (traitsOf(reading.format).shape.analysed == 0) {
-        return;
-    }
+// The derived values the tool shows of an analysed station and their flags:
+// the block's in slot order, then the parcel indices, which no block holds.
+struct ShownDerived {
+    std::array<float, kFlaggedValueCount> values{};
+    StationFlags flags{};
+};
+
+ShownDerived shownDerived(const std::function<std::optional<Derived>(DerivedSlot)>& derived,
+                          const std::function<std::optional<Derived>(ParcelIndex)>& parcelIndex) {
+    ShownDerived shown;
     const int inBlock = valueCount(VIVEZERU5_DERIVED_VALUES);
-    const auto shown = static_cast<std::size_t>(kFlaggedValueCount);
-    reading.derivedValues.assign(reading.view.soundings.size() * shown, 0.0f);
-    for (std::size_t station = 0; station < reading.view.soundings.size(); ++station) {
+    for (int slot = 0; slot < inBlock; ++slot) {
+        if (const std::optional<Derived> value = derived(static_cast<DerivedSlot>(slot))) {
+            shown.values[static_cast<std::size_t>(slot)] = value->value;
+            shown.flags[static_cast<std::size_t>(slot)] = static_cast<QualityFlag>(value->outcome);
+        }
+    }
+    for (int index = 0; index < valueCount(VIVEZERU5_PARCEL_INDEX_VALUES); ++index) {
+        if (const std::optional<Derived> value = parcelIndex(static_cast<ParcelIndex>(index))) {
+            shown.values[static_cast<std::size_t>(inBlock + index)] = value->value;
+            shown.flags[static_cast<std::size_t>(inBlock + index)] = static_cast<QualityFlag>(value->outcome);
+        }
+    }
+    return shown;
+}
+
+ShownDerived shownDerived(const Station& station) {
+    return shownDerived([&station](DerivedSlot slot) { return station.derived(slot); },
+                        [&station](ParcelIndex index) { return station.parcel_index(index); });
+}
+
+// Each station's shown derived values kept in the reading, where its view's
+// `derived` points from then on; a view without derived values keeps none.
+void keepDerived(const std::vector<ShownDerived>& shown, FileReading& reading) {
+    const auto count = static_cast<std::size_t>(kFlaggedValueCount);
+    reading.derivedValues.assign(shown.size() * count, 0.0f);
+    for (std::size_t station = 0; station < shown.size() && station < reading.view.soundings.size(); ++station) {
+        float* values = reading.derivedValues.data() + station * count;
+        reading.flags.push_back(shown[station].flags);
         SoundingStationView& view = reading.view.soundings[station];
-        float* values = reading.derivedValues.data() + station * shown;
-        StationFlags flags{};
-        for (int slot = 0; slot < inBlock; ++slot) {
-            flags[static_cast<std::size_t>(slot)] = vivezeru5_reading_outcome(library, station, slot);
-        }
-        for (int index = 0; index < valueCount(VIVEZERU5_PARCEL_INDEX_VALUES); ++index) {
-            vivezeru5_reading_parcel_index(library, station, index, &values[inBlock + index],
-                                           &flags[static_cast<std::size_t>(inBlock + index)]);
-        }
-        reading.flags.push_back(flags);
         if (view.derived != nullptr) {
-            std::copy(view.derived, view.derived + inBlock, values);
+            std::copy(shown[station].values.begin(), shown[station].values.end(), values);
             view.derived = values;
         }
     }
 }
 
-// The id of each sounding station as the file writes it, which the block's
-// float may round (the companion keeps it per station of a whole reading).
-void keepIdsAsWritten(const vivezeru5_reading* library, FileReading& reading) {
-    if (vivezeru5_reading_station_count(library) != reading.view.soundings.size()) {
-        return;
-    }
-    for (std::size_t station = 0; station < reading.view.soundings.size(); ++station) {
-        reading.view.soundings[station].fileId = vivezeru5_reading_station_values(library, station, nullptr, nullptr);
-    }
-}
-
-// The year a view shows: a year written with two digits as the library's
-// calendar year; the block keeps its value.
-void showCalendarYear(int yearAsWritten, BlockView& view) {
-    int calendar = 0;
-    if (vivezeru5_calendar_year(yearAsWritten, &calendar) != 0) {
-        view.time.year = static_cast<float>(calendar);
+// The year a view shows: the calendar year of the observations (a file's
+// "99" is 1999) when the format has a date; the block keeps its value.
+void showCalendarYear(const std::optional<vivezeru5::ObservationTime>& time, BlockView& view) {
+    if (time) {
+        view.time.year = static_cast<float>(time->year);
     }
 }
 
 // A finished station as a reading of its own, for a StationHandler.
-struct StationCall {
-    const std::string& path;
-    const StationHandler& onStation;
-};
-
-void handStation(const vivezeru5_station_news* news, void* context) {
-    const auto& call = *static_cast<const StationCall*>(context);
+void handStation(const std::string& path, const StationNews& news, const StationHandler& onStation) {
+    const vivezeru5_station_news& raw = news.get();
     FileReading station;
-    station.path = call.path;
-    station.format = static_cast<FileFormat>(news->format);
-    station.view.time = {news->time[0], news->time[1], news->time[2], news->time[3]};
-    if (station.format != FileFormat::Rozedu) {  // the one format without a date
-        showCalendarYear(news->year_as_written, station.view);
-    }
+    station.path = path;
+    station.format = news.format();
+    station.view.time = {raw.time[0], raw.time[1], raw.time[2], raw.time[3]};
+    showCalendarYear(news.time(), station.view);
     station.view.stationCount = 1;
-    station.bytesRead = news->bytes_read;
-    station.inputSize = news->input_size;
-    const float* values = news->values;
+    station.bytesRead = news.bytes_read();
+    station.inputSize = news.input_size().value_or(-1);
+    const float* values = raw.values;
     if (traitsOf(station.format).shape.soundings == 0) {
-        station.view.surfaces.push_back({values, news->index, std::nullopt});
+        station.view.surfaces.push_back({values, raw.index, std::nullopt});
     } else {
         const PositionIndexes& at = positionIndexes(VIVEZERU5_STATION_VALUES);
-        station.view.soundings.push_back({news->index, values[at.id], values[at.longitude], values[at.latitude],
-                                          values[at.elevation], news->view.level_count, values + news->view.levels,
-                                          news->view.derived != 0 ? values + news->view.derived : nullptr,
-                                          news->has_id != 0 ? std::optional<std::int64_t>(news->id) : std::nullopt});
+        station.view.soundings.push_back({raw.index, values[at.id], values[at.longitude], values[at.latitude],
+                                          values[at.elevation], raw.view.level_count, values + raw.view.levels,
+                                          raw.view.derived != 0 ? values + raw.view.derived : nullptr,
+                                          raw.has_id != 0 ? std::optional<std::int64_t>(raw.id) : std::nullopt});
     }
-    if (news->analysed != 0) {
-        // The block's derived values and flags, then the parcel indices.
-        const int inBlock = valueCount(VIVEZERU5_DERIVED_VALUES);
-        StationFlags flags{};
-        std::copy(news->outcomes, news->outcomes + inBlock, flags.begin());
-        std::copy(news->parcel_index_outcomes, news->parcel_index_outcomes + VIVEZERU5_PARCEL_INDEX_COUNT,
-                  flags.begin() + inBlock);
-        station.flags.push_back(flags);
-        SoundingStationView& view = station.view.soundings.front();
-        if (view.derived != nullptr) {
-            station.derivedValues.assign(view.derived, view.derived + inBlock);
-            station.derivedValues.insert(station.derivedValues.end(), news->parcel_indices,
-                                         news->parcel_indices + VIVEZERU5_PARCEL_INDEX_COUNT);
-            view.derived = station.derivedValues.data();
-        }
+    if (raw.analysed != 0) {
+        const Station news_station = news.station();
+        keepDerived({shownDerived(news_station)}, station);
     }
-    call.onStation(station);
+    onStation(station);
 }
 
 // Reads `path`, handing each station to `onStation` when given.
@@ -156,69 +140,87 @@ FileReading readAny(const std::string& path, std::optional<FileFormat> format, P
         reading.failure = *failure;
         return reading;
     }
-    const int named = format ? static_cast<int>(*format) : 0;
-    const vivezeru5_progress_sink sink = progress == ProgressLines::ToStandardError ? toStandardError : nullptr;
-    StationCall call{path, onStation != nullptr ? *onStation : StationHandler{}};
-    const vivezeru5_read_options options{named, sink, nullptr, onStation != nullptr ? handStation : nullptr, &call,
-                                         onStation != nullptr ? VIVEZERU5_KEEP_NO_STATIONS : 0u};
-    const OwnedReading library(input.isOpen() ? vivezeru5_read_station_by_station(
-                                                    nullptr, &InputStream::readChunk, &input, &options)
-                                              : vivezeru5_read_station_by_station(path.c_str(), nullptr, nullptr, &options));
-    if (!library) {
-        reading.failure = "out of memory";
-        return reading;
+    ReadRequest request;
+    request.path = pathFromUtf8(path);
+    if (input.isOpen()) {
+        request.chunks = {&InputStream::readChunk, &input};
     }
+    request.options.format = format;
+    request.options.keep_stations = onStation == nullptr;
+    if (progress == ProgressLines::ToStandardError) {
+        request.progress = [](std::string_view line) { std::fwrite(line.data(), 1, line.size(), stderr); };
+    }
+    if (onStation != nullptr) {
+        request.each = [&path, onStation](const StationNews& news) { handStation(path, news, *onStation); };
+    }
+    std::error_code error;
+    Reading library = read_input(request, error);
     if (input.failure()) {
         reading.failure = *input.failure();
         return reading;
     }
-    if (vivezeru5_reading_format(library.get()) != 0) {
-        reading.format = static_cast<FileFormat>(vivezeru5_reading_format(library.get()));
+    if (const std::optional<FileFormat> read = library.format()) {
+        reading.format = *read;
     }
     const FormatTraits& traits = traitsOf(format.value_or(reading.format));
-    const int status = vivezeru5_reading_status(library.get());
-    // Whether the file holds a recognised format though another was named; a
+    const Status status = library.status();
+    // Whether the file holds no recognised format though one was named; a
     // stream read once is taken to hold the format it was read as.
-    const auto recognised = [&] {
+    const auto unrecognised = [&] {
+        std::error_code recognising;
         if (!input.isOpen()) {
-            return vivezeru5_recognise(path.c_str(), nullptr, nullptr);
+            return !recognise(request.path, recognising) && !recognising;
         }
         InputStream again;
         if (!input.canReopen() || again.open(path)) {
-            return static_cast<int>(VIVEZERU5_READ);
+            return false;
         }
-        return vivezeru5_recognise_stream(&InputStream::readChunk, &again, nullptr);
+        return !recognise_chunks({&InputStream::readChunk, &again}, recognising) && !recognising;
     };
-    const int foreign = vivezeru5_reading_foreign(library.get());
-    reading.notStationFile = (format ? recognised() == VIVEZERU5_UNRECOGNISED : status == VIVEZERU5_UNRECOGNISED) ||
-                             foreign != VIVEZERU5_NOT_FOREIGN;
+    const Foreign foreign = library.foreign();
+    reading.notStationFile =
+        (format ? unrecognised() : status == Status::unrecognised) || foreign != Foreign::not_foreign;
     if (reading.notStationFile) {
-        const std::string foreignText = vivezeru5_foreign_text(foreign);
+        const std::string foreignText(foreign_text(foreign));
         reading.notStationReason = !foreignText.empty() ? foreignText : "holds no station data (no format recognised)";
     }
-    if (status != VIVEZERU5_READ) {
-        reading.failure = failureOf(library.get(), format, traits);
+    if (status != Status::read) {
+        reading.failure = failureOf(library, format, traits);
         return reading;
     }
     if (onStation != nullptr) {
-        addProblems(library.get(), reading);
+        addProblems(library, reading);
         return reading;
     }
-    std::size_t length = 0;
-    vivezeru5_reading_block(library.get(), &length);
-    reading.block.reset(vivezeru5_reading_take_block(library.get()));
-    reading.view = viewBlock(reading.block.get(), length, reading.format);
+    std::vector<ShownDerived> derived;
+    if (traitsOf(reading.format).shape.analysed != 0) {
+        for (const Station& station : library.stations()) {
+            derived.push_back(shownDerived(station));
+        }
+    }
+    // The id of each sounding station as the file writes it, which the
+    // block's float may round (the companion keeps it per station).
+    std::vector<std::int64_t> idsAsWritten;
+    for (std::size_t station = 0; station < library.station_report_count(); ++station) {
+        idsAsWritten.push_back(library.station_values(station).id);
+    }
+    const std::optional<vivezeru5::ObservationTime> time = library.time();
+    addProblems(library, reading);
+    TakenBlock taken = std::move(library).take_block();
+    reading.view = viewBlock(taken.floats.get(), taken.length, reading.format);
+    reading.block = std::move(taken.floats);
     if (!reading.view.problem.empty()) {
         reading.failure = std::string("unexpected block from ") + traits.readerName + ": " + reading.view.problem;
+        reading.problems.clear();
         return reading;
     }
-    deriveStations(library.get(), reading);
-    keepIdsAsWritten(library.get(), reading);
-    int written = 0;
-    if (vivezeru5_reading_year_as_written(library.get(), &written) != 0) {
-        showCalendarYear(written, reading.view);
+    keepDerived(derived, reading);
+    if (idsAsWritten.size() == reading.view.soundings.size()) {
+        for (std::size_t station = 0; station < idsAsWritten.size(); ++station) {
+            reading.view.soundings[station].fileId = idsAsWritten[station];
+        }
     }
-    addProblems(library.get(), reading);
+    showCalendarYear(time, reading.view);
     return reading;
 }
 

@@ -14,6 +14,7 @@
 #include "blocks.h"
 #include "file_formats.h"
 #include "quality_flags.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {
 
@@ -23,14 +24,10 @@ enum class ReadOutcome {
     Unreadable,    // no block, or a block that does not follow its layout (see `failure`)
 };
 
-struct BlockRelease {
-    void operator()(float* block) const { vivezeru5_free_block(block); }
-};
-
 struct FileReading {
     std::string path;
-    FileFormat format = FileFormat::Type5;
-    std::unique_ptr<float, BlockRelease> block;
+    FileFormat format = FileFormat::type5;
+    std::unique_ptr<float[], FreeBlock> block;
     BlockView view;
     std::vector<StationFlags> flags;    // per sounding station of an analysed format
     // Per sounding station of an analysed format, the derived values shown

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 #include "value_names.h"
 
@@ -18,14 +20,22 @@ vivezeru5_value_name nameOf(std::size_t index) {
 
 StationParameters parametersOf(const SoundingStationView& station) {
     StationParameters parameters;
-    vivezeru5_levels_forecast_parameters(station.levels, station.levelCount, station.latitude,
-                                         parameters.values.data(), parameters.outcomes.data());
+    if (const std::optional<Parameters> computed =
+            forecast_parameters_of_levels(station.levels, station.levelCount, station.latitude)) {
+        for (std::size_t i = 0; i < kParameterCount; ++i) {
+            const Parameter parameter = computed->at(i);
+            parameters.values[i] = parameter.value;
+            parameters.outcomes[i] = static_cast<int>(parameter.outcome);
+        }
+    }
     return parameters;
 }
 
 std::string parameterKey(int index) { return nameOf(static_cast<std::size_t>(index)).key; }
 
-std::string_view parameterFlag(int outcome) { return vivezeru5_parameter_outcome_flag(outcome); }
+std::string_view parameterFlag(int outcome) {
+    return parameter_outcome_flag(static_cast<ParameterOutcome>(outcome));
+}
 
 std::string parameterText(double value) {
     char text[32];
@@ -50,7 +60,7 @@ void printParameters(OutputStream& out, const SoundingStationView& station) {
             line.append("  ").append(name.unit);
         }
         const int outcome = parameters.outcomes[i];
-        const std::string_view flag = vivezeru5_parameter_outcome_flag(outcome);
+        const std::string_view flag = parameterFlag(outcome);
         if (!flag.empty()) {
             line.resize(std::max<std::size_t>(line.size(), 52), ' ');
             line.append("  * ").append(flag);
@@ -60,8 +70,8 @@ void printParameters(OutputStream& out, const SoundingStationView& station) {
     }
     for (int outcome = 0; outcome < VIVEZERU5_PARAMETER_OUTCOME_COUNT; ++outcome) {
         if (seen[static_cast<std::size_t>(outcome)]) {
-            out.print("  * %s: %s\n", vivezeru5_parameter_outcome_flag(outcome),
-                      vivezeru5_parameter_outcome_reason(outcome));
+            const std::string reason(parameter_outcome_reason(static_cast<ParameterOutcome>(outcome)));
+            out.print("  * %s: %s\n", std::string(parameterFlag(outcome)).c_str(), reason.c_str());
         }
     }
 }

@@ -10,7 +10,7 @@
 
 #include "blocks.h"
 #include "output_stream.h"
-#include "vivezeru5/vivezeru5_reading.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {
 

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "vivezeru5/vivezeru5_reading.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {
 
@@ -23,13 +23,13 @@ inline constexpr QualityFlag kNoFlag = VIVEZERU5_COMPUTED;
 using StationFlags = std::array<QualityFlag, kFlaggedValueCount>;
 
 // The flag's name ("missing_level", ...); empty for no flag.
-inline std::string_view flagName(QualityFlag flag) { return vivezeru5_outcome_flag(flag); }
+inline std::string_view flagName(QualityFlag flag) { return outcome_flag(static_cast<Outcome>(flag)); }
 
 // One sentence saying why a value carries the flag; empty for no flag.
-inline std::string_view flagReason(QualityFlag flag) { return vivezeru5_outcome_reason(flag); }
+inline std::string_view flagReason(QualityFlag flag) { return outcome_reason(static_cast<Outcome>(flag)); }
 
 // Whether a value with this flag means nothing: null in JSON.
-inline bool flagMeansNothing(QualityFlag flag) { return vivezeru5_outcome_meaningless(flag) != 0; }
+inline bool flagMeansNothing(QualityFlag flag) { return !outcome_meaningful(static_cast<Outcome>(flag)); }
 
 // Every flag, in the order in which the notes under a station explain them.
 inline constexpr QualityFlag kAllFlags[] = {

@@ -9,7 +9,7 @@
 namespace vivezeru5::cli {
 namespace {
 
-const vivezeru5_format_shape& surfaceShape() { return traitsOf(FileFormat::Surface).shape; }
+const vivezeru5_format_shape& surfaceShape() { return traitsOf(FileFormat::surface).shape; }
 int firstSurfaceValue() { return surfaceShape().position_values + 1; }
 int lastSurfaceValue() { return surfaceShape().surface_stride; }
 

@@ -125,7 +125,7 @@ std::string jsonLevels(const SoundingStationView& station, Levels layout) {
 // object with levels, its levels after them).
 std::string rowOf(const StationOfRow& station, const std::vector<Column>& columns, const RowStyle& style,
                   std::string_view problems, Levels layout) {
-    const bool csv = style.table == TableFormat::Csv;
+    const bool csv = style.table == TableKind::Csv;
     std::string row = csv ? "" : "{";
     for (const Column& column : columns) {
         if (&column != &columns.front()) {
@@ -141,7 +141,7 @@ std::string rowOf(const StationOfRow& station, const std::vector<Column>& column
     if (style.withLevels && station.sounding != nullptr) {
         row += (layout == Levels::OneLine ? ", " : ",\n  ") + jsonMember("levels", jsonLevels(*station.sounding, layout));
     }
-    return row + (style.table == TableFormat::JsonLines ? "}\n" : "}");
+    return row + (style.table == TableKind::JsonLines ? "}\n" : "}");
 }
 
 // The rows of the stations of a reading, in file order.
@@ -198,7 +198,7 @@ void PendingRows::add(const FileReading& station) {
         if (style_.columns.parameters) {
             held.parameters = parametersOf(sounding);
         }
-        if (style_.withLevels && style_.table != TableFormat::Csv) {
+        if (style_.withLevels && style_.table != TableKind::Csv) {
             held.levels.assign(sounding.levels,
                                sounding.levels + sounding.levelCount * static_cast<std::size_t>(valueCount(VIVEZERU5_LEVEL_VALUES)));
         }
@@ -251,7 +251,7 @@ std::string jsonDocument(const FileReading& reading, const RowStyle& style) {
     }
     document += "],\n " + jsonMember("stations", "[");
     RowStyle objects = style;
-    objects.table = TableFormat::Json;
+    objects.table = TableKind::Json;
     objects.withLevels = true;
     const std::vector<std::string> stations = rowsOf(reading, objects, problemsText(reading), Levels::Indented);
     for (std::size_t k = 0; k < stations.size(); ++k) {

@@ -24,11 +24,11 @@
 
 namespace vivezeru5::cli {
 
-enum class TableFormat { Csv, Json, JsonLines };
+enum class TableKind { Csv, Json, JsonLines };
 
 // How rows are written.
 struct RowStyle {
-    TableFormat table = TableFormat::Csv;
+    TableKind table = TableKind::Csv;
     RowColumns columns;
     std::string noValue;      // the CSV cell that holds no value (--na)
     bool withLevels = false;  // JSON: each station object with its levels

@@ -4,12 +4,12 @@ namespace vivezeru5::cli {
 namespace {
 
 PositionIndexes positionsOf(int group) {
-    return {vivezeru5_value_index(group, kStationIdKey), vivezeru5_value_index(group, kLongitudeKey),
-            vivezeru5_value_index(group, kLatitudeKey), vivezeru5_value_index(group, kElevationKey)};
+    return {valueIndex(group, kStationIdKey), valueIndex(group, kLongitudeKey),
+            valueIndex(group, kLatitudeKey), valueIndex(group, kElevationKey)};
 }
 
 LevelIndexes levelsByKey() {
-    const auto at = [](const char* key) { return vivezeru5_value_index(VIVEZERU5_LEVEL_VALUES, key); };
+    const auto at = [](const char* key) { return valueIndex(VIVEZERU5_LEVEL_VALUES, key); };
     return {at("pressure_hpa"), at("height_dam"),         at("temperature_c"),
             at("dewpoint_c"),   at("wind_direction_deg"), at("wind_speed_ms")};
 }

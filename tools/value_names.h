@@ -1,20 +1,31 @@
 // The names the companion library gives the values of a block
-// (vivezeru5_get_value_name): keys of tables and JSON, units and labels.
+// (vivezeru5::value_name): keys of tables and JSON, units and labels.
 #pragma once
 
-#include "vivezeru5/vivezeru5_reading.h"
+#include <optional>
+
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {
 
-// Value `index` of `group` (enum vivezeru5_value_group).
+// Value `index` of `group` (enum vivezeru5_value_group); empty texts for none.
+// The library's texts end in a NUL: each string_view's data is a C string.
 inline vivezeru5_value_name valueName(int group, int index) {
-    vivezeru5_value_name name{"", "", "", "", 0};
-    vivezeru5_get_value_name(group, index, &name);
-    return name;
+    const std::optional<ValueName> name = value_name(static_cast<ValueGroup>(group), index);
+    if (!name) {
+        return vivezeru5_value_name{"", "", "", "", 0};
+    }
+    return vivezeru5_value_name{name->key.data(), name->unit.data(), name->label.data(), name->description.data(),
+                                name->temperature_difference ? 1 : 0};
 }
 
 // The number of values of `group`.
-inline int valueCount(int group) { return vivezeru5_value_count(group); }
+inline int valueCount(int group) { return value_count(static_cast<ValueGroup>(group)); }
+
+// Where the value of `key` stands among the values of `group`; -1 for none.
+inline int valueIndex(int group, const char* key) {
+    return value_index(static_cast<ValueGroup>(group), key).value_or(-1);
+}
 
 // The derived values the tool shows of an analysed station: the block's
 // (VIVEZERU5_DERIVED_VALUES) in slot order, then the library's parcel

@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "value_names.h"
-#include "vivezeru5/vivezeru5_reading.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {
 
 float shownLevelValue(const float* level, int field) {
     const bool height = field == levelIndexes().height;
-    return height && level[field] == vivezeru5_missing_height() ? VIVEZERU5_MISSING : level[field];
+    return height && level[field] == missing_height() ? VIVEZERU5_MISSING : level[field];
 }
 
 std::string shortestText(float value) {

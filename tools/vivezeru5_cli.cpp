@@ -30,7 +30,7 @@
 #include "station_rows.h"
 #include "text_report.h"
 #include "utf8_paths.h"
-#include "vivezeru5/vivezeru5_reading.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {
 namespace {
@@ -39,7 +39,7 @@ struct Options {
     Command command = Command::Show;
     const CommandDoc* doc = nullptr;
     SharedOptions shared;
-    std::optional<TableFormat> table;
+    std::optional<TableKind> table;
     std::optional<std::string> noValue;  // the CSV cell that holds no value (--na)
     bool raw = false;                    // a NAME_raw column beside each derived value
     bool parameters = false;             // --parameters: the forecasters' parameters of each sounding
@@ -81,15 +81,15 @@ std::optional<unsigned> jobCount(std::string_view text) {
 }
 
 // The table an option asks for, or none.
-std::optional<TableFormat> tableNamed(std::string_view name) {
+std::optional<TableKind> tableNamed(std::string_view name) {
     if (name == kCsvOption.syntax.longName) {
-        return TableFormat::Csv;
+        return TableKind::Csv;
     }
     if (name == kJsonOption.syntax.longName) {
-        return TableFormat::Json;
+        return TableKind::Json;
     }
     if (name == kJsonLinesOption.syntax.longName) {
-        return TableFormat::JsonLines;
+        return TableKind::JsonLines;
     }
     return std::nullopt;
 }
@@ -138,13 +138,13 @@ std::string takeOption(const ParsedOption& option, Options& options) {
 }
 
 // The table a command writes: CSV or JSON, or none (show's text, dump's block).
-std::optional<TableFormat> tableOf(const Options& options) {
-    return options.command == Command::Batch ? options.table.value_or(TableFormat::Csv) : options.table;
+std::optional<TableKind> tableOf(const Options& options) {
+    return options.command == Command::Batch ? options.table.value_or(TableKind::Csv) : options.table;
 }
 
 // The options that only make sense together, and the files.
 std::string checkCombination(const Options& options) {
-    if (options.noValue && tableOf(options) != TableFormat::Csv) {
+    if (options.noValue && tableOf(options) != TableKind::Csv) {
         return "--na spells a CSV cell: give it with --csv";
     }
     if (options.raw && !tableOf(options)) {
@@ -180,19 +180,19 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
 }
 
 // The rows of a file of `format` as the options ask: its format's columns.
-RowStyle rowStyleOf(const Options& options, TableFormat table, FileFormat format) {
+RowStyle rowStyleOf(const Options& options, TableKind table, FileFormat format) {
     RowColumns columns = columnsOf(format);
     columns.raw = options.raw;
     columns.parameters = options.parameters;
-    return {table, columns, options.noValue.value_or(""), table == TableFormat::JsonLines};
+    return {table, columns, options.noValue.value_or(""), table == TableKind::JsonLines};
 }
 
 void printTable(OutputStream& out, const FileReading& reading, const RowStyle& style) {
-    if (style.table == TableFormat::Json) {
+    if (style.table == TableKind::Json) {
         out.write(jsonDocument(reading, style));
         return;
     }
-    if (style.table == TableFormat::Csv) {
+    if (style.table == TableKind::Csv) {
         out.write(csvHeader(style));
     }
     out.write(finishedRows(reading, style));
@@ -201,7 +201,7 @@ void printTable(OutputStream& out, const FileReading& reading, const RowStyle& s
 // `show --csv` or `--jsonl` of a whole file, read station by station: each
 // row held until the file is read through, when its problems are known (a
 // CSV header first: its columns are the format's).
-int runTableAsItComes(const Options& options, TableFormat table, OutputStream& out) {
+int runTableAsItComes(const Options& options, TableKind table, OutputStream& out) {
     std::optional<PendingRows> rows;
     const StationHandler onStation = [&](FileReading& station) {
         if (!rows) {
@@ -215,7 +215,7 @@ int runTableAsItComes(const Options& options, TableFormat table, OutputStream& o
         rows.emplace(rowStyleOf(options, table, reading.format));
     }
     if (rows) {
-        if (table == TableFormat::Csv) {
+        if (table == TableKind::Csv) {
             out.write(csvHeader(rows->style()));
         }
         rows->finish(problemsText(reading), [&](const std::string& row) { out.write(row); });
@@ -228,9 +228,9 @@ int runTableAsItComes(const Options& options, TableFormat table, OutputStream& o
 }
 
 int runOneFile(const Options& options, OutputStream& out) {
-    const std::optional<TableFormat> table = tableOf(options);
+    const std::optional<TableKind> table = tableOf(options);
     if (options.command != Command::Dump && !options.shared.choice.any() &&
-        (table == TableFormat::Csv || table == TableFormat::JsonLines)) {
+        (table == TableKind::Csv || table == TableKind::JsonLines)) {
         return runTableAsItComes(options, *table, out);
     }
     FileReading reading = readFile(options.files.front(), options.shared.format, progressLinesOf(options));
@@ -260,7 +260,7 @@ int runBatchCommand(const Options& options, OutputStream& out) {
     BatchRequest request;
     request.inputs = options.files;
     request.format = options.shared.format;
-    request.table = tableOf(options).value_or(TableFormat::Csv);
+    request.table = tableOf(options).value_or(TableKind::Csv);
     request.noValue = options.noValue.value_or("");
     request.raw = options.raw;
     request.parameters = options.parameters;
@@ -327,10 +327,10 @@ int runToolOption(int argc, char** argv) {
     }
     const std::string_view name = parsed.options.front().name;
     if (name == kVersionOption.syntax.longName) {
-        return writeToStandardOutput(std::string(kToolName) + " " + vivezeru5_version_string() + "\n");
+        return writeToStandardOutput(std::string(kToolName) + " " + std::string(version()) + "\n");
     }
     if (name == kManualOption.syntax.longName) {
-        return writeToStandardOutput(manualPage(vivezeru5_version_string()));
+        return writeToStandardOutput(manualPage(version()));
     }
     return writeToStandardOutput(helpText(nullptr));
 }
