@@ -16,16 +16,13 @@
 #include <thread>
 
 #include "file_reading.h"
+#include "messages.h"
+#include "platform.h"
 #include "station_choice.h"
 #include "station_rows.h"
 #include "utf8_paths.h"
 #include "vivezeru5/vivezeru5.hpp"
 
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace vivezeru5::cli {
 namespace {
@@ -263,14 +260,6 @@ private:
     std::vector<Slot> slots_;
 };
 
-bool stderrIsTerminal() {
-#if defined(_WIN32)
-    return _isatty(2) != 0;
-#else
-    return ::isatty(2) != 0;
-#endif
-}
-
 // "512.0 MiB" and the like.
 std::string byteText(std::int64_t bytes) {
     static const char* const kUnits[] = {"B", "KiB", "MiB", "GiB", "TiB"};
@@ -372,7 +361,7 @@ Summary writeInOrder(OrderedResults& results, const std::vector<Input>& inputs, 
                      OutputStream& out) {
     const std::size_t count = inputs.size();
     const TableKind table = request.table;
-    const bool progress = !request.quiet && stderrIsTerminal();
+    const bool progress = !request.quiet && isTerminal(stderr);
     ProgressBar bar;
     Summary summary;
     bool firstRow = true;
@@ -404,12 +393,12 @@ Summary writeInOrder(OrderedResults& results, const std::vector<Input>& inputs, 
             clearProgress();
         }
         for (const std::string& message : result.messages) {
-            std::fprintf(stderr, "vivezeru5: %s\n", message.c_str());
+            reportMessage(message);
         }
         if (result.skipped) {
             const std::string& path = inputs[index].path;
             if (request.namesSkipped && result.messages.empty()) {
-                std::fprintf(stderr, "vivezeru5: %s: skipped: %s\n", path.c_str(), result.skipReason.c_str());
+                reportAbout(path, "skipped: " + result.skipReason);
             }
             summary.skippedFiles.emplace_back(path, result.skipReason);
         }
@@ -458,11 +447,10 @@ bool writeProblemsList(const std::string& path, const std::vector<std::array<std
 }
 
 void printSummary(const Summary& summary) {
-    std::fprintf(stderr, "vivezeru5: %s, %s, %s, %s, %zu skipped%s\n", counted(summary.files, "file", "files").c_str(),
-                 counted(summary.stations, "station", "stations").c_str(),
-                 counted(summary.withProblems, "file with problems", "files with problems").c_str(),
-                 counted(summary.failures, "failure", "failures").c_str(), summary.skipped,
-                 summary.written ? "" : "; the output was not written");
+    reportMessage(counted(summary.files, "file", "files") + ", " + counted(summary.stations, "station", "stations") +
+                  ", " + counted(summary.withProblems, "file with problems", "files with problems") + ", " +
+                  counted(summary.failures, "failure", "failures") + ", " + std::to_string(summary.skipped) +
+                  " skipped" + (summary.written ? "" : "; the output was not written"));
 }
 
 }  // namespace
@@ -489,7 +477,7 @@ int runBatch(const BatchRequest& request, OutputStream& out) {
     const Summary summary = writeInOrder(results, inputs, request, out);
     next = inputs.size();  // the workers take no further file
     if (request.station && summary.stations == 0 && summary.written) {
-        std::fprintf(stderr, "vivezeru5: no station %lld in the files read\n", static_cast<long long>(*request.station));
+        reportMessage("no station " + std::to_string(*request.station) + " in the files read");
     }
     if (!request.quiet) {
         printSummary(summary);

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "utf8_text.h"
+
 namespace vivezeru5::cli {
 namespace {
 
@@ -11,35 +13,16 @@ constexpr std::size_t kWidth = 76;         // no line of the help is longer
 constexpr std::size_t kLabelIndent = 2;    // where a list's labels start
 constexpr std::size_t kLongestLabel = 20;  // a longer label has its text on the next line
 
-std::vector<std::string> wordsOf(std::string_view text) {
-    std::vector<std::string> words;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t space = std::min(text.find(' ', start), text.size());
-        if (space > start) {
-            words.emplace_back(text.substr(start, space - start));
-        }
-        start = space + 1;
-    }
-    return words;
-}
-
 // Appends `words` from column `column` on, breaking before a word that would
 // pass the width and going on at `indent`; ends the line.
 void appendWrapped(std::string& out, const std::vector<std::string>& words, std::size_t column, std::size_t indent) {
-    bool lineEmpty = true;
-    for (const std::string& word : words) {
-        if (!lineEmpty && column + 1 + word.size() > kWidth) {
+    const auto room = [](std::size_t from) { return from < kWidth ? kWidth - from : 0; };
+    const std::vector<std::string> lines = wrappedLines(words, room(column), room(indent));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
             out += '\n' + std::string(indent, ' ');
-            column = indent;
-            lineEmpty = true;
         }
-        if (!lineEmpty) {
-            out += ' ';
-            ++column;
-        }
-        out += word;
-        column += word.size();
-        lineEmpty = false;
+        out += lines[i];
     }
     out += '\n';
 }

@@ -7,16 +7,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform.h"
 #include "utf8_paths.h"
 
 #if defined(VIVEZERU5_WITH_ZLIB)
 #include <zlib.h>
-#endif
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#else
-#include <unistd.h>
 #endif
 
 namespace vivezeru5::cli {
@@ -47,14 +42,8 @@ std::string cannotOpen() { return std::string("cannot open: ") + std::strerror(e
 #if defined(VIVEZERU5_WITH_ZLIB)
 // zlib reads gzip streams, and plain bytes as they stand: the one way in
 // for standard input, pipes and compressed files.
-void* openStandardInput() { return gzdopen(dup(fileno(stdin)), "rb"); }
-void* openPath(const std::string& path) {
-#if defined(_WIN32)
-    return gzopen_w(pathFromUtf8(path).c_str(), "rb");
-#else
-    return gzopen(path.c_str(), "rb");
-#endif
-}
+void* openStandardInput() { return gzdopen(standardInputDescriptor(), "rb"); }
+void* openPath(const std::string& path) { return openThroughZlib(path); }
 void closeHandle(void* handle) { gzclose(static_cast<gzFile>(handle)); }
 
 // Bytes read, 0 at the end, or -1 with the reason in `failure`.
@@ -70,7 +59,10 @@ long long readHandle(void* handle, void* buffer, std::size_t capacity, std::opti
     return count;
 }
 #else
-void* openStandardInput() { return stdin; }
+void* openStandardInput() {
+    readStandardInputAsBytes();
+    return stdin;
+}
 void* openPath(const std::string& path) { return openFileUtf8(path, "rb"); }
 void closeHandle(void* handle) {
     if (handle != stdin) {
@@ -100,9 +92,6 @@ InputStream::~InputStream() {
 std::optional<std::string> InputStream::open(const std::string& path) {
     errno = 0;
     if (path == kStandardInput) {
-#if defined(_WIN32)
-        _setmode(_fileno(stdin), _O_BINARY);
-#endif
         handle_ = openStandardInput();
         return handle_ != nullptr ? std::nullopt : std::optional<std::string>(cannotOpen());
     }

@@ -1,20 +1,24 @@
 #include "messages.h"
 
 #include <cstdio>
+#include <string>
 
 #include "help_text.h"
 
 namespace vivezeru5::cli {
 
+void reportMessage(std::string_view message) {
+    std::fprintf(stderr, "vivezeru5: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
 int usageError(std::string_view message, const CommandDoc* command) {
-    std::fprintf(stderr, "vivezeru5: %.*s\n%s", static_cast<int>(message.size()), message.data(),
-                 usageText(command).c_str());
+    reportMessage(message);
+    std::fputs(usageText(command).c_str(), stderr);
     return kExitUsage;
 }
 
 void reportAbout(std::string_view path, std::string_view message) {
-    std::fprintf(stderr, "vivezeru5: %.*s: %.*s\n", static_cast<int>(path.size()), path.data(),
-                 static_cast<int>(message.size()), message.data());
+    reportMessage(std::string(path) + ": " + std::string(message));
 }
 
 void reportProblems(const FileReading& reading) {

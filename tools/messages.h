@@ -10,6 +10,9 @@
 
 namespace vivezeru5::cli {
 
+// "vivezeru5: MESSAGE": every line the tool says on standard error starts so.
+void reportMessage(std::string_view message);
+
 // "vivezeru5: MESSAGE", then the usage of `command` (of the tool when null);
 // returns the exit status of a usage error.
 int usageError(std::string_view message, const CommandDoc* command);

@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "messages.h"
+
 namespace vivezeru5::cli {
 
 OutputStream::OutputStream() : name_("standard output"), stream_(stdout) {}
@@ -73,7 +75,7 @@ bool OutputStream::finish() {
         }
         stream_ = nullptr;
         if (error_ != 0) {
-            std::fprintf(stderr, "vivezeru5: %s: cannot write: %s\n", name_.c_str(), std::strerror(error_));
+            reportAbout(name_, std::string("cannot write: ") + std::strerror(error_));
         }
     }
     return error_ == 0;

@@ -7,14 +7,12 @@
 #include <string>
 
 #include "parameter_columns.h"
+#include "platform.h"
 #include "utf8_text.h"
 #include "value_names.h"
 #include "value_text.h"
 #include "vivezeru5/vivezeru5.h"
 
-#if !defined(_WIN32)
-#include <unistd.h>
-#endif
 
 namespace vivezeru5::cli {
 namespace {
@@ -81,18 +79,8 @@ void printLevels(OutputStream& out, const SoundingStationView& station) {
     }
 }
 
-// Whether `out` is a terminal that takes the dim attribute: no NO_COLOR.
-bool greysOnTerminal(std::FILE* out) {
-#if defined(_WIN32)
-    (void)out;
-    return false;
-#else
-    return out != nullptr && ::isatty(::fileno(out)) != 0 && std::getenv("NO_COLOR") == nullptr;
-#endif
-}
-
 void printDerived(OutputStream& out, const float* derived, const StationFlags& flags) {
-    const bool grey = greysOnTerminal(out.stream());
+    const bool grey = showsDimText(out.stream());
     out.print("  derived values (0 where the analysis does not reach)\n");
     for (int slot = 0; slot < derivedValueCount(); ++slot) {
         const vivezeru5_value_name name = derivedValueName(slot);

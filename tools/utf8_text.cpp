@@ -1,5 +1,7 @@
 #include "utf8_text.h"
 
+#include <algorithm>
+
 namespace vivezeru5::cli {
 namespace {
 
@@ -69,6 +71,42 @@ std::size_t displayWidth(std::string_view text) {
         width += continuation ? 0 : 1;
     }
     return width;
+}
+
+std::vector<std::string> wordsOf(std::string_view text) {
+    std::vector<std::string> words;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t blank = std::min(text.find(' ', start), text.size());
+        if (blank > start) {
+            words.emplace_back(text.substr(start, blank - start));
+        }
+        start = blank + 1;
+    }
+    return words;
+}
+
+std::vector<std::string> wrappedLines(const std::vector<std::string>& words, std::size_t firstLength,
+                                      std::size_t length) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool started = false;
+    for (const std::string& word : words) {
+        const std::size_t room = lines.empty() ? firstLength : length;
+        if (started && line.size() + 1 + word.size() > room) {
+            lines.push_back(std::move(line));
+            line.clear();
+            started = false;
+        }
+        if (started) {
+            line += ' ';
+        }
+        line += word;
+        started = true;
+    }
+    if (started) {
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 }  // namespace vivezeru5::cli

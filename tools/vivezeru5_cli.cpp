@@ -19,7 +19,7 @@
 #include "messages.h"
 #include "option_parser.h"
 #include "output_stream.h"
-#include "program_start.h"
+#include "platform.h"
 #include "shared_options.h"
 #include "file_formats.h"
 #include "file_reading.h"
@@ -335,7 +335,7 @@ int runToolOption(int argc, char** argv) {
     return writeToStandardOutput(helpText(nullptr));
 }
 
-int main(int argc, char** argv) {
+int runTool(int argc, char** argv) {
     if (argc < 2) {
         return usageError("no command given", nullptr);
     }
@@ -368,6 +368,5 @@ int wmain(int argc, wchar_t** argv) {
 #else
 int main(int argc, char** argv) {
 #endif
-    vivezeru5::cli::ProgramStart start(argc, argv);
-    return vivezeru5::cli::main(start.argc(), start.argv());
+    return vivezeru5::cli::runProgram(argc, argv, &vivezeru5::cli::runTool);
 }

@@ -38,7 +38,7 @@ set(c_calls_still_in skewt/hodograph.cpp skewt/thermodynamics.cpp map/value_choi
 set(rules
   "a call of a C function of the companion|vivezeru5_[a-z_0-9]*\\(|0"
   "an enumeration of file formats|enum class [A-Za-z]*Format|0"
-  "platform conditions|(_WIN32|__APPLE__|__linux__)|9")
+  "platform conditions|(_WIN32|__APPLE__|__linux__)|2")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
   list(GET parts 0 name)
@@ -58,7 +58,7 @@ foreach(rule IN LISTS rules)
   endif()
 endforeach()
 
-set(top_allowed 48)
+set(top_allowed 46)
 list(LENGTH top_sources top_count)
 if(top_count GREATER top_allowed)
   message(SEND_ERROR "${top_count} sources at the top of tools/, at most ${top_allowed}: ${top_sources}")

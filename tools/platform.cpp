@@ -1,22 +1,216 @@
-#include "output_file.h"
-
-#include "utf8_paths.h"
+#include "platform.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstdint>
+#include <string>
+#include <system_error>
+#include <vector>
+
 #include <csignal>
 #include <cstring>
+#include <memory>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include "output_file.h"
+#include "utf8_paths.h"
+
+#if defined(VIVEZERU5_WITH_ZLIB)
+#include <zlib.h>
+#endif
 
 #if defined(_WIN32)
 #include <io.h>
 #include <process.h>
 #include <windows.h>
+#elif defined(__APPLE__)
+#include <mach-o/dyld.h>
+#include <unistd.h>
 #else
 #include <unistd.h>
 #endif
 
 namespace vivezeru5::cli {
+namespace {
+
+// What the tool sets up before a command runs, so that it behaves alike on
+// every system: its arguments as UTF-8 text, standard output and standard
+// error written byte for byte (a line ends in LF wherever it goes), and on a
+// Windows console UTF-8 shown as the characters it encodes.
+class ProgramStart {
+public:
+#if defined(_WIN32)
+    // The UTF-16 arguments of wmain.
+    ProgramStart(int argc, wchar_t** argv);
+#else
+    ProgramStart(int argc, char** argv);
+#endif
+    ~ProgramStart();
+    ProgramStart(const ProgramStart&) = delete;
+    ProgramStart& operator=(const ProgramStart&) = delete;
+
+    int argc() const { return static_cast<int>(arguments_.size()); }
+    // argv[0] .. argv[argc - 1] as UTF-8, then a null pointer.
+    char** argv() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> arguments_;
+    std::vector<char*> pointers_;
+    unsigned consoleCodePage_ = 0;  // the console's output code page before, to be given back (Windows)
+};
+
+#if defined(_WIN32)
+// A UTF-16 argument as UTF-8; a lone surrogate becomes U+FFFD.
+std::string utf8FromWide(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) {
+        return "";
+    }
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+    utf8.pop_back();  // the terminating NUL
+    return utf8;
+}
+
+#endif
+
+std::string bytesOf(const std::u8string& text) { return std::string(text.begin(), text.end()); }
+
+}  // namespace
+
+#if defined(_WIN32)
+ProgramStart::ProgramStart(int argc, wchar_t** argv) {
+    for (int i = 0; i < argc; ++i) {
+        arguments_.push_back(utf8FromWide(argv[i]));
+    }
+    // LF, not CR LF, in the tool's output wherever it goes, as on other systems.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    if (isTerminal(stdout) || isTerminal(stderr)) {
+        consoleCodePage_ = GetConsoleOutputCP();
+        SetConsoleOutputCP(CP_UTF8);
+    }
+#else
+ProgramStart::ProgramStart(int argc, char** argv) {
+    arguments_.assign(argv, argv + argc);
+#endif
+    for (std::string& argument : arguments_) {
+        pointers_.push_back(argument.data());
+    }
+    pointers_.push_back(nullptr);
+}
+
+ProgramStart::~ProgramStart() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+#if defined(_WIN32)
+    if (consoleCodePage_ != 0) {
+        SetConsoleOutputCP(consoleCodePage_);
+    }
+#endif
+}
+
+
+std::filesystem::path pathFromUtf8(std::string_view path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+std::string utf8FromPath(const std::filesystem::path& path) { return bytesOf(path.u8string()); }
+
+std::string genericUtf8FromPath(const std::filesystem::path& path) { return bytesOf(path.generic_u8string()); }
+
+std::FILE* openFileUtf8(const std::string& path, const char* mode) {
+#if defined(_WIN32)
+    std::wstring wideMode;
+    for (const char* c = mode; *c != '\0'; ++c) {
+        wideMode.push_back(static_cast<wchar_t>(*c));  // "rb", "wb": ASCII
+    }
+    return _wfopen(pathFromUtf8(path).c_str(), wideMode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+
+bool isTerminal(std::FILE* stream) {
+#if defined(_WIN32)
+    return stream != nullptr && _isatty(_fileno(stream)) != 0;
+#else
+    return stream != nullptr && ::isatty(::fileno(stream)) != 0;
+#endif
+}
+
+bool showsDimText(std::FILE* stream) {
+#if defined(_WIN32)
+    static_cast<void>(stream);
+    return false;
+#else
+    return isTerminal(stream) && std::getenv("NO_COLOR") == nullptr;
+#endif
+}
+
+void readStandardInputAsBytes() {
+#if defined(_WIN32)
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+}
+
+int standardInputDescriptor() {
+    readStandardInputAsBytes();
+#if defined(_WIN32)
+    return _dup(_fileno(stdin));
+#else
+    return ::dup(::fileno(stdin));
+#endif
+}
+
+#if defined(VIVEZERU5_WITH_ZLIB)
+void* openThroughZlib(const std::string& path) {
+#if defined(_WIN32)
+    return gzopen_w(pathFromUtf8(path).c_str(), "rb");
+#else
+    return gzopen(path.c_str(), "rb");
+#endif
+}
+#endif
+
+#if defined(_WIN32)
+int runProgram(int argc, wchar_t** argv, Tool tool) {
+#else
+int runProgram(int argc, char** argv, Tool tool) {
+#endif
+    ProgramStart start(argc, argv);
+    return tool(start.argc(), start.argv());
+}
+
+std::optional<std::filesystem::path> runningProgram() {
+#if defined(_WIN32)
+    std::wstring buffer(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0 || length >= buffer.size()) {
+        return std::nullopt;
+    }
+    buffer.resize(length);
+    return std::filesystem::path(buffer);
+#elif defined(__APPLE__)
+    char buffer[4096];
+    std::uint32_t size = sizeof buffer;
+    if (_NSGetExecutablePath(buffer, &size) != 0) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(buffer);
+#else
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::nullopt : std::optional<std::filesystem::path>(program);
+#endif
+}
+
+// ---- Output files, written whole ----------------------------------------
+
 namespace {
 
 // The temporary file a signal removes: set before the handler can run,
