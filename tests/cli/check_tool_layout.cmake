@@ -58,7 +58,7 @@ foreach(rule IN LISTS rules)
   endif()
 endforeach()
 
-set(top_allowed 46)
+set(top_allowed 10)
 list(LENGTH top_sources top_count)
 if(top_count GREATER top_allowed)
   message(SEND_ERROR "${top_count} sources at the top of tools/, at most ${top_allowed}: ${top_sources}")
