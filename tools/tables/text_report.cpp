@@ -21,34 +21,19 @@ constexpr const char* kFlagMark = "*";
 
 bool isMissing(float value) { return value == VIVEZERU5_MISSING; }
 
-// A value in a column of `width` with two decimals, "--" when missing.
-std::string cell(float value, int width) {
-    char text[64];
-    if (isMissing(value)) {
-        std::snprintf(text, sizeof text, "%*s", width, "--");
-    } else if (std::isnan(value)) {
-        std::snprintf(text, sizeof text, "%*s", width, "nan");  // the same whatever its sign bit
-    } else {
-        std::snprintf(text, sizeof text, "%*.2f", width, static_cast<double>(value));
-    }
-    return text;
-}
-
+// "YYYY-MM-DD HH:00" for a date (see isoTime), the four values as they
+// stand for any other.
 std::string timeText(const ObservationTime& time, FileFormat format) {
     if (isMissing(time.year) && isMissing(time.month) && isMissing(time.day) && isMissing(time.hour)) {
         return "not carried by this format";
     }
-    char text[160];
-    if (isWholeIn(time.year, 1000, 9999) && isWholeIn(time.month, 1, 12) && isWholeIn(time.day, 1, 31) &&
-        isWholeIn(time.hour, 0, 24)) {
-        std::snprintf(text, sizeof text, "%04.0f-%02.0f-%02.0f %02.0f:00", static_cast<double>(time.year),
-                      static_cast<double>(time.month), static_cast<double>(time.day),
-                      static_cast<double>(time.hour));
-    } else {
-        std::snprintf(text, sizeof text, "year %g, month %g, day %g, hour %g", static_cast<double>(time.year),
-                      static_cast<double>(time.month), static_cast<double>(time.day),
-                      static_cast<double>(time.hour));
+    if (std::optional<std::string> iso = isoTime(time)) {
+        std::replace(iso->begin(), iso->end(), 'T', ' ');
+        return *iso;
     }
+    char text[160];
+    std::snprintf(text, sizeof text, "year %g, month %g, day %g, hour %g", static_cast<double>(time.year),
+                  static_cast<double>(time.month), static_cast<double>(time.day), static_cast<double>(time.hour));
     (void)format;
     return text;
 }
@@ -73,7 +58,7 @@ void printLevels(OutputStream& out, const SoundingStationView& station) {
     for (std::size_t i = 0; i < station.levelCount; ++i) {
         const float* level = station.levels + i * static_cast<std::size_t>(levelValues);
         for (int j = 0; j < levelValues; ++j) {
-            out.print("%s", cell(shownLevelValue(level, j), 10).c_str());
+            out.print("%s", valueCell(shownLevelValue(level, j), 10).c_str());
         }
         out.print("\n");
     }
@@ -89,7 +74,7 @@ void printDerived(OutputStream& out, const float* derived, const StationFlags& f
         line.resize(std::max<std::size_t>(line.size(), 34), ' ');
         // On a terminal a value that means nothing is shown dim.
         const bool dim = grey && flagMeansNothing(flags[slot]);
-        line += (dim ? "\x1b[2m" : "") + cell(derived[slot], 10) + (dim ? "\x1b[22m" : "");
+        line += (dim ? "\x1b[2m" : "") + valueCell(derived[slot], 10) + (dim ? "\x1b[22m" : "");
         if (*name.unit != '\0') {
             line += std::string("  ") + name.unit;
         }
@@ -111,11 +96,11 @@ void printDerived(OutputStream& out, const float* derived, const StationFlags& f
 void printSoundingStation(OutputStream& out, const SoundingStationView& station, const StationFlags* flags,
                           FileFormat format) {
     out.print("\nstation %s   lat %s   lon %s   ", identifierText(station).c_str(),
-                 cell(station.latitude, 0).c_str(), cell(station.longitude, 0).c_str());
+                 valueCell(station.latitude, 0).c_str(), valueCell(station.longitude, 0).c_str());
     if (traitsOf(format).shape.carries_elevation == 0) {
         out.print("elevation not carried");
     } else {
-        out.print("elevation %s m", cell(station.elevation, 0).c_str());
+        out.print("elevation %s m", valueCell(station.elevation, 0).c_str());
     }
     out.print("   levels %zu\n", station.levelCount);
     if (station.levelCount > 0) {
@@ -130,8 +115,8 @@ void printSurfaceStation(OutputStream& out, const SurfaceStationView& station, c
     const float* values = station.values;
     const PositionIndexes& at = positionIndexes(VIVEZERU5_SURFACE_VALUES);
     out.print("\nstation %s   lat %s   lon %s   elevation %s m\n", identifierText(values[at.id]).c_str(),
-              cell(values[at.latitude], 0).c_str(), cell(values[at.longitude], 0).c_str(),
-              cell(values[at.elevation], 0).c_str());
+              valueCell(values[at.latitude], 0).c_str(), valueCell(values[at.longitude], 0).c_str(),
+              valueCell(values[at.elevation], 0).c_str());
     constexpr int kPerRow = 11;
     for (int first = shape.position_values + 1; first <= shape.surface_stride; first += kPerRow) {
         const int last = std::min(first + kPerRow - 1, shape.surface_stride);
@@ -141,7 +126,7 @@ void printSurfaceStation(OutputStream& out, const SurfaceStationView& station, c
         }
         out.print("\n       ");
         for (int n = first; n <= last; ++n) {
-            out.print("%s", cell(values[n - 1], 9).c_str());
+            out.print("%s", valueCell(values[n - 1], 9).c_str());
         }
         out.print("\n");
     }

@@ -14,6 +14,18 @@ float shownLevelValue(const float* level, int field) {
     return height && level[field] == missing_height() ? VIVEZERU5_MISSING : level[field];
 }
 
+std::string valueCell(float value, int width) {
+    char text[64];
+    if (value == VIVEZERU5_MISSING) {
+        std::snprintf(text, sizeof text, "%*s", width, "--");
+    } else if (std::isnan(value)) {
+        std::snprintf(text, sizeof text, "%*s", width, "nan");
+    } else {
+        std::snprintf(text, sizeof text, "%*.2f", width, static_cast<double>(value));
+    }
+    return text;
+}
+
 std::string shortestText(float value) {
     if (std::isnan(value)) {
         return "nan";

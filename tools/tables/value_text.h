@@ -12,6 +12,10 @@ namespace vivezeru5::cli {
 // 9999, the levels' mark of a missing height, is the missing value.
 float shownLevelValue(const float* level, int field);
 
+// A value with two decimals, right-aligned in `width` columns: "--" when
+// missing, "nan" whatever the sign bit of a NaN.
+std::string valueCell(float value, int width = 0);
+
 // The shortest decimal that reads back as the same 32-bit float ("36.12",
 // "-9999", "1e+20"); "nan", "inf" or "-inf" for the values that are no number.
 std::string shortestText(float value);
