@@ -1733,8 +1733,9 @@ inline Reading read_input(const ReadRequest& request, std::error_code& error) {
 }
 
 // The format of the chunks' bytes, recognised from their first tokens
-// (vivezeru5_recognise_stream); empty when none is. `error` is set when the
-// chunks could not be read, cleared otherwise.
+// (vivezeru5_recognise_stream); empty when none is. A reader that fails
+// gives no bytes, so no format: the host that wrote it knows it failed.
+// `error` is set only when memory ran out, cleared otherwise.
 inline std::optional<Format> recognise_chunks(const ChunkSource& chunks, std::error_code& error) noexcept {
     int format = 0;
     const int status = vivezeru5_recognise_stream(chunks.read, chunks.context, &format);
