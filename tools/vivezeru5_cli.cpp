@@ -25,11 +25,9 @@
 #include "file_reading.h"
 #include "map/command.h"
 #include "map/map_options.h"
+#include "show/show.h"
 #include "skewt/command.h"
-#include "station_choice.h"
 #include "station_rows.h"
-#include "text_report.h"
-#include "utf8_paths.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {
@@ -180,80 +178,17 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
 }
 
 // The rows of a file of `format` as the options ask: its format's columns.
-RowStyle rowStyleOf(const Options& options, TableKind table, FileFormat format) {
-    RowColumns columns = columnsOf(format);
-    columns.raw = options.raw;
-    columns.parameters = options.parameters;
-    return {table, columns, options.noValue.value_or(""), table == TableKind::JsonLines};
-}
-
-void printTable(OutputStream& out, const FileReading& reading, const RowStyle& style) {
-    if (style.table == TableKind::Json) {
-        out.write(jsonDocument(reading, style));
-        return;
-    }
-    if (style.table == TableKind::Csv) {
-        out.write(csvHeader(style));
-    }
-    out.write(finishedRows(reading, style));
-}
-
-// `show --csv` or `--jsonl` of a whole file, read station by station: each
-// row held until the file is read through, when its problems are known (a
-// CSV header first: its columns are the format's).
-int runTableAsItComes(const Options& options, TableKind table, OutputStream& out) {
-    std::optional<PendingRows> rows;
-    const StationHandler onStation = [&](FileReading& station) {
-        if (!rows) {
-            rows.emplace(rowStyleOf(options, table, station.format));
-        }
-        rows->add(station);
-    };
-    const FileReading reading =
-        readStationByStation(options.files.front(), options.shared.format, progressLinesOf(options), onStation);
-    if (!rows && reading.failure.empty()) {
-        rows.emplace(rowStyleOf(options, table, reading.format));
-    }
-    if (rows) {
-        if (table == TableKind::Csv) {
-            out.write(csvHeader(rows->style()));
-        }
-        rows->finish(problemsText(reading), [&](const std::string& row) { out.write(row); });
-    }
-    if (!reading.failure.empty()) {
-        reportAbout(reading.path, reading.failure);
-    }
-    reportProblems(reading);
-    return exitStatusOf(reading.outcome());
-}
-
-int runOneFile(const Options& options, OutputStream& out) {
-    const std::optional<TableKind> table = tableOf(options);
-    if (options.command != Command::Dump && !options.shared.choice.any() &&
-        (table == TableKind::Csv || table == TableKind::JsonLines)) {
-        return runTableAsItComes(options, *table, out);
-    }
-    FileReading reading = readFile(options.files.front(), options.shared.format, progressLinesOf(options));
-    if (reading.block && options.shared.choice.any()) {
-        if (const auto message = keepChosenStation(reading, options.shared.choice)) {
-            reportAbout(reading.path, *message);
-            return kExitNoData;
-        }
-    }
-    if (reading.block) {
-        if (options.command == Command::Dump) {
-            printBlock(out, reading);
-        } else if (table) {
-            printTable(out, reading, rowStyleOf(options, *table, reading.format));
-        } else {
-            printTextReport(out, reading, options.parameters);
-        }
-    }
-    if (!reading.failure.empty()) {
-        reportAbout(reading.path, reading.failure);
-    }
-    reportProblems(reading);
-    return exitStatusOf(reading.outcome());
+int runShowCommand(const Options& options, OutputStream& out) {
+    ShowRequest request;
+    request.path = options.files.front();
+    request.shared = options.shared;
+    request.dump = options.command == Command::Dump;
+    request.table = tableOf(options);
+    request.noValue = options.noValue.value_or("");
+    request.raw = options.raw;
+    request.parameters = options.parameters;
+    request.progress = progressLinesOf(options);
+    return runShow(request, out);
 }
 
 int runBatchCommand(const Options& options, OutputStream& out) {
@@ -290,7 +225,7 @@ int runCommand(const Options& options, OutputStream& out) {
         case Command::Dump:
             break;
     }
-    return runOneFile(options, out);
+    return runShowCommand(options, out);
 }
 
 // Runs the command with its output on standard output or in the file -o
