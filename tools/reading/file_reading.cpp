@@ -54,28 +54,22 @@ struct ShownDerived {
     StationFlags flags{};
 };
 
-ShownDerived shownDerived(const std::function<std::optional<Derived>(DerivedSlot)>& derived,
-                          const std::function<std::optional<Derived>(ParcelIndex)>& parcelIndex) {
+ShownDerived shownDerived(const Station& station) {
     ShownDerived shown;
     const int inBlock = valueCount(VIVEZERU5_DERIVED_VALUES);
     for (int slot = 0; slot < inBlock; ++slot) {
-        if (const std::optional<Derived> value = derived(static_cast<DerivedSlot>(slot))) {
+        if (const std::optional<Derived> value = station.derived(static_cast<DerivedSlot>(slot))) {
             shown.values[static_cast<std::size_t>(slot)] = value->value;
             shown.flags[static_cast<std::size_t>(slot)] = static_cast<QualityFlag>(value->outcome);
         }
     }
     for (int index = 0; index < valueCount(VIVEZERU5_PARCEL_INDEX_VALUES); ++index) {
-        if (const std::optional<Derived> value = parcelIndex(static_cast<ParcelIndex>(index))) {
+        if (const std::optional<Derived> value = station.parcel_index(static_cast<ParcelIndex>(index))) {
             shown.values[static_cast<std::size_t>(inBlock + index)] = value->value;
             shown.flags[static_cast<std::size_t>(inBlock + index)] = static_cast<QualityFlag>(value->outcome);
         }
     }
     return shown;
-}
-
-ShownDerived shownDerived(const Station& station) {
-    return shownDerived([&station](DerivedSlot slot) { return station.derived(slot); },
-                        [&station](ParcelIndex index) { return station.parcel_index(index); });
 }
 
 // Each station's shown derived values kept in the reading, where its view's
@@ -124,8 +118,7 @@ void handStation(const std::string& path, const StationNews& news, const Station
                                           raw.has_id != 0 ? std::optional<std::int64_t>(raw.id) : std::nullopt});
     }
     if (raw.analysed != 0) {
-        const Station news_station = news.station();
-        keepDerived({shownDerived(news_station)}, station);
+        keepDerived({shownDerived(news.station())}, station);
     }
     onStation(station);
 }
