@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "value_names.h"
+
 namespace vivezeru5::cli {
 namespace {
 
@@ -21,9 +23,8 @@ const std::vector<FileFormat>& formats() {
 }
 
 FormatTraits traitsFromLibrary(FileFormat format) {
-    // The library's texts end in a NUL: a string_view's data is a C string.
-    return FormatTraits{format, format_name(format).data(), format_reader(format).data(),
-                        format_description(format).data(), format_shape(format)};
+    return FormatTraits{format, libraryText(format_name(format)), libraryText(format_reader(format)),
+                        libraryText(format_description(format)), format_shape(format)};
 }
 
 }  // namespace

@@ -3,20 +3,24 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {
 
+// A text of the library as a C string: the library's texts end in a NUL,
+// and a text it does not give is empty.
+inline const char* libraryText(std::string_view text) { return text.empty() ? "" : text.data(); }
+
 // Value `index` of `group` (enum vivezeru5_value_group); empty texts for none.
-// The library's texts end in a NUL: each string_view's data is a C string.
 inline vivezeru5_value_name valueName(int group, int index) {
     const std::optional<ValueName> name = value_name(static_cast<ValueGroup>(group), index);
     if (!name) {
         return vivezeru5_value_name{"", "", "", "", 0};
     }
-    return vivezeru5_value_name{name->key.data(), name->unit.data(), name->label.data(), name->description.data(),
-                                name->temperature_difference ? 1 : 0};
+    return vivezeru5_value_name{libraryText(name->key), libraryText(name->unit), libraryText(name->label),
+                                libraryText(name->description), name->temperature_difference ? 1 : 0};
 }
 
 // The number of values of `group`.
