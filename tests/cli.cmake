@@ -348,6 +348,12 @@ if(TARGET vivezeru5_manual_page)
   set_tests_properties(cli.manual_page PROPERTIES LABELS cli SKIP_REGULAR_EXPRESSION "SKIPPED: ")
 endif()
 
+# The tool goes through the C++ interface and keeps its layout (no C call,
+# no list of formats of its own, platform code in few files).
+add_test(NAME cli.tool_layout
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${VIVEZERU5_CLI_DIR}/check_tool_layout.cmake)
+set_tests_properties(cli.tool_layout PROPERTIES LABELS cli)
+
 # The usage lines of the README are the tool's.
 add_test(NAME cli.documented_usage
   COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:vivezeru5_cli> -DSOURCE_DIR=${PROJECT_SOURCE_DIR}

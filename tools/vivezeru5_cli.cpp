@@ -19,18 +19,16 @@
 #include "messages.h"
 #include "option_parser.h"
 #include "output_stream.h"
-#include "program_start.h"
+#include "platform.h"
 #include "shared_options.h"
 #include "file_formats.h"
 #include "file_reading.h"
 #include "map/command.h"
 #include "map/map_options.h"
+#include "show/show.h"
 #include "skewt/command.h"
-#include "station_choice.h"
 #include "station_rows.h"
-#include "text_report.h"
-#include "utf8_paths.h"
-#include "vivezeru5/vivezeru5_reading.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {
 namespace {
@@ -39,7 +37,7 @@ struct Options {
     Command command = Command::Show;
     const CommandDoc* doc = nullptr;
     SharedOptions shared;
-    std::optional<TableFormat> table;
+    std::optional<TableKind> table;
     std::optional<std::string> noValue;  // the CSV cell that holds no value (--na)
     bool raw = false;                    // a NAME_raw column beside each derived value
     bool parameters = false;             // --parameters: the forecasters' parameters of each sounding
@@ -81,15 +79,15 @@ std::optional<unsigned> jobCount(std::string_view text) {
 }
 
 // The table an option asks for, or none.
-std::optional<TableFormat> tableNamed(std::string_view name) {
+std::optional<TableKind> tableNamed(std::string_view name) {
     if (name == kCsvOption.syntax.longName) {
-        return TableFormat::Csv;
+        return TableKind::Csv;
     }
     if (name == kJsonOption.syntax.longName) {
-        return TableFormat::Json;
+        return TableKind::Json;
     }
     if (name == kJsonLinesOption.syntax.longName) {
-        return TableFormat::JsonLines;
+        return TableKind::JsonLines;
     }
     return std::nullopt;
 }
@@ -138,13 +136,13 @@ std::string takeOption(const ParsedOption& option, Options& options) {
 }
 
 // The table a command writes: CSV or JSON, or none (show's text, dump's block).
-std::optional<TableFormat> tableOf(const Options& options) {
-    return options.command == Command::Batch ? options.table.value_or(TableFormat::Csv) : options.table;
+std::optional<TableKind> tableOf(const Options& options) {
+    return options.command == Command::Batch ? options.table.value_or(TableKind::Csv) : options.table;
 }
 
 // The options that only make sense together, and the files.
 std::string checkCombination(const Options& options) {
-    if (options.noValue && tableOf(options) != TableFormat::Csv) {
+    if (options.noValue && tableOf(options) != TableKind::Csv) {
         return "--na spells a CSV cell: give it with --csv";
     }
     if (options.raw && !tableOf(options)) {
@@ -180,87 +178,24 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options) {
 }
 
 // The rows of a file of `format` as the options ask: its format's columns.
-RowStyle rowStyleOf(const Options& options, TableFormat table, FileFormat format) {
-    RowColumns columns = columnsOf(format);
-    columns.raw = options.raw;
-    columns.parameters = options.parameters;
-    return {table, columns, options.noValue.value_or(""), table == TableFormat::JsonLines};
-}
-
-void printTable(OutputStream& out, const FileReading& reading, const RowStyle& style) {
-    if (style.table == TableFormat::Json) {
-        out.write(jsonDocument(reading, style));
-        return;
-    }
-    if (style.table == TableFormat::Csv) {
-        out.write(csvHeader(style));
-    }
-    out.write(finishedRows(reading, style));
-}
-
-// `show --csv` or `--jsonl` of a whole file, read station by station: each
-// row held until the file is read through, when its problems are known (a
-// CSV header first: its columns are the format's).
-int runTableAsItComes(const Options& options, TableFormat table, OutputStream& out) {
-    std::optional<PendingRows> rows;
-    const StationHandler onStation = [&](FileReading& station) {
-        if (!rows) {
-            rows.emplace(rowStyleOf(options, table, station.format));
-        }
-        rows->add(station);
-    };
-    const FileReading reading =
-        readStationByStation(options.files.front(), options.shared.format, progressLinesOf(options), onStation);
-    if (!rows && reading.failure.empty()) {
-        rows.emplace(rowStyleOf(options, table, reading.format));
-    }
-    if (rows) {
-        if (table == TableFormat::Csv) {
-            out.write(csvHeader(rows->style()));
-        }
-        rows->finish(problemsText(reading), [&](const std::string& row) { out.write(row); });
-    }
-    if (!reading.failure.empty()) {
-        reportAbout(reading.path, reading.failure);
-    }
-    reportProblems(reading);
-    return exitStatusOf(reading.outcome());
-}
-
-int runOneFile(const Options& options, OutputStream& out) {
-    const std::optional<TableFormat> table = tableOf(options);
-    if (options.command != Command::Dump && !options.shared.choice.any() &&
-        (table == TableFormat::Csv || table == TableFormat::JsonLines)) {
-        return runTableAsItComes(options, *table, out);
-    }
-    FileReading reading = readFile(options.files.front(), options.shared.format, progressLinesOf(options));
-    if (reading.block && options.shared.choice.any()) {
-        if (const auto message = keepChosenStation(reading, options.shared.choice)) {
-            reportAbout(reading.path, *message);
-            return kExitNoData;
-        }
-    }
-    if (reading.block) {
-        if (options.command == Command::Dump) {
-            printBlock(out, reading);
-        } else if (table) {
-            printTable(out, reading, rowStyleOf(options, *table, reading.format));
-        } else {
-            printTextReport(out, reading, options.parameters);
-        }
-    }
-    if (!reading.failure.empty()) {
-        reportAbout(reading.path, reading.failure);
-    }
-    reportProblems(reading);
-    return exitStatusOf(reading.outcome());
+int runShowCommand(const Options& options, OutputStream& out) {
+    ShowRequest request;
+    request.path = options.files.front();
+    request.shared = options.shared;
+    request.dump = options.command == Command::Dump;
+    request.table = tableOf(options);
+    request.noValue = options.noValue.value_or("");
+    request.raw = options.raw;
+    request.parameters = options.parameters;
+    request.progress = progressLinesOf(options);
+    return runShow(request, out);
 }
 
 int runBatchCommand(const Options& options, OutputStream& out) {
     BatchRequest request;
     request.inputs = options.files;
     request.format = options.shared.format;
-    request.table = tableOf(options).value_or(TableFormat::Csv);
+    request.table = tableOf(options).value_or(TableKind::Csv);
     request.noValue = options.noValue.value_or("");
     request.raw = options.raw;
     request.parameters = options.parameters;
@@ -290,7 +225,7 @@ int runCommand(const Options& options, OutputStream& out) {
         case Command::Dump:
             break;
     }
-    return runOneFile(options, out);
+    return runShowCommand(options, out);
 }
 
 // Runs the command with its output on standard output or in the file -o
@@ -327,15 +262,15 @@ int runToolOption(int argc, char** argv) {
     }
     const std::string_view name = parsed.options.front().name;
     if (name == kVersionOption.syntax.longName) {
-        return writeToStandardOutput(std::string(kToolName) + " " + vivezeru5_version_string() + "\n");
+        return writeToStandardOutput(std::string(kToolName) + " " + std::string(version()) + "\n");
     }
     if (name == kManualOption.syntax.longName) {
-        return writeToStandardOutput(manualPage(vivezeru5_version_string()));
+        return writeToStandardOutput(manualPage(version()));
     }
     return writeToStandardOutput(helpText(nullptr));
 }
 
-int main(int argc, char** argv) {
+int runTool(int argc, char** argv) {
     if (argc < 2) {
         return usageError("no command given", nullptr);
     }
@@ -368,6 +303,5 @@ int wmain(int argc, wchar_t** argv) {
 #else
 int main(int argc, char** argv) {
 #endif
-    vivezeru5::cli::ProgramStart start(argc, argv);
-    return vivezeru5::cli::main(start.argc(), start.argv());
+    return vivezeru5::cli::runProgram(argc, argv, &vivezeru5::cli::runTool);
 }

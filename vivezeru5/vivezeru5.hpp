@@ -896,6 +896,10 @@ struct ReadOptions {
     bool keep_stations = true;     // false: the reading keeps no block (VIVEZERU5_KEEP_NO_STATIONS)
 };
 
+class Reading;
+struct ReadRequest;
+Reading read_input(const ReadRequest& request, std::error_code& error);
+
 class Reading {
 public:
     // A reading of nothing: status() is Status::no_reading.
@@ -1135,6 +1139,7 @@ public:
     const vivezeru5_reading* get() const noexcept { return handle(); }
 
 private:
+    friend Reading read_input(const ReadRequest& request, std::error_code& error);  // see "A host's input"
     using Handle = detail::ReadingHandle;
 
     explicit Reading(Handle reading) : state_(std::make_unique<detail::ReadingState>(std::move(reading))) {}
@@ -1820,5 +1825,81 @@ inline std::optional<Format> recognised_format(const Reading& reading) noexcept 
 
 }  // namespace vivezeru5
 // ==== End of standard names, reasons and recognition =======================
+
+// ==== A host's input ==========================================================
+// A reading with everything said at once, for a host that reads its own
+// bytes (standard input, a pipe, a decompressor) and wants the progress
+// lines and the stations as they come from one call.
+
+namespace vivezeru5 {
+
+// Bytes the caller reads itself: the library's chunk reader and its context
+// (vivezeru5_chunk_reader: bytes read, 0 at the end, -1 when reading failed).
+struct ChunkSource {
+    vivezeru5_chunk_reader read = nullptr;
+    void* context = nullptr;
+};
+
+// What read_input reads and whom it tells. The input is the file at `path`
+// unless chunks.read is set, then the chunks. `progress` gets each progress
+// line, `each` each station as it is finished (StationNews, valid during the
+// call); either may be empty: the lines are dropped, nobody is told.
+struct ReadRequest {
+    std::filesystem::path path;
+    ChunkSource chunks;
+    ReadOptions options;
+    std::function<void(std::string_view)> progress;
+    std::function<void(const StationNews&)> each;
+};
+
+// The reading of `request` (vivezeru5_read_station_by_station): the one
+// Reading::open or from_stream would give, without a block when
+// options.keep_stations is false. A reading that failed sets `error` to its
+// status, as the other error_code overloads do. Throws nothing but
+// std::bad_alloc and what `progress` or `each` throw, once the library has
+// returned.
+inline Reading read_input(const ReadRequest& request, std::error_code& error) {
+    using ProgressRelay = detail::Relay<std::function<void(std::string_view)>>;
+    using StationRelay = detail::Relay<std::function<void(const StationNews&)>>;
+    std::function<void(std::string_view)> progress = request.progress;
+    std::function<void(const StationNews&)> each = request.each;
+    ProgressRelay progress_relay{progress, nullptr};
+    StationRelay station_relay{each, nullptr};
+    vivezeru5_read_options options{};
+    options.format = Reading::number_of(request.options.format);
+    if (progress) {
+        options.progress = &ProgressRelay::progress_line;
+        options.progress_context = &progress_relay;
+    }
+    if (each) {
+        options.stations = [](const vivezeru5_station_news* news, void* context) {
+            static_cast<StationRelay*>(context)->call(StationNews(*news));
+        };
+        options.stations_context = &station_relay;
+    }
+    options.flags = request.options.keep_stations ? 0u : VIVEZERU5_KEEP_NO_STATIONS;
+    const bool by_path = request.chunks.read == nullptr;
+    const std::string path = by_path ? detail::path_text(request.path) : std::string();
+    detail::ReadingHandle handle(vivezeru5_read_station_by_station(by_path ? path.c_str() : nullptr, request.chunks.read,
+                                                                   request.chunks.context, &options));
+    progress_relay.rethrow();
+    station_relay.rethrow();
+    return Reading::unchecked(std::move(handle), error);
+}
+
+// The format of the chunks' bytes, recognised from their first tokens
+// (vivezeru5_recognise_stream); empty when none is. A reader that fails
+// gives no bytes, so no format: the host that wrote it knows it failed.
+// `error` is set only when memory ran out, cleared otherwise.
+inline std::optional<Format> recognise_chunks(const ChunkSource& chunks, std::error_code& error) noexcept {
+    int format = 0;
+    const int status = vivezeru5_recognise_stream(chunks.read, chunks.context, &format);
+    error = status == VIVEZERU5_READ || status == VIVEZERU5_UNRECOGNISED ? std::error_code()
+                                                                         : make_error_code(static_cast<Status>(status));
+    return format != 0 ? std::optional<Format>(static_cast<Format>(format)) : std::nullopt;
+}
+
+}  // namespace vivezeru5
+// ==== End of a host's input =================================================
 
 #endif  // VIVEZERU5_HPP

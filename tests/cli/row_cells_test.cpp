@@ -72,20 +72,20 @@ TEST_P(DerivedCells, HoldAValueOnlyWhereItMeansSomething) {
     derived[static_cast<std::size_t>(slot)] = row.value;
     FileReading reading;
     reading.path = "f.txt";
-    reading.format = FileFormat::Type5;
+    reading.format = FileFormat::type5;
     reading.view.time = {2026, 7, 14, 0};
     reading.view.soundings.push_back({0, 40001, 10, 50, 120, 0, nullptr, derived.data(), std::nullopt});
     StationFlags flags{};
     flags[static_cast<std::size_t>(slot)] = row.flag;
     reading.flags.push_back(flags);
-    RowStyle style{TableFormat::Csv, columnsOf(FileFormat::Type5), "NA", false};
+    RowStyle style{TableKind::Csv, columnsOf(FileFormat::type5), "NA", false};
     style.columns.raw = true;
     const auto cells = csvCells(csvHeader(style) + finishedRows(reading, style));
     const std::string key = row.key;
     EXPECT_EQ(cells.at(key), row.valueCell);
     EXPECT_EQ(cells.at(key + "_raw"), row.rawCell);
     EXPECT_EQ(cells.at(key + "_flag"), row.flagCell);
-    style.table = TableFormat::JsonLines;
+    style.table = TableKind::JsonLines;
     EXPECT_NE(finishedRows(reading, style).find(row.json), std::string::npos) << finishedRows(reading, style);
 }
 
@@ -121,7 +121,7 @@ TEST_P(PositionCells, HoldNoValueWhereTheFormatHasNone) {
     FileReading reading;
     reading.path = "f.txt";
     reading.format = row.format;
-    reading.view.time = row.format == FileFormat::Rozedu ? ObservationTime{-9999, -9999, -9999, -9999}
+    reading.view.time = row.format == FileFormat::rozedu ? ObservationTime{-9999, -9999, -9999, -9999}
                                                          : ObservationTime{2026, 12, 8, 6};
     std::vector<float> values(static_cast<std::size_t>(valueCount(VIVEZERU5_SURFACE_VALUES)), VIVEZERU5_MISSING);
     values[0] = 40101;
@@ -129,30 +129,30 @@ TEST_P(PositionCells, HoldNoValueWhereTheFormatHasNone) {
     values[2] = VIVEZERU5_MISSING;
     values[3] = 31.3f;
     values[4] = 1;
-    if (row.format == FileFormat::Surface) {
+    if (row.format == FileFormat::surface) {
         reading.view.surfaces.push_back({values.data(), 0, std::nullopt});
     } else {
         reading.view.soundings.push_back({0, 20101, 123.4f, VIVEZERU5_MISSING, 55, 9, nullptr, nullptr, 123456789});
     }
-    RowStyle style{TableFormat::Csv, everyColumn(), "NA", false};
+    RowStyle style{TableKind::Csv, everyColumn(), "NA", false};
     const auto cells = csvCells(csvHeader(style) + finishedRows(reading, style));
     EXPECT_EQ(cells.at(row.key), row.cell) << row.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, PositionCells,
-    ::testing::Values(PositionCase{"rozedu carries no date", FileFormat::Rozedu, "time", "NA"},
-                      PositionCase{"rozedu carries no elevation", FileFormat::Rozedu, "elevation", "NA"},
-                      PositionCase{"a latitude of -9999", FileFormat::Rozedu, "lat", "NA"},
-                      PositionCase{"the id as the file writes it", FileFormat::Rozedu, "station_id", "123456789"},
-                      PositionCase{"a sounding has no surface values", FileFormat::Rozedu, "value_5", "NA"},
-                      PositionCase{"a surface report has no level count", FileFormat::Surface, "level_count", "NA"},
-                      PositionCase{"nor derived values", FileFormat::Surface, "cape_jkg", "NA"},
-                      PositionCase{"nor flags", FileFormat::Surface, "cape_jkg_flag", "NA"},
-                      PositionCase{"a surface value", FileFormat::Surface, "value_5", "1"},
-                      PositionCase{"a surface value of -9999", FileFormat::Surface, "value_6", "NA"},
-                      PositionCase{"a surface report's time", FileFormat::Surface, "time", "2026-12-08T06:00"},
-                      PositionCase{"no problems: empty, not NA", FileFormat::Surface, "problems", ""}));
+    ::testing::Values(PositionCase{"rozedu carries no date", FileFormat::rozedu, "time", "NA"},
+                      PositionCase{"rozedu carries no elevation", FileFormat::rozedu, "elevation", "NA"},
+                      PositionCase{"a latitude of -9999", FileFormat::rozedu, "lat", "NA"},
+                      PositionCase{"the id as the file writes it", FileFormat::rozedu, "station_id", "123456789"},
+                      PositionCase{"a sounding has no surface values", FileFormat::rozedu, "value_5", "NA"},
+                      PositionCase{"a surface report has no level count", FileFormat::surface, "level_count", "NA"},
+                      PositionCase{"nor derived values", FileFormat::surface, "cape_jkg", "NA"},
+                      PositionCase{"nor flags", FileFormat::surface, "cape_jkg_flag", "NA"},
+                      PositionCase{"a surface value", FileFormat::surface, "value_5", "1"},
+                      PositionCase{"a surface value of -9999", FileFormat::surface, "value_6", "NA"},
+                      PositionCase{"a surface report's time", FileFormat::surface, "time", "2026-12-08T06:00"},
+                      PositionCase{"no problems: empty, not NA", FileFormat::surface, "problems", ""}));
 
 }  // namespace
 }  // namespace vivezeru5::cli

@@ -5,11 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#if defined(_WIN32)
-#include <windows.h>
-#elif defined(__APPLE__)
-#include <mach-o/dyld.h>
-#endif
+#include "platform.h"
 
 namespace vivezeru5::map {
 namespace {
@@ -94,38 +90,11 @@ std::optional<Coastlines> parseCoastlines(std::string_view text, std::string_vie
     return found ? std::optional<Coastlines>(std::move(coastlines)) : std::nullopt;
 }
 
-namespace {
-
-std::optional<std::filesystem::path> runningProgram() {
-#if defined(_WIN32)
-    std::wstring buffer(32768, L'\0');
-    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0 || length >= buffer.size()) {
-        return std::nullopt;
-    }
-    buffer.resize(length);
-    return std::filesystem::path(buffer);
-#elif defined(__APPLE__)
-    char buffer[4096];
-    std::uint32_t size = sizeof buffer;
-    if (_NSGetExecutablePath(buffer, &size) != 0) {
-        return std::nullopt;
-    }
-    return std::filesystem::path(buffer);
-#else
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::nullopt : std::optional<std::filesystem::path>(program);
-#endif
-}
-
-}  // namespace
-
 std::optional<std::string> coastlineFilePath() {
     if (const char* named = std::getenv("VIVEZERU5_COASTLINES"); named != nullptr && *named != '\0') {
         return std::string(named);
     }
-    const auto program = runningProgram();
+    const auto program = cli::runningProgram();
     if (!program) {
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "utf8_text.h"
 #include "value_names.h"
 #include "vivezeru5/vivezeru5.h"
 
@@ -29,28 +30,9 @@ std::string valueText(float value) {
     return text;
 }
 
-// `text` broken at blanks into lines of at most `length` characters (a longer
-// word stands on a line of its own).
-std::vector<std::string> wrapped(std::string_view text, std::size_t length) {
-    std::vector<std::string> lines;
-    std::string line;
-    while (!text.empty()) {
-        const std::size_t blank = text.find(' ');
-        const std::string_view word = text.substr(0, blank);
-        text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
-        if (!line.empty() && line.size() + 1 + word.size() > length) {
-            lines.push_back(line);
-            line.clear();
-        }
-        if (!line.empty()) {
-            line += ' ';
-        }
-        line += word;
-    }
-    if (!line.empty()) {
-        lines.push_back(line);
-    }
-    return lines;
+// A note's meaning in lines of at most kNoteLineLength characters.
+std::vector<std::string> noteLines(std::string_view meaning) {
+    return cli::wrappedLines(cli::wordsOf(meaning), kNoteLineLength, kNoteLineLength);
 }
 
 void drawRow(SvgDocument& svg, double left, double y, int slot, float value, const ShownFlag& shown) {
@@ -74,7 +56,7 @@ void drawRow(SvgDocument& svg, double left, double y, int slot, float value, con
 double notesHeight(const std::vector<FlagNote>& notes) {
     double height = 0;
     for (const FlagNote& note : notes) {
-        height += kRowHeight + kNoteLineHeight * static_cast<double>(wrapped(note.meaning, kNoteLineLength).size());
+        height += kRowHeight + kNoteLineHeight * static_cast<double>(noteLines(note.meaning).size());
     }
     return height;
 }
@@ -85,7 +67,7 @@ void drawNotes(SvgDocument& svg, double left, double y, const std::vector<FlagNo
         y += kRowHeight;
         svg.open("g", {{"class", "flag-meaning"}});
         svg.textElement("text", {{"class", "flag"}, {"x", number(left)}, {"y", number(y)}}, note.flag);
-        for (const std::string& line : wrapped(note.meaning, kNoteLineLength)) {
+        for (const std::string& line : noteLines(note.meaning)) {
             y += kNoteLineHeight;
             svg.textElement("text", {{"class", "flag-text"}, {"x", number(left + 8)}, {"y", number(y)}}, line);
         }

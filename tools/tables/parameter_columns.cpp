@@ -1,0 +1,79 @@
+#include "parameter_columns.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "value_names.h"
+
+namespace vivezeru5::cli {
+namespace {
+
+vivezeru5_value_name nameOf(std::size_t index) {
+    return valueName(VIVEZERU5_FORECAST_PARAMETER_VALUES, static_cast<int>(index));
+}
+
+}  // namespace
+
+StationParameters parametersOf(const SoundingStationView& station) {
+    StationParameters parameters;
+    if (const std::optional<Parameters> computed =
+            forecast_parameters_of_levels(station.levels, station.levelCount, station.latitude)) {
+        for (std::size_t i = 0; i < kParameterCount; ++i) {
+            const Parameter parameter = computed->at(i);
+            parameters.values[i] = parameter.value;
+            parameters.outcomes[i] = static_cast<int>(parameter.outcome);
+        }
+    }
+    return parameters;
+}
+
+std::string parameterKey(int index) { return nameOf(static_cast<std::size_t>(index)).key; }
+
+std::string_view parameterFlag(int outcome) {
+    return parameter_outcome_flag(static_cast<ParameterOutcome>(outcome));
+}
+
+std::string parameterText(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+void printParameters(OutputStream& out, const SoundingStationView& station) {
+    const StationParameters parameters = parametersOf(station);
+    out.print("  forecasters' parameters (heights above ground; -- where not computed)\n");
+    std::array<bool, VIVEZERU5_PARAMETER_OUTCOME_COUNT> seen{};
+    for (std::size_t i = 0; i < kParameterCount; ++i) {
+        const vivezeru5_value_name name = nameOf(i);
+        std::string line = "  ";
+        line.append(name.label);
+        line.resize(std::max<std::size_t>(line.size(), 34), ' ');
+        char number[32];
+        const double value = parameters.values[i];
+        std::snprintf(number, sizeof number, "%10.1f", value);
+        line.append(std::isfinite(value) ? number : "        --");
+        if (*name.unit != '\0') {
+            line.append("  ").append(name.unit);
+        }
+        const int outcome = parameters.outcomes[i];
+        const std::string_view flag = parameterFlag(outcome);
+        if (!flag.empty()) {
+            line.resize(std::max<std::size_t>(line.size(), 52), ' ');
+            line.append("  * ").append(flag);
+            seen[static_cast<std::size_t>(outcome)] = true;
+        }
+        out.print("%s\n", line.c_str());
+    }
+    for (int outcome = 0; outcome < VIVEZERU5_PARAMETER_OUTCOME_COUNT; ++outcome) {
+        if (seen[static_cast<std::size_t>(outcome)]) {
+            const std::string reason(parameter_outcome_reason(static_cast<ParameterOutcome>(outcome)));
+            out.print("  * %s: %s\n", std::string(parameterFlag(outcome)).c_str(), reason.c_str());
+        }
+    }
+}
+
+}  // namespace vivezeru5::cli

@@ -1,0 +1,188 @@
+#include "row_columns.h"
+
+#include <cmath>
+
+#include "value_names.h"
+#include "value_text.h"
+#include "vivezeru5/vivezeru5.h"
+
+namespace vivezeru5::cli {
+namespace {
+
+const vivezeru5_format_shape& surfaceShape() { return traitsOf(FileFormat::surface).shape; }
+int firstSurfaceValue() { return surfaceShape().position_values + 1; }
+int lastSurfaceValue() { return surfaceShape().surface_stride; }
+
+Cell nullCell() { return {}; }
+Cell numberCell(float value) { return {Cell::Kind::Number, value, {}}; }
+Cell wholeCell(std::string digits) { return {Cell::Kind::Whole, 0.0f, std::move(digits)}; }
+Cell textCell(std::string text) { return {Cell::Kind::Text, 0.0f, std::move(text)}; }
+
+// A value the block holds: none when it is NaN.
+Cell blockNumber(float value) { return std::isnan(value) ? nullCell() : numberCell(value); }
+
+// A position or surface value: the missing value -9999 is none either.
+Cell positionValue(float value) { return value == VIVEZERU5_MISSING ? nullCell() : blockNumber(value); }
+
+// A position value of the station, sounding or surface report, as its block holds it.
+float stationValue(const StationOfRow& station, float SoundingStationView::*field, int PositionIndexes::*index) {
+    if (station.sounding != nullptr) {
+        return station.sounding->*field;
+    }
+    return station.surface->values[positionIndexes(VIVEZERU5_SURFACE_VALUES).*index];
+}
+
+Cell stationIdCell(const StationOfRow& station) {
+    if (station.sounding != nullptr && station.sounding->fileId) {
+        return wholeCell(std::to_string(*station.sounding->fileId));
+    }
+    if (station.surface != nullptr && station.surface->fileId) {
+        return wholeCell(std::to_string(*station.surface->fileId));
+    }
+    const float id = stationValue(station, &SoundingStationView::id, &PositionIndexes::id);
+    return std::isnan(id) ? nullCell() : wholeCell(identifierText(id));
+}
+
+Cell elevationCell(const StationOfRow& station) {
+    if (traitsOf(station.reading->format).shape.carries_elevation == 0) {
+        return nullCell();
+    }
+    return positionValue(stationValue(station, &SoundingStationView::elevation, &PositionIndexes::elevation));
+}
+
+// A derived value of an analysed sounding station, or none for any other.
+const float* derivedOf(const StationOfRow& station) {
+    return station.sounding != nullptr && station.flags != nullptr ? station.sounding->derived : nullptr;
+}
+
+Cell derivedCell(const Column& column, const StationOfRow& station) {
+    const float* derived = derivedOf(station);
+    if (derived == nullptr) {
+        return nullCell();
+    }
+    const QualityFlag flag = (*station.flags)[static_cast<std::size_t>(column.index)];
+    const float value = derived[column.index];
+    switch (column.kind) {
+        case Column::Kind::Derived:
+            return flagMeansNothing(flag) ? nullCell() : blockNumber(value);
+        case Column::Kind::DerivedRaw:
+            return blockNumber(value);
+        default:
+            return flag == kNoFlag ? nullCell() : textCell(std::string(flagName(flag)));
+    }
+}
+
+Cell parameterCell(const Column& column, const StationOfRow& station) {
+    if (station.parameters == nullptr) {
+        return nullCell();
+    }
+    const auto index = static_cast<std::size_t>(column.index);
+    if (column.kind == Column::Kind::Parameter) {
+        const double value = station.parameters->values[index];
+        return std::isfinite(value) ? wholeCell(parameterText(value)) : nullCell();
+    }
+    const std::string_view flag = parameterFlag(station.parameters->outcomes[index]);
+    return flag.empty() ? nullCell() : textCell(std::string(flag));
+}
+
+Cell surfaceCell(const Column& column, const StationOfRow& station) {
+    return station.surface == nullptr ? nullCell() : positionValue(station.surface->values[column.index - 1]);
+}
+
+}  // namespace
+
+RowColumns columnsOf(FileFormat format) {
+    const vivezeru5_format_shape& shape = traitsOf(format).shape;
+    return {shape.analysed != 0, shape.soundings == 0, false};
+}
+
+RowColumns everyColumn() { return {true, true, false}; }
+
+std::vector<Column> rowColumns(RowColumns columns) {
+    using Kind = Column::Kind;
+    std::vector<Column> row = {{"file", Kind::File},           {"format", Kind::Format},
+                               {"time", Kind::Time},           {kStationIdKey, Kind::StationId},
+                               {"sounding", Kind::Sounding},   {kLongitudeKey, Kind::Longitude},
+                               {kLatitudeKey, Kind::Latitude}, {kElevationKey, Kind::Elevation},
+                               {kLevelCountKey, Kind::LevelCount}};
+    if (columns.derived) {
+        for (int slot = 0; slot < derivedValueCount(); ++slot) {
+            const std::string key = derivedValueName(slot).key;
+            row.push_back({key, Kind::Derived, slot});
+            if (columns.raw) {
+                row.push_back({key + "_raw", Kind::DerivedRaw, slot});
+            }
+            row.push_back({key + "_flag", Kind::DerivedFlag, slot});
+        }
+    }
+    if (columns.surface) {
+        for (int number = firstSurfaceValue(); number <= lastSurfaceValue(); ++number) {
+            row.push_back({valueName(VIVEZERU5_SURFACE_VALUES, number - 1).key, Kind::Surface, number});
+        }
+    }
+    if (columns.parameters) {
+        for (int index = 0; index < static_cast<int>(kParameterCount); ++index) {
+            const std::string key = parameterKey(index);
+            row.push_back({key, Kind::Parameter, index});
+            row.push_back({key + "_flag", Kind::ParameterFlag, index});
+        }
+    }
+    row.push_back({"problems", Kind::Problems});
+    return row;
+}
+
+Cell cellOf(const Column& column, const StationOfRow& station) {
+    const FileReading& reading = *station.reading;
+    switch (column.kind) {
+        case Column::Kind::File:
+            return textCell(reading.path);
+        case Column::Kind::Format:
+            return textCell(traitsOf(reading.format).optionName);
+        case Column::Kind::Time: {
+            const auto time = isoTime(reading.view.time);
+            return time ? textCell(*time) : nullCell();
+        }
+        case Column::Kind::StationId:
+            return stationIdCell(station);
+        case Column::Kind::Sounding:
+            return wholeCell(std::to_string(station.sounding != nullptr ? station.sounding->position
+                                                                        : station.surface->position));
+        case Column::Kind::Longitude:
+            return positionValue(stationValue(station, &SoundingStationView::longitude, &PositionIndexes::longitude));
+        case Column::Kind::Latitude:
+            return positionValue(stationValue(station, &SoundingStationView::latitude, &PositionIndexes::latitude));
+        case Column::Kind::Elevation:
+            return elevationCell(station);
+        case Column::Kind::LevelCount:
+            return station.sounding != nullptr ? wholeCell(std::to_string(station.sounding->levelCount)) : nullCell();
+        case Column::Kind::Derived:
+        case Column::Kind::DerivedRaw:
+        case Column::Kind::DerivedFlag:
+            return derivedCell(column, station);
+        case Column::Kind::Surface:
+            return surfaceCell(column, station);
+        case Column::Kind::Parameter:
+        case Column::Kind::ParameterFlag:
+            return parameterCell(column, station);
+        case Column::Kind::Problems:
+            break;
+    }
+    return textCell(problemsText(reading));
+}
+
+std::string problemsText(const FileReading& reading) {
+    std::vector<std::string_view> parts(reading.problems.begin(), reading.problems.end());
+    if (!reading.failure.empty()) {
+        parts.push_back(reading.failure);
+    }
+    std::string text;
+    for (const std::string_view part : parts) {
+        if (!text.empty()) {
+            text += kProblemSeparator;
+        }
+        text += part;
+    }
+    return text;
+}
+
+}  // namespace vivezeru5::cli

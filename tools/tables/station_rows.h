@@ -1,0 +1,85 @@
+// Stations as rows for machines: CSV, JSON and JSON Lines, each row the cells
+// of row_columns.h under the companion library's value names.
+//   CSV: every number as the block holds it, the shortest decimal that reads
+//        back as the same 32-bit float; a cell that holds no value (a NaN, a
+//        missing position or surface value, a derived value that means
+//        nothing, no flag, no time) is the caller's text, empty by default.
+//   JSON: the same cells, null where CSV holds no value; every row of a table
+//        carries every key.
+// A row ends in its file's problems, known only once the file is read
+// through: a file read station by station keeps what each row needs
+// (PendingRows) and writes the rows when the file ends.
+// Every output is UTF-8 whatever bytes the file's name holds (see validUtf8).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "file_reading.h"
+#include "row_columns.h"
+
+namespace vivezeru5::cli {
+
+enum class TableKind { Csv, Json, JsonLines };
+
+// How rows are written.
+struct RowStyle {
+    TableKind table = TableKind::Csv;
+    RowColumns columns;
+    std::string noValue;      // the CSV cell that holds no value (--na)
+    bool withLevels = false;  // JSON: each station object with its levels
+};
+
+// `raw` as a CSV field: valid UTF-8, quoted when it holds a comma, a quote or
+// a line end.
+std::string csvField(std::string_view raw);
+
+// The CSV header line, ending in "\n".
+std::string csvHeader(const RowStyle& style);
+
+// The stations of a file read station by station, kept until the file is
+// read through: of each, the values its row needs (no levels unless the rows
+// carry them), a few hundred bytes, not its row's text.
+class PendingRows {
+public:
+    explicit PendingRows(RowStyle style) : style_(std::move(style)) {}
+
+    // Every station of `station`, a reading of one station (StationHandler).
+    void add(const FileReading& station);
+    std::size_t size() const { return held_.size(); }
+    const RowStyle& style() const { return style_; }
+
+    // Hands `row` each row in the order added, as it is written, each ending
+    // in `problems` (problemsText of the file): CSV lines, JSON objects or
+    // JSON Lines lines.
+    void finish(std::string_view problems, const std::function<void(std::string row)>& row) const;
+
+private:
+    struct Held {
+        bool surface = false;
+        SoundingStationView sounding{};  // its pointers set when the row is written
+        std::size_t position = 0;
+        std::optional<std::int64_t> fileId;
+        std::vector<float> values;  // a sounding's derived values, or a surface report's values
+        std::vector<float> levels;  // when the rows carry them
+        bool analysed = false;
+        StationFlags flags{};
+        StationParameters parameters{};  // when the rows carry them
+    };
+    RowStyle style_;
+    FileReading file_;  // the path, format and time of the file
+    std::vector<Held> held_;
+};
+
+// Every row of a reading read whole, finished.
+std::string finishedRows(const FileReading& reading, const RowStyle& style);
+
+// One file as a JSON document: file, format, time, problems, and the stations
+// with their levels.
+std::string jsonDocument(const FileReading& reading, const RowStyle& style);
+
+}  // namespace vivezeru5::cli

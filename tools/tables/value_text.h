@@ -1,0 +1,37 @@
+// Floats of a block written as text.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "blocks.h"
+
+namespace vivezeru5::cli {
+
+// Value `field` of a level (see levelIndexes) as it is shown: a height of
+// 9999, the levels' mark of a missing height, is the missing value.
+float shownLevelValue(const float* level, int field);
+
+// A value with two decimals, right-aligned in `width` columns: "--" when
+// missing, "nan" whatever the sign bit of a NaN.
+std::string valueCell(float value, int width = 0);
+
+// The shortest decimal that reads back as the same 32-bit float ("36.12",
+// "-9999", "1e+20"); "nan", "inf" or "-inf" for the values that are no number.
+std::string shortestText(float value);
+
+// A station id: a whole number without decimals, anything else as %g.
+std::string identifierText(float value);
+
+// A station's id: as the file writes it when the companion gives it, else
+// its float (see identifierText).
+std::string identifierText(const SoundingStationView& station);
+
+// "YYYY-MM-DDTHH:00" when the four values form a date and hour with a
+// four-digit year; nothing otherwise (the characteristic-level format carries
+// no date, and a surface file's two-digit year names no century).
+std::optional<std::string> isoTime(const ObservationTime& time);
+
+bool isWholeIn(float value, float low, float high);
+
+}  // namespace vivezeru5::cli
