@@ -1,5 +1,6 @@
 #include "forecast_parameters/moist_thermodynamics.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -7,14 +8,88 @@
 
 namespace vivezeru5::forecast_parameters {
 
+namespace {
+
+double boltonVapourPressureHpa(double celsius) {
+    return kBoltonVapourScaleHpa * std::exp(kBoltonVapourSlope * celsius / (celsius + kBoltonVapourOffsetC));
+}
+
+// d es/dt of eq. 10 (hPa/K): es 17.67·243.5 / (t + 243.5)².
+double boltonVapourPressureSlope(double celsius, double vapourPressureHpa) {
+    const double shifted = celsius + kBoltonVapourOffsetC;
+    return vapourPressureHpa * kBoltonVapourSlope * kBoltonVapourOffsetC / (shifted * shifted);
+}
+
+// exp(x) for the table below, evaluated by the compiler: x = n ln 2 + r with
+// |r| <= ln 2 / 2 (ln 2 in two parts, so that n ln 2 is exact to 1e-19),
+// e^r by its Taylor series to the last bit, times 2^n.
+constexpr double compileTimeExp(double x) {
+    constexpr double kLn2High = 0.693147180369123816490, kLn2Low = 1.90821492927058770002e-10;
+    const int n = static_cast<int>(x / (kLn2High + kLn2Low) + (x >= 0.0 ? 0.5 : -0.5));
+    const double r = (x - n * kLn2High) - n * kLn2Low;
+    double term = 1.0, sum = 1.0;
+    for (int k = 1; k <= 25; ++k) {
+        term *= r / k;
+        sum += term;
+    }
+    for (int i = 0; i < n; ++i)
+        sum *= 2.0;
+    for (int i = 0; i > n; --i)
+        sum *= 0.5;
+    return sum;
+}
+
+// Eq. 10 tabulated with its slope every half kelvin from −160 to 80 °C;
+// between the nodes the cubic Hermite interpolant, whose relative error
+// (h⁴/384 times the fourth derivative over es) is below 2e-5 at −160 °C,
+// 1e-7 from −90 °C up and 3e-9 from −10 °C up: an exp is dearer than the
+// lookup, and every level and parcel step needs es.
+constexpr double kVapourTableLowestC = -160.0;
+constexpr double kVapourTableNodesPerK = 2.0;
+constexpr int kVapourTableNodes = 481;
+
+struct VapourTable {
+    std::array<double, kVapourTableNodes> pressureHpa, slopeHpaPerNode;
+};
+
+constexpr VapourTable kVapourTable = [] {
+    VapourTable nodes{};
+    for (int k = 0; k < kVapourTableNodes; ++k) {
+        const double celsius = kVapourTableLowestC + k / kVapourTableNodesPerK;
+        const double shifted = celsius + kBoltonVapourOffsetC;
+        nodes.pressureHpa[k] = kBoltonVapourScaleHpa * compileTimeExp(kBoltonVapourSlope * celsius / shifted);
+        nodes.slopeHpaPerNode[k] = nodes.pressureHpa[k] * kBoltonVapourSlope * kBoltonVapourOffsetC /
+                                   (shifted * shifted) / kVapourTableNodesPerK;
+    }
+    return nodes;
+}();
+
+}  // namespace
+
 double saturationVapourPressureHpa(double temperatureK) {
     const double celsius = temperatureK - kZeroCelsiusK;
-    return kBoltonVapourScaleHpa * std::exp(kBoltonVapourSlope * celsius / (celsius + kBoltonVapourOffsetC));
+    const double position = (celsius - kVapourTableLowestC) * kVapourTableNodesPerK;
+    if (!(position >= 0.0 && position < kVapourTableNodes - 1))
+        return boltonVapourPressureHpa(celsius);
+    const int k = static_cast<int>(position);
+    const double s = position - k;
+    const double s2 = s * s, s3 = s2 * s;
+    return (2.0 * s3 - 3.0 * s2 + 1.0) * kVapourTable.pressureHpa[k] +
+           (s3 - 2.0 * s2 + s) * kVapourTable.slopeHpaPerNode[k] + (3.0 * s2 - 2.0 * s3) * kVapourTable.pressureHpa[k + 1] +
+           (s3 - s2) * kVapourTable.slopeHpaPerNode[k + 1];
+}
+
+double saturationVapourPressureSlopeHpa(double temperatureK, double vapourPressureHpa) {
+    return boltonVapourPressureSlope(temperatureK - kZeroCelsiusK, vapourPressureHpa);
 }
 
 double dewpointOfVapourPressureK(double vapourPressureHpa) {
     const double logRatio = std::log(vapourPressureHpa / kBoltonVapourScaleHpa);
-    return kZeroCelsiusK + kBoltonVapourOffsetC * logRatio / (kBoltonVapourSlope - logRatio);
+    const double formulaK = kZeroCelsiusK + kBoltonVapourOffsetC * logRatio / (kBoltonVapourSlope - logRatio);
+    // One Newton step on the table, so that the dew point of a vapour
+    // pressure gives that vapour pressure back to the last bits.
+    const double tabulated = saturationVapourPressureHpa(formulaK);
+    return formulaK - (tabulated - vapourPressureHpa) / saturationVapourPressureSlopeHpa(formulaK, tabulated);
 }
 
 double mixingRatioOfVapourPressure(double vapourPressureHpa, double pressureHpa) {

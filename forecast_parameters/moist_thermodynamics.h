@@ -5,8 +5,13 @@
 
 namespace vivezeru5::forecast_parameters {
 
-// Bolton (1980) eq. 10, over water (hPa).
+// Bolton (1980) eq. 10, over water (hPa): from a table of the formula
+// (relative error below 1e-7 from −90 °C up, 2e-5 at −160 °C), the formula
+// itself outside −160..80 °C.
 double saturationVapourPressureHpa(double temperatureK);
+
+// Its derivative by temperature (hPa/K), given its value there.
+double saturationVapourPressureSlopeHpa(double temperatureK, double vapourPressureHpa);
 
 // The dew point (K) of a vapour pressure (hPa): eq. 10 solved for t.
 double dewpointOfVapourPressureK(double vapourPressureHpa);

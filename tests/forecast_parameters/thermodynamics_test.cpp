@@ -25,6 +25,27 @@ TEST(MoistThermodynamics, BoltonSaturationVapourPressure) {
     }
 }
 
+TEST(MoistThermodynamics, TabulatedVapourPressureIsTheFormula) {
+    // The table must give eq. 10 itself: checked against the formula at
+    // every tenth of a kelvin (nodes, quarter and middle points between
+    // them) from below the table to above it, with the relative tolerance
+    // of each range.
+    auto formula = [](double celsius) { return 6.112 * std::exp(17.67 * celsius / (celsius + 243.5)); };
+    struct Range {
+        double fromC, toC, relative;
+    } ranges[] = {{-200.0, -160.0, 1e-14}, {-160.0, -90.0, 2e-5}, {-90.0, -10.0, 1.2e-7},
+                  {-10.0, 80.0, 3e-9},     {80.0, 100.0, 1e-14}};
+    for (const Range& r : ranges) {
+        for (double celsius = r.fromC; celsius <= r.toC; celsius += 0.1) {
+            const double expected = formula(celsius);
+            EXPECT_NEAR(saturationVapourPressureHpa(celsius + kC), expected, r.relative * expected) << celsius;
+        }
+    }
+    // The slope is the formula's derivative: a central difference at 10 °C.
+    const double es = formula(10.0);
+    EXPECT_NEAR(saturationVapourPressureSlopeHpa(10.0 + kC, es), (formula(10.001) - formula(9.999)) / 0.002, 1e-6);
+}
+
 TEST(MoistThermodynamics, MixingRatioVirtualAndPotentialTemperature) {
     // 10 hPa of vapour at 1000 hPa: 0.62197 · 10 / 990.
     EXPECT_NEAR(mixingRatioOfVapourPressure(10.0, 1000.0), 0.0062825, 1e-7);
