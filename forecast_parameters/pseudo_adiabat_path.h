@@ -1,0 +1,41 @@
+// The pseudo-adiabat of one saturated parcel between two pressures, for
+// following it at many points: RK4 nodes every kLargestPseudoAdiabatStep in
+// ln p or closer, each computed when a point first needs it, and between
+// them the cubic Hermite interpolants of the parcel's temperature and
+// virtual temperature (their error, h^4/384 times the fourth derivative, is
+// below 1e-4 K).
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace vivezeru5::forecast_parameters {
+
+class PseudoAdiabatPath {
+public:
+    // Saturated air at (`fromK`, `fromLog`) followed up or down to `toLog`
+    // (logarithms of pressure in hPa).
+    PseudoAdiabatPath(double fromLog, double fromK, double toLog);
+
+    // At a logarithm of pressure between the ends (beyond them, the end
+    // segment's cubic).
+    double temperatureAt(double logPressure);
+    double virtualTemperatureAt(double logPressure);
+
+private:
+    struct Interval {
+        std::size_t node;
+        double fraction;
+    };
+    Interval intervalOf(double logPressure);
+    void computeNodesTo(std::size_t last);
+    void setVirtual(std::size_t node, double pressureHpa);
+
+    // From 1100 hPa to 100 hPa in steps of 0.1: 24 steps at most.
+    static constexpr std::size_t kNodes = 32;
+    std::array<double, kNodes> logPressure_{}, temperature_{}, slope_{}, virtual_{}, virtualSlope_{};
+    double step_ = 0.0, halfStepFactor_ = 1.0, pressure_ = 0.0;
+    std::size_t count_ = 1, computed_ = 1;
+};
+
+}  // namespace vivezeru5::forecast_parameters
