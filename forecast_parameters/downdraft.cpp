@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forecast_parameters/moist_thermodynamics.h"
+#include "forecast_parameters/pseudo_adiabat_path.h"
 #include "forecast_parameters/thermo_constants.h"
 
 namespace vivezeru5::forecast_parameters {
@@ -16,8 +17,9 @@ constexpr double kSearchDepthHpa = 400.0;
 constexpr double kLayerDepthHpa = 100.0;
 
 double thetaEInSegment(const ThermodynamicLevels& levels, std::size_t segment, double pressureHpa) {
-    const EnvironmentPoint point = environmentInSegment(levels, segment, std::log(pressureHpa));
-    return equivalentPotentialTemperatureK(point.temperatureK, point.dewpointK, pressureHpa);
+    const double logPressure = std::log(pressureHpa);
+    const TemperatureAndDewpoint point = temperatureAndDewpointInSegment(levels, segment, logPressure);
+    return equivalentPotentialTemperatureK(point.temperatureK, point.dewpointK, pressureHpa, logPressure);
 }
 
 // ∫ θE dp (K hPa) over [upper, lower] inside one segment, by Simpson's rule.
@@ -33,7 +35,8 @@ void cumulativeThetaE(const ThermodynamicLevels& levels, std::size_t count, std:
     thetaE.resize(count);
     integral.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        thetaE[i] = equivalentPotentialTemperatureK(levels.temperatureK[i], levels.dewpointK[i], levels.pressureHpa[i]);
+        thetaE[i] = equivalentPotentialTemperatureK(levels.temperatureK[i], levels.dewpointK[i], levels.pressureHpa[i],
+                                                    levels.logPressure[i]);
         integral[i] = i == 0 ? 0.0
                              : integral[i - 1] + segmentIntegral(levels, i - 1, levels.pressureHpa[i - 1], thetaE[i - 1],
                                                                  levels.pressureHpa[i], thetaE[i]);
@@ -58,15 +61,10 @@ constexpr double kLargestDescentStep = 0.04;
 
 // Rd ∫ (Tv,env − Tv,parcel) d ln p from `startHpa` down to the surface.
 double descentArea(const ThermodynamicLevels& levels, double startHpa, double wetBulbK) {
-    auto deficitAt = [&](double temperatureK, double logP, double environmentVirtualK) {
-        const double pressure = std::exp(logP);
-        const double saturated = mixingRatioOfVapourPressure(saturationVapourPressureHpa(temperatureK), pressure);
-        return environmentVirtualK - virtualTemperatureK(temperatureK, saturated);
-    };
     double logPressure = std::log(startHpa);
-    double parcelK = wetBulbK;
+    PseudoAdiabatPath parcel(logPressure, wetBulbK, levels.logPressure[0]);
     std::size_t segment = segmentOfLogPressure(levels, logPressure);
-    double deficit = deficitAt(parcelK, logPressure, virtualTemperatureInSegment(levels, segment, logPressure));
+    double deficit = virtualTemperatureInSegment(levels, segment, logPressure) - parcel.virtualTemperatureAt(logPressure);
     double area = 0.0;
     for (std::size_t level = segment + 1; level-- > 0;) {
         const double levelLog = levels.logPressure[level];
@@ -76,13 +74,11 @@ double descentArea(const ThermodynamicLevels& levels, double startHpa, double we
         const double step = (levelLog - logPressure) / steps;
         for (int s = 1; s <= steps; ++s) {
             const double lowerLog = s == steps ? levelLog : logPressure + step;
-            const double lowerK = followPseudoAdiabatLogK(parcelK, logPressure, lowerLog);
             const double environmentK = s == steps ? levels.virtualTemperatureK[level]
                                                    : virtualTemperatureInSegment(levels, level, lowerLog);
-            const double lowerDeficit = deficitAt(lowerK, lowerLog, environmentK);
+            const double lowerDeficit = environmentK - parcel.virtualTemperatureAt(lowerLog);
             area += 0.5 * (deficit + lowerDeficit) * (lowerLog - logPressure);
             logPressure = lowerLog;
-            parcelK = lowerK;
             deficit = lowerDeficit;
         }
     }

@@ -126,10 +126,16 @@ double boltonCondensationTemperatureK(double temperatureK, double dewpointK) {
 }  // namespace
 
 double equivalentPotentialTemperatureK(double temperatureK, double dewpointK, double pressureHpa) {
+    return equivalentPotentialTemperatureK(temperatureK, dewpointK, pressureHpa, std::log(pressureHpa));
+}
+
+double equivalentPotentialTemperatureK(double temperatureK, double dewpointK, double pressureHpa, double logPressure) {
     const double mixingRatioGkg = 1000.0 * mixingRatioOfDewpoint(dewpointK, pressureHpa);
     const double condensationK = boltonCondensationTemperatureK(temperatureK, dewpointK);
-    return temperatureK * std::pow(kReferencePressureHpa / pressureHpa, 0.2854 * (1.0 - 0.28e-3 * mixingRatioGkg)) *
-           std::exp((3.376 / condensationK - 0.00254) * mixingRatioGkg * (1.0 + 0.81e-3 * mixingRatioGkg));
+    // (1000/p)^a exp(b) as one exp(a ln(1000/p) + b).
+    const double dryExponent = 0.2854 * (1.0 - 0.28e-3 * mixingRatioGkg) * (kLogReferencePressure - logPressure);
+    const double moistExponent = (3.376 / condensationK - 0.00254) * mixingRatioGkg * (1.0 + 0.81e-3 * mixingRatioGkg);
+    return temperatureK * std::exp(dryExponent + moistExponent);
 }
 
 CondensationLevel liftingCondensationLevel(double temperatureK, double dewpointK, double pressureHpa) {

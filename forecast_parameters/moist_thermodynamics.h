@@ -37,6 +37,9 @@ double temperatureOfPotentialK(double potentialTemperatureK, double pressureHpa)
 // Bolton (1980) eq. 43 with the condensation temperature of eq. 15.
 double equivalentPotentialTemperatureK(double temperatureK, double dewpointK, double pressureHpa);
 
+// The same with ln p at hand.
+double equivalentPotentialTemperatureK(double temperatureK, double dewpointK, double pressureHpa, double logPressure);
+
 struct CondensationLevel {
     double pressureHpa;
     double temperatureK;

@@ -23,7 +23,7 @@ ParcelStart mixedLayerParcel(const Profile& profile) {
     // temperature and mixing ratio are curved in p between the levels.
     double thetaArea = 0.0, mixingArea = 0.0;
     auto sample = [&](std::size_t segment, double pressure, double weight) {
-        const EnvironmentPoint point = environmentInSegment(levels, segment, std::log(pressure));
+        const TemperatureAndDewpoint point = temperatureAndDewpointInSegment(levels, segment, std::log(pressure));
         thetaArea += weight * potentialTemperatureK(point.temperatureK, pressure);
         mixingArea += weight * mixingRatioOfDewpoint(point.dewpointK, pressure);
     };
@@ -45,7 +45,8 @@ ParcelStart mostUnstableParcel(const Profile& profile) {
     std::size_t chosen = levels.size();
     for (std::size_t i = 0; i < levels.size() && levels.pressureHpa[i] >= top; ++i) {
         const double thetaE =
-            equivalentPotentialTemperatureK(levels.temperatureK[i], levels.dewpointK[i], levels.pressureHpa[i]);
+            equivalentPotentialTemperatureK(levels.temperatureK[i], levels.dewpointK[i], levels.pressureHpa[i],
+                                            levels.logPressure[i]);
         if (thetaE > highest) {
             highest = thetaE;
             chosen = i;

@@ -209,6 +209,13 @@ EnvironmentPoint environmentInSegment(const ThermodynamicLevels& levels, std::si
     return {temperatureK, dewpointK, virtualTemperatureK(temperatureK, mixingRatio), between(levels.heightAglM)};
 }
 
+TemperatureAndDewpoint temperatureAndDewpointInSegment(const ThermodynamicLevels& levels, std::size_t i,
+                                                       double logPressure) {
+    const double fraction = (logPressure - levels.logPressure[i]) / (levels.logPressure[i + 1] - levels.logPressure[i]);
+    return {levels.temperatureK[i] + fraction * (levels.temperatureK[i + 1] - levels.temperatureK[i]),
+            levels.dewpointK[i] + fraction * (levels.dewpointK[i + 1] - levels.dewpointK[i])};
+}
+
 double virtualTemperatureInSegment(const ThermodynamicLevels& levels, std::size_t i, double logPressure) {
     const double fraction = (logPressure - levels.logPressure[i]) / (levels.logPressure[i + 1] - levels.logPressure[i]);
     return levels.virtualTemperatureK[i] + fraction * (levels.virtualTemperatureK[i + 1] - levels.virtualTemperatureK[i]);

@@ -64,6 +64,15 @@ EnvironmentPoint environmentAtLogPressure(const ThermodynamicLevels& levels, dou
 // The same within the segment [i, i+1] known to hold ln p.
 EnvironmentPoint environmentInSegment(const ThermodynamicLevels& levels, std::size_t i, double logPressure);
 
+// The environment's temperature and dew point (K) within the segment
+// [i, i+1] known to hold ln p, linear in ln p: what environmentInSegment
+// gives without the virtual temperature and height.
+struct TemperatureAndDewpoint {
+    double temperatureK, dewpointK;
+};
+TemperatureAndDewpoint temperatureAndDewpointInSegment(const ThermodynamicLevels& levels, std::size_t i,
+                                                       double logPressure);
+
 // The environment's virtual temperature (K) within the segment [i, i+1]:
 // the levels' own, linear in ln p between them (what buoyancy is measured
 // against).
