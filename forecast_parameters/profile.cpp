@@ -17,9 +17,10 @@ double valueAt(const double* column, std::size_t i) { return column != nullptr ?
 
 bool inRange(double value, double lowest, double highest) { return value >= lowest && value <= highest; }
 
-// A kept level before the profiles are formed (NaN where missing).
+// A kept level before the profiles are formed (NaN where missing; the
+// mixing ratio NaN without a temperature or dew point).
 struct KeptLevel {
-    double pressureHpa, logPressure, heightM, temperatureC, dewpointC, directionDeg, speedMs;
+    double pressureHpa, logPressure, heightM, temperatureC, dewpointC, directionDeg, speedMs, mixingRatio;
 };
 
 double celsiusOrNaN(double value) {
@@ -37,7 +38,7 @@ void keepUsableLevels(const ProfileArrays& arrays, std::vector<KeptLevel>& kept)
         lastPressure = pressure;
         KeptLevel level{pressure, std::log(pressure), valueAt(arrays.heightM, i),
                         celsiusOrNaN(valueAt(arrays.temperatureC, i)), celsiusOrNaN(valueAt(arrays.dewpointC, i)),
-                        valueAt(arrays.windDirectionDeg, i), valueAt(arrays.windSpeedMs, i)};
+                        valueAt(arrays.windDirectionDeg, i), valueAt(arrays.windSpeedMs, i), kNaN};
         if (!(inRange(level.heightM, kLowestPlausibleHeightM, kHighestPlausibleHeightM) && level.heightM > lastHeight))
             level.heightM = kNaN;
         else
@@ -46,6 +47,8 @@ void keepUsableLevels(const ProfileArrays& arrays, std::vector<KeptLevel>& kept)
             level.dewpointC = level.temperatureC;
         if (!(inRange(level.directionDeg, 0.0, 360.0) && level.speedMs >= 0.0))
             level.directionDeg = level.speedMs = kNaN;
+        if (!std::isnan(level.temperatureC) && !std::isnan(level.dewpointC))
+            level.mixingRatio = mixingRatioOfDewpoint(level.dewpointC + kZeroCelsiusK, level.pressureHpa);
         kept.push_back(level);
     }
 }
@@ -59,8 +62,7 @@ void fillLayerTemperatures(const std::vector<KeptLevel>& kept, std::vector<doubl
         const KeptLevel& level = kept[i];
         if (std::isnan(level.temperatureC))
             continue;
-        const double mixingRatio =
-            std::isnan(level.dewpointC) ? 0.0 : mixingRatioOfDewpoint(level.dewpointC + kZeroCelsiusK, level.pressureHpa);
+        const double mixingRatio = std::isnan(level.dewpointC) ? 0.0 : level.mixingRatio;
         virtualK[i] = virtualTemperatureK(level.temperatureC + kZeroCelsiusK, mixingRatio);
     }
     std::size_t below = kept.size();
@@ -163,7 +165,7 @@ void buildProfile(const ProfileArrays& arrays, Profile& profile) {
         if (!std::isnan(level.temperatureC) && !std::isnan(level.dewpointC)) {
             const double temperatureK = level.temperatureC + kZeroCelsiusK;
             const double dewpointK = level.dewpointC + kZeroCelsiusK;
-            const double mixingRatio = mixingRatioOfDewpoint(dewpointK, level.pressureHpa);
+            const double mixingRatio = level.mixingRatio;
             thermo.pressureHpa.push_back(level.pressureHpa);
             thermo.logPressure.push_back(level.logPressure);
             thermo.heightAglM.push_back(heightAglM);

@@ -20,7 +20,7 @@ double hermite(double s, double h, double lower, double lowerSlope, double upper
 
 PseudoAdiabatPath::PseudoAdiabatPath(double fromLog, double fromK, double toLog) {
     const double span = std::fabs(toLog - fromLog);
-    const double wanted = span > 0.0 ? std::ceil(span / kLargestPseudoAdiabatStep) : 0.0;
+    const double wanted = span > 0.0 ? std::ceil(span / kPathNodeStep) : 0.0;
     const int steps = static_cast<int>(std::min(wanted, static_cast<double>(kNodes - 1)));
     count_ = static_cast<std::size_t>(steps) + 1;
     step_ = steps > 0 ? (toLog - fromLog) / steps : 0.0;
