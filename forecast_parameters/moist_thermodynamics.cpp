@@ -118,6 +118,8 @@ double temperatureOfPotentialK(double potentialTemperatureK, double pressureHpa)
 
 namespace {
 
+constexpr double kLogTwo = 0.6931471805599453;
+
 // Bolton (1980) eq. 15: the temperature (K) at which air of (T, Td) condenses.
 double boltonCondensationTemperatureK(double temperatureK, double dewpointK) {
     return 1.0 / (1.0 / (dewpointK - 56.0) + std::log(temperatureK / dewpointK) / 800.0) + 56.0;
@@ -141,31 +143,35 @@ double equivalentPotentialTemperatureK(double temperatureK, double dewpointK, do
 CondensationLevel liftingCondensationLevel(double temperatureK, double dewpointK, double pressureHpa) {
     if (dewpointK >= temperatureK)
         return {pressureHpa, temperatureK};
-    const double mixingRatio = mixingRatioOfDewpoint(dewpointK, pressureHpa);
-    const double theta = potentialTemperatureK(temperatureK, pressureHpa);
-    // f(p) = Td(w, p) − T(θ, p): negative below the level, zero at it.
+    // Newton's method in x = ln p on f(x) = Td(w, p) − T(θ, p), negative
+    // below the level, zero at it. The vapour pressure of the air's mixing
+    // ratio falls with p, so ln(e/6.112) = 17.67 td/(td + 243.5) + x − x0;
+    // and T(θ, p) = T exp(κ (x − x0)): one exp an iteration.
+    const double startLog = std::log(pressureHpa);
+    const double dewpointC = dewpointK - kZeroCelsiusK;
+    const double vapourLogOffset = kBoltonVapourSlope * dewpointC / (dewpointC + kBoltonVapourOffsetC) - startLog;
     const double startK = boltonCondensationTemperatureK(temperatureK, dewpointK);
-    double pressure = pressureHpa * std::pow(startK / temperatureK, 1.0 / kPoissonExponent);
+    double logPressure = startLog + std::log(startK / temperatureK) / kPoissonExponent;
     for (int iteration = 0; iteration < 20; ++iteration) {
-        const double vapour = mixingRatio * pressure / (kGasConstantRatio + mixingRatio);
-        const double logRatio = std::log(vapour / kBoltonVapourScaleHpa);
-        const double dewK = kZeroCelsiusK + kBoltonVapourOffsetC * logRatio / (kBoltonVapourSlope - logRatio);
-        const double dryK = temperatureOfPotentialK(theta, pressure);
-        const double residual = dewK - dryK;
-        // d Td/dp = 243.5·17.67 / (17.67 − ln(e/6.112))² / p; d T/dp = κ T / p.
+        const double logRatio = logPressure + vapourLogOffset;
         const double denominator = kBoltonVapourSlope - logRatio;
-        const double slope =
-            (kBoltonVapourOffsetC * kBoltonVapourSlope / (denominator * denominator) - kPoissonExponent * dryK) / pressure;
-        const double step = residual / slope;
-        const double next = pressure - step;
-        // Newton may overshoot above the top of the atmosphere from a very dry start.
-        pressure = next > 0.0 ? next : 0.5 * pressure;
-        if (std::fabs(step) < 1e-6)
+        const double dewK = kZeroCelsiusK + kBoltonVapourOffsetC * logRatio / denominator;
+        const double dryK = temperatureK * std::exp(kPoissonExponent * (logPressure - startLog));
+        // d Td/dx = 243.5·17.67 / (17.67 − ln(e/6.112))²; d T/dx = κ T.
+        const double slope = kBoltonVapourOffsetC * kBoltonVapourSlope / (denominator * denominator) - kPoissonExponent * dryK;
+        double step = (dewK - dryK) / slope;
+        // Newton may overshoot above the top of the atmosphere from a very
+        // dry start: at most halve the pressure an iteration.
+        if (!(step < kLogTwo))
+            step = kLogTwo;
+        logPressure -= step;
+        // 1e-9 in ln p is 1e-6 hPa at 1000 hPa.
+        if (std::fabs(step) < 1e-9)
             break;
     }
-    if (!(pressure <= pressureHpa))
-        pressure = pressureHpa;
-    return {pressure, temperatureOfPotentialK(theta, pressure)};
+    if (!(logPressure <= startLog))
+        return {pressureHpa, temperatureK};
+    return {std::exp(logPressure), temperatureK * std::exp(kPoissonExponent * (logPressure - startLog))};
 }
 
 double pseudoAdiabaticSlopeK(double temperatureK, double pressureHpa) {

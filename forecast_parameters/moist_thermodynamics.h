@@ -47,7 +47,7 @@ struct CondensationLevel {
 
 // The lifting condensation level of air at (T, Td, p): the pressure at which
 // the dry adiabat through T meets the dew point of the air's mixing ratio,
-// solved by Newton's method from Bolton's eq. 15 to 1e-6 hPa. Air already
+// solved by Newton's method in ln p from Bolton's eq. 15 to 1e-9 in ln p (1e-6 hPa). Air already
 // saturated condenses where it is.
 CondensationLevel liftingCondensationLevel(double temperatureK, double dewpointK, double pressureHpa);
 
