@@ -4,10 +4,12 @@
 // cubic Hermite interpolants of the parcel's temperature and virtual
 // temperature.
 //
-// With nodes 0.2 apart, RK4 agrees with a fine integration (steps of 0.001)
-// to 0.0006 K down to 100 hPa and the interpolant between the nodes to
-// 0.0011 K, for parcels from 1000 hPa at 0 to 40 °C, 850 hPa at 10 °C and
-// 700 hPa at −10 °C: a fiftieth of the 0.05 K the pseudo-adiabat is held to.
+// With nodes 0.15 apart, RK4 agrees with a fine integration (steps of
+// 0.001) to 0.0002 K down to 100 hPa and the interpolant between the nodes
+// to 0.0004 K, for parcels from 1000 hPa at 0 to 40 °C, 850 hPa at 10 °C
+// and 700 hPa at −10 °C. Nodes 0.2 apart (0.0011 K) moved the equilibrium
+// level of a parcel barely buoyant over a deep layer away from the
+// reference's.
 #pragma once
 
 #include <algorithm>
@@ -16,7 +18,7 @@
 
 namespace vivezeru5::forecast_parameters {
 
-inline constexpr double kPathNodeStep = 0.2;
+inline constexpr double kPathNodeStep = 0.15;
 
 class PseudoAdiabatPath {
 public:
@@ -65,7 +67,7 @@ private:
     void computeNodesTo(std::size_t last);
     void setVirtual(std::size_t node, double pressureHpa);
 
-    // From 1100 hPa to 100 hPa in steps of 0.2: 12 steps at most.
+    // From 1100 hPa to 100 hPa in steps of 0.15: 16 steps at most.
     static constexpr std::size_t kNodes = 32;
     std::array<double, kNodes> logPressure_{}, temperature_{}, slope_{}, virtual_{}, virtualSlope_{};
     double step_ = 0.0, inverseStep_ = 0.0, halfStepFactor_ = 1.0, pressure_ = 0.0;
