@@ -71,8 +71,8 @@ Kinematics kinematicsOf(const Profile& profile, const WindProfile& winds) {
 }
 
 void storeEffective(ParameterSet& values, const Profile& profile, const WindProfile& winds, const ParcelValues& mu,
-                    WindVector storm) {
-    const EffectiveLayer layer = effectiveInflowLayer(profile, mu);
+                    double muStartHpa, const ParcelValues& surface, WindVector storm) {
+    const EffectiveLayer layer = effectiveInflowLayer(profile, mu, muStartHpa, surface);
     values[index(Parameter::EffectiveInflowBottom)] = layer.bottom;
     values[index(Parameter::EffectiveInflowTop)] = layer.top;
     if (std::isnan(layer.bottom.value)) {
@@ -158,7 +158,7 @@ ParameterSet computeParameters(const ProfileArrays& arrays) {
     values[index(Parameter::BunkersLeftV)] = k.leftV;
     values[index(Parameter::Srh0To1km)] = k.srh1;
     values[index(Parameter::Srh0To3km)] = k.srh3;
-    storeEffective(values, profile, winds, mostUnstable, k.storm);
+    storeEffective(values, profile, winds, mostUnstable, mostUnstableStart.pressureHpa, surface, k.storm);
     storeComposites(values);
     return values;
 }
