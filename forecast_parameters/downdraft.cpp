@@ -15,6 +15,8 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kSearchDepthHpa = 400.0;
 constexpr double kLayerDepthHpa = 100.0;
+// The levels' θE the profile holds reach the top of the highest layer.
+static_assert(kSearchDepthHpa + kLayerDepthHpa <= kEquivalentPotentialDepthHpa);
 
 double thetaEInSegment(const ThermodynamicLevels& levels, std::size_t segment, double pressureHpa) {
     const double logPressure = std::log(pressureHpa);
@@ -30,13 +32,10 @@ double segmentIntegral(const ThermodynamicLevels& levels, std::size_t segment, d
 }
 
 // ∫ θE dp from the first level up to each level of the lowest `count`.
-void cumulativeThetaE(const ThermodynamicLevels& levels, std::size_t count, std::vector<double>& thetaE,
-                      std::vector<double>& integral) {
-    thetaE.resize(count);
+void cumulativeThetaE(const ThermodynamicLevels& levels, std::size_t count, std::vector<double>& integral) {
+    const std::vector<double>& thetaE = levels.equivalentPotentialK;
     integral.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        thetaE[i] = equivalentPotentialTemperatureK(levels.temperatureK[i], levels.dewpointK[i], levels.pressureHpa[i],
-                                                    levels.logPressure[i]);
         integral[i] = i == 0 ? 0.0
                              : integral[i - 1] + segmentIntegral(levels, i - 1, levels.pressureHpa[i - 1], thetaE[i - 1],
                                                                  levels.pressureHpa[i], thetaE[i]);
@@ -44,14 +43,13 @@ void cumulativeThetaE(const ThermodynamicLevels& levels, std::size_t count, std:
 }
 
 // Mean θE (K) of the layer from level `bottom` up 100 hPa.
-double layerMeanThetaE(const ThermodynamicLevels& levels, const std::vector<double>& thetaE,
-                       const std::vector<double>& integral, std::size_t bottom) {
+double layerMeanThetaE(const ThermodynamicLevels& levels, const std::vector<double>& integral, std::size_t bottom) {
     const double top = levels.pressureHpa[bottom] - kLayerDepthHpa;
     std::size_t below = bottom;
     while (levels.pressureHpa[below + 1] > top)
         ++below;
-    const double partial = segmentIntegral(levels, below, levels.pressureHpa[below], thetaE[below], top,
-                                           thetaEInSegment(levels, below, top));
+    const double partial = segmentIntegral(levels, below, levels.pressureHpa[below], levels.equivalentPotentialK[below],
+                                           top, thetaEInSegment(levels, below, top));
     return (integral[below] - integral[bottom] + partial) / kLayerDepthHpa;
 }
 
@@ -98,14 +96,14 @@ ParameterValue downdraftCape(const Profile& profile) {
         ++reach;
     if (reach < levels.size())
         ++reach;
-    std::vector<double> thetaE, integral;
-    cumulativeThetaE(levels, reach, thetaE, integral);
+    std::vector<double> integral;
+    cumulativeThetaE(levels, reach, integral);
     double least = std::numeric_limits<double>::infinity();
     std::size_t chosen = levels.size();
     for (std::size_t i = 0; i < levels.size() && levels.pressureHpa[i] >= lowestBottom; ++i) {
         if (levels.pressureHpa[i] - kLayerDepthHpa < highestTop)
             break;
-        const double mean = layerMeanThetaE(levels, thetaE, integral, i);
+        const double mean = layerMeanThetaE(levels, integral, i);
         if (mean < least) {
             least = mean;
             chosen = i;

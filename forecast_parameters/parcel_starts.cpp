@@ -10,6 +10,8 @@ namespace vivezeru5::forecast_parameters {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The levels' θE the profile holds reach the top of the search.
+static_assert(kMostUnstableDepthHpa <= kEquivalentPotentialDepthHpa);
 
 }  // namespace
 
@@ -44,9 +46,7 @@ ParcelStart mostUnstableParcel(const Profile& profile) {
     double highest = -std::numeric_limits<double>::infinity();
     std::size_t chosen = levels.size();
     for (std::size_t i = 0; i < levels.size() && levels.pressureHpa[i] >= top; ++i) {
-        const double thetaE =
-            equivalentPotentialTemperatureK(levels.temperatureK[i], levels.dewpointK[i], levels.pressureHpa[i],
-                                            levels.logPressure[i]);
+        const double thetaE = levels.equivalentPotentialK[i];
         if (thetaE > highest) {
             highest = thetaE;
             chosen = i;

@@ -132,7 +132,8 @@ bool rebuildHeights(std::vector<KeptLevel>& kept, std::vector<double>& virtualK)
 void clearProfiles(Profile& profile) {
     ThermodynamicLevels& thermo = profile.thermo;
     for (std::vector<double>* column : {&thermo.pressureHpa, &thermo.logPressure, &thermo.heightAglM, &thermo.temperatureK,
-                                        &thermo.dewpointK, &thermo.virtualTemperatureK, &thermo.mixingRatio})
+                                        &thermo.dewpointK, &thermo.virtualTemperatureK, &thermo.mixingRatio,
+                                        &thermo.equivalentPotentialK})
         column->clear();
     profile.winds.heightAglM.clear();
     profile.winds.uMs.clear();
@@ -156,8 +157,10 @@ void buildProfile(const ProfileArrays& arrays, Profile& profile) {
     ThermodynamicLevels& thermo = profile.thermo;
     for (std::vector<double>* column : {&thermo.pressureHpa, &thermo.logPressure, &thermo.heightAglM, &thermo.temperatureK,
                                         &thermo.dewpointK, &thermo.virtualTemperatureK, &thermo.mixingRatio,
-                                        &profile.winds.heightAglM, &profile.winds.uMs, &profile.winds.vMs})
+                                        &thermo.equivalentPotentialK, &profile.winds.heightAglM, &profile.winds.uMs,
+                                        &profile.winds.vMs})
         column->reserve(kept.size());
+    const double equivalentPotentialTop = profile.surfacePressureHpa - kEquivalentPotentialDepthHpa;
     for (const KeptLevel& level : kept) {
         if (std::isnan(level.heightM))
             continue;
@@ -173,6 +176,10 @@ void buildProfile(const ProfileArrays& arrays, Profile& profile) {
             thermo.dewpointK.push_back(dewpointK);
             thermo.mixingRatio.push_back(mixingRatio);
             thermo.virtualTemperatureK.push_back(virtualTemperatureK(temperatureK, mixingRatio));
+            const bool belowTop = thermo.size() == 1 || thermo.pressureHpa[thermo.size() - 2] >= equivalentPotentialTop;
+            thermo.equivalentPotentialK.push_back(
+                belowTop ? equivalentPotentialTemperatureK(temperatureK, dewpointK, level.pressureHpa, level.logPressure)
+                         : kNaN);
         }
         if (!std::isnan(level.speedMs)) {
             const WindVector wind = windComponents(level.directionDeg, level.speedMs);

@@ -22,11 +22,17 @@ namespace vivezeru5::forecast_parameters {
 
 // Levels of the thermodynamic profile, pressure falling: pressure (hPa) and
 // its logarithm, height above the first kept level (m), temperature, dew
-// point and virtual temperature (K), mixing ratio (kg/kg).
+// point and virtual temperature (K), mixing ratio (kg/kg), and equivalent
+// potential temperature (K) at the levels the most-unstable search and the
+// downdraft's layers use: up to the first level more than
+// kEquivalentPotentialDepthHpa above the surface, NaN above it.
 struct ThermodynamicLevels {
-    std::vector<double> pressureHpa, logPressure, heightAglM, temperatureK, dewpointK, virtualTemperatureK, mixingRatio;
+    std::vector<double> pressureHpa, logPressure, heightAglM, temperatureK, dewpointK, virtualTemperatureK, mixingRatio,
+        equivalentPotentialK;
     std::size_t size() const { return pressureHpa.size(); }
 };
+
+inline constexpr double kEquivalentPotentialDepthHpa = 500.0;
 
 // Levels of the kinematic profile, height rising: height above the first
 // kept level (m), wind towards the east and the north (m/s).
