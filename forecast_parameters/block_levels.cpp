@@ -37,10 +37,17 @@ ProfileArrays StationArrays::view() const {
 
 StationArrays stationArraysFromBlockLevels(const float* levels, std::size_t levelCount, double latitudeDeg) {
     StationArrays station;
+    fillStationArrays(levels, levelCount, latitudeDeg, station);
+    return station;
+}
+
+void fillStationArrays(const float* levels, std::size_t levelCount, double latitudeDeg, StationArrays& station) {
     station.latitudeDeg = latitudeDeg;
     for (std::vector<double>* column : {&station.pressureHpa, &station.heightM, &station.temperatureC,
-                                        &station.dewpointC, &station.directionDeg, &station.speedMs})
+                                        &station.dewpointC, &station.directionDeg, &station.speedMs}) {
+        column->clear();
         column->reserve(levelCount);
+    }
     for (std::size_t i = 0; i < levelCount; ++i) {
         const float* level = levels + static_cast<std::size_t>(kValuesPerLevel) * i;
         station.pressureHpa.push_back(blockValueOrNaN(level[0]));
@@ -50,7 +57,6 @@ StationArrays stationArraysFromBlockLevels(const float* levels, std::size_t leve
         station.directionDeg.push_back(blockValueOrNaN(level[4]));
         station.speedMs.push_back(blockValueOrNaN(level[5]));
     }
-    return station;
 }
 
 }  // namespace vivezeru5::forecast_parameters

@@ -115,8 +115,14 @@ void storeComposites(ParameterSet& v) {
 
 }  // namespace
 
-ParameterSet computeParameters(const ProfileArrays& arrays) {
-    Profile profile;
+ParameterSet computeParameters(const ProfileArrays& arrays) { return ParameterCalculation().compute(arrays); }
+
+ParameterCalculation::ParameterCalculation() : profile_(std::make_unique<Profile>()) {}
+
+ParameterCalculation::~ParameterCalculation() = default;
+
+ParameterSet ParameterCalculation::compute(const ProfileArrays& arrays) {
+    Profile& profile = *profile_;
     buildProfile(arrays, profile);
     ParameterSet values{};
     const ParcelValues surface = liftFrom(profile, environmentParcel(profile, profile.surfacePressureHpa));

@@ -17,12 +17,6 @@ double valueAt(const double* column, std::size_t i) { return column != nullptr ?
 
 bool inRange(double value, double lowest, double highest) { return value >= lowest && value <= highest; }
 
-// A kept level before the profiles are formed (NaN where missing; the
-// mixing ratio NaN without a temperature or dew point).
-struct KeptLevel {
-    double pressureHpa, logPressure, heightM, temperatureC, dewpointC, directionDeg, speedMs, mixingRatio;
-};
-
 double celsiusOrNaN(double value) {
     return inRange(value, kLowestPlausibleTemperatureC, kHighestPlausibleTemperatureC) ? value : kNaN;
 }
@@ -143,9 +137,9 @@ void clearProfiles(Profile& profile) {
 }  // namespace
 
 void buildProfile(const ProfileArrays& arrays, Profile& profile) {
-    std::vector<KeptLevel> kept;
+    std::vector<KeptLevel>& kept = profile.keptLevels;
     kept.reserve(arrays.count);
-    std::vector<double> virtualK;
+    std::vector<double>& virtualK = profile.layerVirtualK;
     keepUsableLevels(arrays, kept);
     profile.latitudeDeg = arrays.latitudeDeg;
     profile.heightsReconstructed = rebuildHeights(kept, virtualK);

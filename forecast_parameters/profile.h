@@ -41,15 +41,27 @@ struct KinematicLevels {
     std::size_t size() const { return heightAglM.size(); }
 };
 
+// A level of the arrays kept while the profile is formed (NaN where
+// missing; the mixing ratio NaN without a temperature or dew point).
+struct KeptLevel {
+    double pressureHpa, logPressure, heightM, temperatureC, dewpointC, directionDeg, speedMs, mixingRatio;
+};
+
 struct Profile {
     ThermodynamicLevels thermo;
     KinematicLevels winds;
     double surfacePressureHpa = 0.0;    // the first kept level's; NaN when none
     bool heightsReconstructed = false;  // some height was rebuilt hypsometrically
     double latitudeDeg = 0.0;
+    // What forming the profile works in: kept levels and the virtual
+    // temperatures of the hypsometric equation. Reused, like the columns,
+    // when the profile is formed again.
+    std::vector<KeptLevel> keptLevels;
+    std::vector<double> layerVirtualK;
 };
 
-// Forms the profile of `arrays` into `profile` (its vectors reused).
+// Forms the profile of `arrays` into `profile` (its vectors reused: a
+// profile formed again allocates only for more levels than before).
 void buildProfile(const ProfileArrays& arrays, Profile& profile);
 
 // The environment at a pressure inside the thermodynamic profile: the

@@ -280,8 +280,10 @@ TEST(ForecastParameters, EmptyAndNullColumnsAreMissingInput) {
 TEST(ForecastParameters, AnyArraysGiveSignedEnergiesAndBoundedOutcomes) {
     // Soundings with values drawn anywhere, plausible or not, NaN among
     // them: CAPE and DCAPE never negative, CIN never positive, every outcome
-    // one of the six.
+    // one of the six. One calculation object computing them all, longer and
+    // shorter in turn, gives what a fresh one gives for each.
     std::mt19937 draw(37);
+    ParameterCalculation reused;
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     auto spoilt = [&](double value) {
         const double u = unit(draw);
@@ -306,6 +308,7 @@ TEST(ForecastParameters, AnyArraysGiveSignedEnergiesAndBoundedOutcomes) {
         }
         s.latitude = 180.0 * unit(draw) - 90.0;
         const ParameterSet values = computeParameters(s.arrays());
+        expectSameValues(reused.compute(s.arrays()), values);
         for (Parameter p : {Parameter::SbCape, Parameter::MlCape, Parameter::MuCape, Parameter::Dcape,
                             Parameter::SbCape3km}) {
             EXPECT_FALSE(at(values, p).value < 0.0) << sounding;
