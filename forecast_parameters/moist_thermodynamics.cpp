@@ -48,20 +48,28 @@ constexpr double kVapourTableLowestC = -160.0;
 constexpr double kVapourTableNodesPerK = 2.0;
 constexpr int kVapourTableNodes = 481;
 
+// Each interval's cubic in s = the fraction of the interval: es = c0 + s (c1
+// + s (c2 + s c3)), from the values y and slopes m (per interval) at its
+// ends: c0 = y0, c1 = m0, c2 = 3 (y1 − y0) − 2 m0 − m1, c3 = 2 (y0 − y1) +
+// m0 + m1.
 struct VapourTable {
-    std::array<double, kVapourTableNodes> pressureHpa, slopeHpaPerNode;
+    std::array<std::array<double, 4>, kVapourTableNodes - 1> cubic;
 };
 
 constexpr VapourTable kVapourTable = [] {
-    VapourTable nodes{};
+    std::array<double, kVapourTableNodes> value{}, slope{};
     for (int k = 0; k < kVapourTableNodes; ++k) {
         const double celsius = kVapourTableLowestC + k / kVapourTableNodesPerK;
         const double shifted = celsius + kBoltonVapourOffsetC;
-        nodes.pressureHpa[k] = kBoltonVapourScaleHpa * compileTimeExp(kBoltonVapourSlope * celsius / shifted);
-        nodes.slopeHpaPerNode[k] = nodes.pressureHpa[k] * kBoltonVapourSlope * kBoltonVapourOffsetC /
-                                   (shifted * shifted) / kVapourTableNodesPerK;
+        value[k] = kBoltonVapourScaleHpa * compileTimeExp(kBoltonVapourSlope * celsius / shifted);
+        slope[k] = value[k] * kBoltonVapourSlope * kBoltonVapourOffsetC / (shifted * shifted) / kVapourTableNodesPerK;
     }
-    return nodes;
+    VapourTable table{};
+    for (int k = 0; k + 1 < kVapourTableNodes; ++k) {
+        table.cubic[k] = {value[k], slope[k], 3.0 * (value[k + 1] - value[k]) - 2.0 * slope[k] - slope[k + 1],
+                          2.0 * (value[k] - value[k + 1]) + slope[k] + slope[k + 1]};
+    }
+    return table;
 }();
 
 }  // namespace
@@ -73,10 +81,8 @@ double saturationVapourPressureHpa(double temperatureK) {
         return boltonVapourPressureHpa(celsius);
     const int k = static_cast<int>(position);
     const double s = position - k;
-    const double s2 = s * s, s3 = s2 * s;
-    return (2.0 * s3 - 3.0 * s2 + 1.0) * kVapourTable.pressureHpa[k] +
-           (s3 - 2.0 * s2 + s) * kVapourTable.slopeHpaPerNode[k] + (3.0 * s2 - 2.0 * s3) * kVapourTable.pressureHpa[k + 1] +
-           (s3 - s2) * kVapourTable.slopeHpaPerNode[k + 1];
+    const std::array<double, 4>& c = kVapourTable.cubic[k];
+    return c[0] + s * (c[1] + s * (c[2] + s * c[3]));
 }
 
 double saturationVapourPressureSlopeHpa(double temperatureK, double vapourPressureHpa) {
