@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <vector>
 
 #include "forecast_parameters/block_levels.h"
+#include "forecast_parameters/kinematics.h"
 #include "forecast_parameters/moist_thermodynamics.h"
 #include "forecast_parameters/moisture.h"
 #include "forecast_parameters/parameter_set.h"
@@ -275,6 +277,24 @@ TEST(ForecastParameters, EmptyAndNullColumnsAreMissingInput) {
         EXPECT_TRUE(std::isnan(value.value));
         EXPECT_EQ(value.outcome, ParameterOutcome::MissingInput);
     }
+}
+
+TEST(ForecastParameters, WindComponentsAreTheLibrarySineAndCosine) {
+    // The components' own sine and cosine against std::sin and std::cos at
+    // every tenth of a degree, the quarter turns and their neighbours
+    // included, to 1e-15 of the speed (the full angle's radians, rounded,
+    // already move std::sin by a few 1e-16); a wind from 270° at 10 m/s is
+    // (10, 0).
+    for (int tenth = 0; tenth <= 3600; ++tenth) {
+        const double degrees = tenth / 10.0;
+        const double radians = degrees * (std::numbers::pi / 180.0);
+        const WindVector wind = windComponents(degrees, 10.0);
+        EXPECT_NEAR(wind.uMs, -10.0 * std::sin(radians), 1e-14) << degrees;
+        EXPECT_NEAR(wind.vMs, -10.0 * std::cos(radians), 1e-14) << degrees;
+    }
+    const WindVector west = windComponents(270.0, 10.0);
+    EXPECT_EQ(west.uMs, 10.0);
+    EXPECT_NEAR(west.vMs, 0.0, 1e-15);
 }
 
 TEST(ForecastParameters, AnyArraysGiveSignedEnergiesAndBoundedOutcomes) {
