@@ -181,7 +181,10 @@ CondensationLevel liftingCondensationLevel(double temperatureK, double dewpointK
 }
 
 double pseudoAdiabaticSlopeK(double temperatureK, double pressureHpa) {
-    const double vapour = saturationVapourPressureHpa(temperatureK);
+    return pseudoAdiabaticSlopeK(temperatureK, pressureHpa, saturationVapourPressureHpa(temperatureK));
+}
+
+double pseudoAdiabaticSlopeK(double temperatureK, double pressureHpa, double vapour) {
     const double mixingRatio = kGasConstantRatio * vapour / (pressureHpa - vapour);
     const double latentTerm = kLatentHeatOfVaporisation * mixingRatio;
     return (kDryAirGasConstant * temperatureK + latentTerm) /

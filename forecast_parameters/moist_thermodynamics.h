@@ -55,6 +55,9 @@ CondensationLevel liftingCondensationLevel(double temperatureK, double dewpointK
 // (Rd T + L rs) / (cp + L² rs ε / (Rd T²)), rs the saturation mixing ratio.
 double pseudoAdiabaticSlopeK(double temperatureK, double pressureHpa);
 
+// The same with the saturation vapour pressure at T (hPa) at hand.
+double pseudoAdiabaticSlopeK(double temperatureK, double pressureHpa, double saturationVapourHpa);
+
 // One fourth-order Runge-Kutta step of `step` in ln p along the
 // pseudo-adiabat from (`temperatureK`, `pressureHpa`), whose slope there is
 // `slopeK` (pseudoAdiabaticSlopeK); `halfStepFactor` is exp(step / 2).

@@ -20,15 +20,17 @@ PseudoAdiabatPath::PseudoAdiabatPath(double fromLog, double fromK, double toLog)
     for (std::size_t k = 0; k < count_; ++k)
         logPressure_[k] = k + 1 == count_ ? toLog : fromLog + static_cast<double>(k) * step_;
     temperature_[0] = fromK;
-    slope_[0] = pseudoAdiabaticSlopeK(fromK, pressure_);
-    setVirtual(0, pressure_);
+    setNode(0, pressure_);
 }
 
-// Tv = T (1 + w/ε) / (1 + w) with w = ε es / (p − es), and its slope in
-// ln p from dT/d ln p: d es = es'(T) dT, dw = ε p (d es − es) / (p − es)².
-void PseudoAdiabatPath::setVirtual(std::size_t node, double pressureHpa) {
-    const double temperature = temperature_[node], slope = slope_[node];
+// The slope of the node's temperature; Tv = T (1 + w/ε) / (1 + w) with
+// w = ε es / (p − es), and its slope in ln p from dT/d ln p:
+// d es = es'(T) dT, dw = ε p (d es − es) / (p − es)².
+void PseudoAdiabatPath::setNode(std::size_t node, double pressureHpa) {
+    const double temperature = temperature_[node];
     const double vapour = saturationVapourPressureHpa(temperature);
+    const double slope = pseudoAdiabaticSlopeK(temperature, pressureHpa, vapour);
+    slope_[node] = slope;
     const double dryPart = pressureHpa - vapour;
     const double mixingRatio = kGasConstantRatio * vapour / dryPart;
     const double vapourSlope = saturationVapourPressureSlopeHpa(temperature, vapour) * slope;
@@ -44,8 +46,7 @@ void PseudoAdiabatPath::computeNodesTo(std::size_t last) {
         const std::size_t k = computed_;
         temperature_[k] = pseudoAdiabatStepK(temperature_[k - 1], slope_[k - 1], pressure_, step_, halfStepFactor_);
         pressure_ *= halfStepFactor_ * halfStepFactor_;
-        slope_[k] = pseudoAdiabaticSlopeK(temperature_[k], pressure_);
-        setVirtual(k, pressure_);
+        setNode(k, pressure_);
     }
 }
 

@@ -65,7 +65,7 @@ private:
                (-2.0 * s3 + 3.0 * s2) * upper + (s3 - s2) * h * upperSlope;
     }
     void computeNodesTo(std::size_t last);
-    void setVirtual(std::size_t node, double pressureHpa);
+    void setNode(std::size_t node, double pressureHpa);
 
     // From 1100 hPa to 100 hPa in steps of 0.15: 16 steps at most.
     static constexpr std::size_t kNodes = 32;
