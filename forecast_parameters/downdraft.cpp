@@ -19,7 +19,7 @@ constexpr double kLayerDepthHpa = 100.0;
 static_assert(kSearchDepthHpa + kLayerDepthHpa <= kEquivalentPotentialDepthHpa);
 
 double thetaEInSegment(const ThermodynamicLevels& levels, std::size_t segment, double pressureHpa) {
-    const double logPressure = std::log(pressureHpa);
+    const double logPressure = logPressureInSegment(levels, segment, pressureHpa);
     const TemperatureAndDewpoint point = temperatureAndDewpointInSegment(levels, segment, logPressure);
     return equivalentPotentialTemperatureK(point.temperatureK, point.dewpointK, pressureHpa, logPressure);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "forecast_parameters/log_ratio.h"
 #include "forecast_parameters/thermo_constants.h"
 
 namespace vivezeru5::forecast_parameters {
@@ -128,7 +129,7 @@ constexpr double kLogTwo = 0.6931471805599453;
 
 // Bolton (1980) eq. 15: the temperature (K) at which air of (T, Td) condenses.
 double boltonCondensationTemperatureK(double temperatureK, double dewpointK) {
-    return 1.0 / (1.0 / (dewpointK - 56.0) + std::log(temperatureK / dewpointK) / 800.0) + 56.0;
+    return 1.0 / (1.0 / (dewpointK - 56.0) + logOfRatio(temperatureK, dewpointK) / 800.0) + 56.0;
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ ParcelStart mixedLayerParcel(const Profile& profile) {
     // temperature and mixing ratio are curved in p between the levels.
     double thetaArea = 0.0, mixingArea = 0.0;
     auto sample = [&](std::size_t segment, double pressure, double weight) {
-        const TemperatureAndDewpoint point = temperatureAndDewpointInSegment(levels, segment, std::log(pressure));
+        const TemperatureAndDewpoint point =
+            temperatureAndDewpointInSegment(levels, segment, logPressureInSegment(levels, segment, pressure));
         thetaArea += weight * potentialTemperatureK(point.temperatureK, pressure);
         mixingArea += weight * mixingRatioOfDewpoint(point.dewpointK, pressure);
     };

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "forecast_parameters/kinematics.h"
+#include "forecast_parameters/log_ratio.h"
 #include "forecast_parameters/moist_thermodynamics.h"
 #include "forecast_parameters/thermo_constants.h"
 
@@ -210,6 +211,10 @@ EnvironmentPoint environmentInSegment(const ThermodynamicLevels& levels, std::si
     const double dewpointK = between(levels.dewpointK);
     const double mixingRatio = mixingRatioOfDewpoint(dewpointK, std::exp(logPressure));
     return {temperatureK, dewpointK, virtualTemperatureK(temperatureK, mixingRatio), between(levels.heightAglM)};
+}
+
+double logPressureInSegment(const ThermodynamicLevels& levels, std::size_t i, double pressureHpa) {
+    return levels.logPressure[i] + logOfRatio(pressureHpa, levels.pressureHpa[i]);
 }
 
 TemperatureAndDewpoint temperatureAndDewpointInSegment(const ThermodynamicLevels& levels, std::size_t i,

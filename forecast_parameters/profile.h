@@ -91,6 +91,9 @@ struct TemperatureAndDewpoint {
 TemperatureAndDewpoint temperatureAndDewpointInSegment(const ThermodynamicLevels& levels, std::size_t i,
                                                        double logPressure);
 
+// ln p of a pressure within the segment [i, i+1], from the level i's.
+double logPressureInSegment(const ThermodynamicLevels& levels, std::size_t i, double pressureHpa);
+
 // The environment's virtual temperature (K) within the segment [i, i+1]:
 // the levels' own, linear in ln p between them (what buoyancy is measured
 // against).

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "forecast_parameters/log_ratio.h"
 #include "forecast_parameters/moist_thermodynamics.h"
 #include "forecast_parameters/thermo_constants.h"
 
@@ -44,6 +45,19 @@ TEST(MoistThermodynamics, TabulatedVapourPressureIsTheFormula) {
     // The slope is the formula's derivative: a central difference at 10 °C.
     const double es = formula(10.0);
     EXPECT_NEAR(saturationVapourPressureSlopeHpa(10.0 + kC, es), (formula(10.001) - formula(9.999)) / 0.002, 1e-6);
+}
+
+TEST(MoistThermodynamics, LogOfRatioIsTheLibraryLog) {
+    // Ratios near one by the series, the limit |z| = 0.1 on both sides, far
+    // ones by std::log: each within 2 ulp of std::log of the ratio, and
+    // within the rounding of the ratio itself (2.5e-16) near one.
+    const double ratios[] = {1.0,      1.0 + 1e-12, 0.999, 1.02,  0.95,  1.2,   1.0 / 1.2,
+                             11.0 / 9.0, 9.0 / 11.0, 1.2223, 0.818, 1.5, 0.5, 300.0 / 240.0};
+    for (double ratio : ratios) {
+        const double a = ratio * 850.0;
+        const double expected = std::log(a / 850.0);
+        EXPECT_NEAR(logOfRatio(a, 850.0), expected, 4.5e-16 * std::fabs(expected) + 2.5e-16) << ratio;
+    }
 }
 
 TEST(MoistThermodynamics, MixingRatioVirtualAndPotentialTemperature) {
