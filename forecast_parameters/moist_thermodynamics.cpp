@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "forecast_parameters/log_ratio.h"
@@ -47,7 +48,7 @@ constexpr double compileTimeExp(double x) {
 // lookup, and every level and parcel step needs es.
 constexpr double kVapourTableLowestC = -160.0;
 constexpr double kVapourTableNodesPerK = 2.0;
-constexpr int kVapourTableNodes = 481;
+constexpr std::size_t kVapourTableNodes = 481;
 
 // Each interval's cubic in s = the fraction of the interval: es = c0 + s (c1
 // + s (c2 + s c3)), from the values y and slopes m (per interval) at its
@@ -59,14 +60,14 @@ struct VapourTable {
 
 constexpr VapourTable kVapourTable = [] {
     std::array<double, kVapourTableNodes> value{}, slope{};
-    for (int k = 0; k < kVapourTableNodes; ++k) {
-        const double celsius = kVapourTableLowestC + k / kVapourTableNodesPerK;
+    for (std::size_t k = 0; k < kVapourTableNodes; ++k) {
+        const double celsius = kVapourTableLowestC + static_cast<double>(k) / kVapourTableNodesPerK;
         const double shifted = celsius + kBoltonVapourOffsetC;
         value[k] = kBoltonVapourScaleHpa * compileTimeExp(kBoltonVapourSlope * celsius / shifted);
         slope[k] = value[k] * kBoltonVapourSlope * kBoltonVapourOffsetC / (shifted * shifted) / kVapourTableNodesPerK;
     }
     VapourTable table{};
-    for (int k = 0; k + 1 < kVapourTableNodes; ++k) {
+    for (std::size_t k = 0; k + 1 < kVapourTableNodes; ++k) {
         table.cubic[k] = {value[k], slope[k], 3.0 * (value[k + 1] - value[k]) - 2.0 * slope[k] - slope[k + 1],
                           2.0 * (value[k] - value[k + 1]) + slope[k] + slope[k + 1]};
     }
@@ -78,10 +79,10 @@ constexpr VapourTable kVapourTable = [] {
 double saturationVapourPressureHpa(double temperatureK) {
     const double celsius = temperatureK - kZeroCelsiusK;
     const double position = (celsius - kVapourTableLowestC) * kVapourTableNodesPerK;
-    if (!(position >= 0.0 && position < kVapourTableNodes - 1))
+    if (!(position >= 0.0 && position < static_cast<double>(kVapourTableNodes - 1)))
         return boltonVapourPressureHpa(celsius);
-    const int k = static_cast<int>(position);
-    const double s = position - k;
+    const auto k = static_cast<std::size_t>(position);
+    const double s = position - static_cast<double>(k);
     const std::array<double, 4>& c = kVapourTable.cubic[k];
     return c[0] + s * (c[1] + s * (c[2] + s * c[3]));
 }

@@ -13,7 +13,9 @@ double saturationVapourPressureHpa(double temperatureK);
 // Its derivative by temperature (hPa/K), given its value there.
 double saturationVapourPressureSlopeHpa(double temperatureK, double vapourPressureHpa);
 
-// The dew point (K) of a vapour pressure (hPa): eq. 10 solved for t.
+// The dew point (K) of a vapour pressure (hPa): eq. 10 solved for t, then
+// one Newton step on the table, so that the two are inverse to the last
+// bits.
 double dewpointOfVapourPressureK(double vapourPressureHpa);
 
 // w = ε e / (p − e) (kg/kg).
