@@ -81,8 +81,10 @@ double saturationVapourPressureHpa(double temperatureK) {
     const double position = (celsius - kVapourTableLowestC) * kVapourTableNodesPerK;
     if (!(position >= 0.0 && position < static_cast<double>(kVapourTableNodes - 1)))
         return boltonVapourPressureHpa(celsius);
-    const auto k = static_cast<std::size_t>(position);
-    const double s = position - static_cast<double>(k);
+    // Through a signed integer: the one-instruction conversion.
+    const auto node = static_cast<long>(position);
+    const auto k = static_cast<std::size_t>(node);
+    const double s = position - static_cast<double>(node);
     const std::array<double, 4>& c = kVapourTable.cubic[k];
     return c[0] + s * (c[1] + s * (c[2] + s * c[3]));
 }
