@@ -37,20 +37,24 @@ ProfileArrays StationArrays::view() const {
 
 StationArrays stationArraysFromBlockLevels(const float* levels, std::size_t levelCount, double latitudeDeg) {
     StationArrays station;
+    fillStationArrays(levels, levelCount, latitudeDeg, station);
+    return station;
+}
+
+void fillStationArrays(const float* levels, std::size_t levelCount, double latitudeDeg, StationArrays& station) {
     station.latitudeDeg = latitudeDeg;
     for (std::vector<double>* column : {&station.pressureHpa, &station.heightM, &station.temperatureC,
                                         &station.dewpointC, &station.directionDeg, &station.speedMs})
-        column->reserve(levelCount);
+        column->resize(levelCount);
     for (std::size_t i = 0; i < levelCount; ++i) {
         const float* level = levels + static_cast<std::size_t>(kValuesPerLevel) * i;
-        station.pressureHpa.push_back(blockValueOrNaN(level[0]));
-        station.heightM.push_back(blockHeightMetresOrNaN(level[1]));
-        station.temperatureC.push_back(blockValueOrNaN(level[2]));
-        station.dewpointC.push_back(blockValueOrNaN(level[3]));
-        station.directionDeg.push_back(blockValueOrNaN(level[4]));
-        station.speedMs.push_back(blockValueOrNaN(level[5]));
+        station.pressureHpa[i] = blockValueOrNaN(level[0]);
+        station.heightM[i] = blockHeightMetresOrNaN(level[1]);
+        station.temperatureC[i] = blockValueOrNaN(level[2]);
+        station.dewpointC[i] = blockValueOrNaN(level[3]);
+        station.directionDeg[i] = blockValueOrNaN(level[4]);
+        station.speedMs[i] = blockValueOrNaN(level[5]);
     }
-    return station;
 }
 
 }  // namespace vivezeru5::forecast_parameters

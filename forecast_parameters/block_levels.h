@@ -30,4 +30,7 @@ struct StationArrays {
 // `levelCount` levels of six floats from `levels`.
 StationArrays stationArraysFromBlockLevels(const float* levels, std::size_t levelCount, double latitudeDeg);
 
+// The same into `station`, its vectors reused.
+void fillStationArrays(const float* levels, std::size_t levelCount, double latitudeDeg, StationArrays& station);
+
 }  // namespace vivezeru5::forecast_parameters

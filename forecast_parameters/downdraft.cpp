@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forecast_parameters/moist_thermodynamics.h"
+#include "forecast_parameters/pseudo_adiabat_path.h"
 #include "forecast_parameters/thermo_constants.h"
 
 namespace vivezeru5::forecast_parameters {
@@ -14,10 +15,13 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kSearchDepthHpa = 400.0;
 constexpr double kLayerDepthHpa = 100.0;
+// The levels' θE the profile holds reach the top of the highest layer.
+static_assert(kSearchDepthHpa + kLayerDepthHpa <= kEquivalentPotentialDepthHpa);
 
 double thetaEInSegment(const ThermodynamicLevels& levels, std::size_t segment, double pressureHpa) {
-    const EnvironmentPoint point = environmentInSegment(levels, segment, std::log(pressureHpa));
-    return equivalentPotentialTemperatureK(point.temperatureK, point.dewpointK, pressureHpa);
+    const double logPressure = logPressureInSegment(levels, segment, pressureHpa);
+    const TemperatureAndDewpoint point = temperatureAndDewpointInSegment(levels, segment, logPressure);
+    return equivalentPotentialTemperatureK(point.temperatureK, point.dewpointK, pressureHpa, logPressure);
 }
 
 // ∫ θE dp (K hPa) over [upper, lower] inside one segment, by Simpson's rule.
@@ -28,12 +32,10 @@ double segmentIntegral(const ThermodynamicLevels& levels, std::size_t segment, d
 }
 
 // ∫ θE dp from the first level up to each level of the lowest `count`.
-void cumulativeThetaE(const ThermodynamicLevels& levels, std::size_t count, std::vector<double>& thetaE,
-                      std::vector<double>& integral) {
-    thetaE.resize(count);
+void cumulativeThetaE(const ThermodynamicLevels& levels, std::size_t count, std::vector<double>& integral) {
+    const std::vector<double>& thetaE = levels.equivalentPotentialK;
     integral.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        thetaE[i] = equivalentPotentialTemperatureK(levels.temperatureK[i], levels.dewpointK[i], levels.pressureHpa[i]);
         integral[i] = i == 0 ? 0.0
                              : integral[i - 1] + segmentIntegral(levels, i - 1, levels.pressureHpa[i - 1], thetaE[i - 1],
                                                                  levels.pressureHpa[i], thetaE[i]);
@@ -41,14 +43,13 @@ void cumulativeThetaE(const ThermodynamicLevels& levels, std::size_t count, std:
 }
 
 // Mean θE (K) of the layer from level `bottom` up 100 hPa.
-double layerMeanThetaE(const ThermodynamicLevels& levels, const std::vector<double>& thetaE,
-                       const std::vector<double>& integral, std::size_t bottom) {
+double layerMeanThetaE(const ThermodynamicLevels& levels, const std::vector<double>& integral, std::size_t bottom) {
     const double top = levels.pressureHpa[bottom] - kLayerDepthHpa;
     std::size_t below = bottom;
     while (levels.pressureHpa[below + 1] > top)
         ++below;
-    const double partial = segmentIntegral(levels, below, levels.pressureHpa[below], thetaE[below], top,
-                                           thetaEInSegment(levels, below, top));
+    const double partial = segmentIntegral(levels, below, levels.pressureHpa[below], levels.equivalentPotentialK[below],
+                                           top, thetaEInSegment(levels, below, top));
     return (integral[below] - integral[bottom] + partial) / kLayerDepthHpa;
 }
 
@@ -58,15 +59,10 @@ constexpr double kLargestDescentStep = 0.04;
 
 // Rd ∫ (Tv,env − Tv,parcel) d ln p from `startHpa` down to the surface.
 double descentArea(const ThermodynamicLevels& levels, double startHpa, double wetBulbK) {
-    auto deficitAt = [&](double temperatureK, double logP, double environmentVirtualK) {
-        const double pressure = std::exp(logP);
-        const double saturated = mixingRatioOfVapourPressure(saturationVapourPressureHpa(temperatureK), pressure);
-        return environmentVirtualK - virtualTemperatureK(temperatureK, saturated);
-    };
     double logPressure = std::log(startHpa);
-    double parcelK = wetBulbK;
+    PseudoAdiabatPath parcel(logPressure, wetBulbK, levels.logPressure[0]);
     std::size_t segment = segmentOfLogPressure(levels, logPressure);
-    double deficit = deficitAt(parcelK, logPressure, virtualTemperatureInSegment(levels, segment, logPressure));
+    double deficit = virtualTemperatureInSegment(levels, segment, logPressure) - parcel.virtualTemperatureAt(logPressure);
     double area = 0.0;
     for (std::size_t level = segment + 1; level-- > 0;) {
         const double levelLog = levels.logPressure[level];
@@ -76,13 +72,11 @@ double descentArea(const ThermodynamicLevels& levels, double startHpa, double we
         const double step = (levelLog - logPressure) / steps;
         for (int s = 1; s <= steps; ++s) {
             const double lowerLog = s == steps ? levelLog : logPressure + step;
-            const double lowerK = followPseudoAdiabatLogK(parcelK, logPressure, lowerLog);
             const double environmentK = s == steps ? levels.virtualTemperatureK[level]
                                                    : virtualTemperatureInSegment(levels, level, lowerLog);
-            const double lowerDeficit = deficitAt(lowerK, lowerLog, environmentK);
+            const double lowerDeficit = environmentK - parcel.virtualTemperatureAt(lowerLog);
             area += 0.5 * (deficit + lowerDeficit) * (lowerLog - logPressure);
             logPressure = lowerLog;
-            parcelK = lowerK;
             deficit = lowerDeficit;
         }
     }
@@ -102,14 +96,14 @@ ParameterValue downdraftCape(const Profile& profile) {
         ++reach;
     if (reach < levels.size())
         ++reach;
-    std::vector<double> thetaE, integral;
-    cumulativeThetaE(levels, reach, thetaE, integral);
+    std::vector<double> integral;
+    cumulativeThetaE(levels, reach, integral);
     double least = std::numeric_limits<double>::infinity();
     std::size_t chosen = levels.size();
     for (std::size_t i = 0; i < levels.size() && levels.pressureHpa[i] >= lowestBottom; ++i) {
         if (levels.pressureHpa[i] - kLayerDepthHpa < highestTop)
             break;
-        const double mean = layerMeanThetaE(levels, thetaE, integral, i);
+        const double mean = layerMeanThetaE(levels, integral, i);
         if (mean < least) {
             least = mean;
             chosen = i;

@@ -14,7 +14,8 @@ bool feedsStorm(const ParcelValues& parcel) {
 
 }  // namespace
 
-EffectiveLayer effectiveInflowLayer(const Profile& profile, const ParcelValues& mostUnstable) {
+EffectiveLayer effectiveInflowLayer(const Profile& profile, const ParcelValues& mostUnstable, double mostUnstableHpa,
+                                    const ParcelValues& surface) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     const ParameterValue none{kNaN, ParameterOutcome::NoEffectiveLayer};
     if (mostUnstable.cape.outcome == ParameterOutcome::MissingInput)
@@ -23,12 +24,21 @@ EffectiveLayer effectiveInflowLayer(const Profile& profile, const ParcelValues& 
         return {none, none};
     const ThermodynamicLevels& levels = profile.thermo;
     const double searchTop = profile.surfacePressureHpa - kMostUnstableDepthHpa;
+    // A level's parcel starts with the level's temperature and mixing ratio,
+    // as the surface parcel and the most-unstable one do.
+    auto levelFeedsStorm = [&](std::size_t i) {
+        if (levels.pressureHpa[i] == mostUnstableHpa)
+            return feedsStorm(mostUnstable);
+        if (i == 0 && levels.pressureHpa[0] == profile.surfacePressureHpa)
+            return feedsStorm(surface);
+        const ParcelStart start{levels.pressureHpa[i], levels.temperatureK[i], levels.mixingRatio[i]};
+        return parcelMeets(profile, start, kEffectiveCapeJkg, kEffectiveCinJkg);
+    };
     std::size_t bottom = levels.size(), top = levels.size();
     for (std::size_t i = 0; i < levels.size(); ++i) {
         if (bottom == levels.size() && levels.pressureHpa[i] < searchTop)
             break;
-        const ParcelStart start{levels.pressureHpa[i], levels.temperatureK[i], levels.mixingRatio[i]};
-        if (parcelMeets(profile, start, kEffectiveCapeJkg, kEffectiveCinJkg)) {
+        if (levelFeedsStorm(i)) {
             if (bottom == levels.size())
                 bottom = i;
             top = i;

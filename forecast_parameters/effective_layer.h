@@ -19,6 +19,9 @@ struct EffectiveLayer {
 // 300 hPa above the surface (where the most-unstable parcel is sought), and
 // the run goes on upwards until a level fails. No layer when the
 // most-unstable parcel itself fails (its level would otherwise be one).
-EffectiveLayer effectiveInflowLayer(const Profile& profile, const ParcelValues& mostUnstable);
+// The parcels of the surface and of the most-unstable level (starting at
+// `mostUnstableHpa`), lifted already, are not lifted again.
+EffectiveLayer effectiveInflowLayer(const Profile& profile, const ParcelValues& mostUnstable, double mostUnstableHpa,
+                                    const ParcelValues& surface);
 
 }  // namespace vivezeru5::forecast_parameters

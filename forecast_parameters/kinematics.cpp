@@ -10,6 +10,45 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr WindVector kNoWind{kNaN, kNaN};
 
+struct SineCosine {
+    double sine, cosine;
+};
+
+// The sine and cosine of an angle of 0 to 360 degrees: less the nearest
+// multiple of 90° (exact), the rest, within 45°, by their Taylor series in
+// radians to below 1e-16 — a fraction of the cost of the library's sin and
+// cos, which reduce any argument.
+SineCosine sineCosineOfDegrees(double degrees) {
+    const double quarter = std::nearbyint(degrees / 90.0);
+    const double x = (degrees - 90.0 * quarter) * (std::numbers::pi / 180.0);
+    const double x2 = x * x;
+    const double sine =
+        x * (1.0 + x2 * (-1.0 / 6.0 +
+                         x2 * (1.0 / 120.0 +
+                               x2 * (-1.0 / 5040.0 +
+                                     x2 * (1.0 / 362880.0 +
+                                           x2 * (-1.0 / 39916800.0 +
+                                                 x2 * (1.0 / 6227020800.0 + x2 * (-1.0 / 1307674368000.0))))))));
+    const double cosine =
+        1.0 + x2 * (-0.5 +
+                    x2 * (1.0 / 24.0 +
+                          x2 * (-1.0 / 720.0 +
+                                x2 * (1.0 / 40320.0 +
+                                      x2 * (-1.0 / 3628800.0 +
+                                            x2 * (1.0 / 479001600.0 +
+                                                  x2 * (-1.0 / 87178291200.0 + x2 * (1.0 / 20922789888000.0))))))));
+    switch (static_cast<int>(quarter) & 3) {
+    case 0:
+        return {sine, cosine};
+    case 1:
+        return {cosine, -sine};
+    case 2:
+        return {-sine, -cosine};
+    default:
+        return {-cosine, sine};
+    }
+}
+
 // One point of a layer: a height and the wind there.
 struct LayerPoint {
     double heightM;
@@ -61,8 +100,8 @@ WindVector windComponents(double directionDeg, double speedMs) {
     if (!(directionDeg >= 0.0 && directionDeg <= 360.0 && speedMs >= 0.0)) {
         return kNoWind;
     }
-    const double radians = directionDeg * (std::numbers::pi / 180.0);
-    return {-speedMs * std::sin(radians), -speedMs * std::cos(radians)};
+    const SineCosine direction = sineCosineOfDegrees(directionDeg);
+    return {-speedMs * direction.sine, -speedMs * direction.cosine};
 }
 
 WindVector windAt(const WindProfile& winds, double heightAglM) {

@@ -1,20 +1,105 @@
 #include "forecast_parameters/moist_thermodynamics.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
+#include "forecast_parameters/log_ratio.h"
 #include "forecast_parameters/thermo_constants.h"
 
 namespace vivezeru5::forecast_parameters {
 
+namespace {
+
+double boltonVapourPressureHpa(double celsius) {
+    return kBoltonVapourScaleHpa * std::exp(kBoltonVapourSlope * celsius / (celsius + kBoltonVapourOffsetC));
+}
+
+// d es/dt of eq. 10 (hPa/K): es 17.67·243.5 / (t + 243.5)².
+double boltonVapourPressureSlope(double celsius, double vapourPressureHpa) {
+    const double shifted = celsius + kBoltonVapourOffsetC;
+    return vapourPressureHpa * kBoltonVapourSlope * kBoltonVapourOffsetC / (shifted * shifted);
+}
+
+// exp(x) for the table below, evaluated by the compiler: x = n ln 2 + r with
+// |r| <= ln 2 / 2 (ln 2 in two parts, so that n ln 2 is exact to 1e-19),
+// e^r by its Taylor series to the last bit, times 2^n.
+constexpr double compileTimeExp(double x) {
+    constexpr double kLn2High = 0.693147180369123816490, kLn2Low = 1.90821492927058770002e-10;
+    const int n = static_cast<int>(x / (kLn2High + kLn2Low) + (x >= 0.0 ? 0.5 : -0.5));
+    const double r = (x - n * kLn2High) - n * kLn2Low;
+    double term = 1.0, sum = 1.0;
+    for (int k = 1; k <= 25; ++k) {
+        term *= r / k;
+        sum += term;
+    }
+    for (int i = 0; i < n; ++i)
+        sum *= 2.0;
+    for (int i = 0; i > n; --i)
+        sum *= 0.5;
+    return sum;
+}
+
+// Eq. 10 tabulated with its slope every half kelvin from −160 to 80 °C;
+// between the nodes the cubic Hermite interpolant, whose relative error
+// (h⁴/384 times the fourth derivative over es) is below 2e-5 at −160 °C,
+// 1e-7 from −90 °C up and 3e-9 from −10 °C up: an exp is dearer than the
+// lookup, and every level and parcel step needs es.
+constexpr double kVapourTableLowestC = -160.0;
+constexpr double kVapourTableNodesPerK = 2.0;
+constexpr std::size_t kVapourTableNodes = 481;
+
+// Each interval's cubic in s = the fraction of the interval: es = c0 + s (c1
+// + s (c2 + s c3)), from the values y and slopes m (per interval) at its
+// ends: c0 = y0, c1 = m0, c2 = 3 (y1 − y0) − 2 m0 − m1, c3 = 2 (y0 − y1) +
+// m0 + m1.
+struct VapourTable {
+    std::array<std::array<double, 4>, kVapourTableNodes - 1> cubic;
+};
+
+constexpr VapourTable kVapourTable = [] {
+    std::array<double, kVapourTableNodes> value{}, slope{};
+    for (std::size_t k = 0; k < kVapourTableNodes; ++k) {
+        const double celsius = kVapourTableLowestC + static_cast<double>(k) / kVapourTableNodesPerK;
+        const double shifted = celsius + kBoltonVapourOffsetC;
+        value[k] = kBoltonVapourScaleHpa * compileTimeExp(kBoltonVapourSlope * celsius / shifted);
+        slope[k] = value[k] * kBoltonVapourSlope * kBoltonVapourOffsetC / (shifted * shifted) / kVapourTableNodesPerK;
+    }
+    VapourTable table{};
+    for (std::size_t k = 0; k + 1 < kVapourTableNodes; ++k) {
+        table.cubic[k] = {value[k], slope[k], 3.0 * (value[k + 1] - value[k]) - 2.0 * slope[k] - slope[k + 1],
+                          2.0 * (value[k] - value[k + 1]) + slope[k] + slope[k + 1]};
+    }
+    return table;
+}();
+
+}  // namespace
+
 double saturationVapourPressureHpa(double temperatureK) {
     const double celsius = temperatureK - kZeroCelsiusK;
-    return kBoltonVapourScaleHpa * std::exp(kBoltonVapourSlope * celsius / (celsius + kBoltonVapourOffsetC));
+    const double position = (celsius - kVapourTableLowestC) * kVapourTableNodesPerK;
+    if (!(position >= 0.0 && position < static_cast<double>(kVapourTableNodes - 1)))
+        return boltonVapourPressureHpa(celsius);
+    // Through a signed integer: the one-instruction conversion.
+    const auto node = static_cast<long>(position);
+    const auto k = static_cast<std::size_t>(node);
+    const double s = position - static_cast<double>(node);
+    const std::array<double, 4>& c = kVapourTable.cubic[k];
+    return c[0] + s * (c[1] + s * (c[2] + s * c[3]));
+}
+
+double saturationVapourPressureSlopeHpa(double temperatureK, double vapourPressureHpa) {
+    return boltonVapourPressureSlope(temperatureK - kZeroCelsiusK, vapourPressureHpa);
 }
 
 double dewpointOfVapourPressureK(double vapourPressureHpa) {
     const double logRatio = std::log(vapourPressureHpa / kBoltonVapourScaleHpa);
-    return kZeroCelsiusK + kBoltonVapourOffsetC * logRatio / (kBoltonVapourSlope - logRatio);
+    const double formulaK = kZeroCelsiusK + kBoltonVapourOffsetC * logRatio / (kBoltonVapourSlope - logRatio);
+    // One Newton step on the table, so that the dew point of a vapour
+    // pressure gives that vapour pressure back to the last bits.
+    const double tabulated = saturationVapourPressureHpa(formulaK);
+    return formulaK - (tabulated - vapourPressureHpa) / saturationVapourPressureSlopeHpa(formulaK, tabulated);
 }
 
 double mixingRatioOfVapourPressure(double vapourPressureHpa, double pressureHpa) {
@@ -43,52 +128,67 @@ double temperatureOfPotentialK(double potentialTemperatureK, double pressureHpa)
 
 namespace {
 
+constexpr double kLogTwo = 0.6931471805599453;
+
 // Bolton (1980) eq. 15: the temperature (K) at which air of (T, Td) condenses.
 double boltonCondensationTemperatureK(double temperatureK, double dewpointK) {
-    return 1.0 / (1.0 / (dewpointK - 56.0) + std::log(temperatureK / dewpointK) / 800.0) + 56.0;
+    return 1.0 / (1.0 / (dewpointK - 56.0) + logOfRatio(temperatureK, dewpointK) / 800.0) + 56.0;
 }
 
 }  // namespace
 
 double equivalentPotentialTemperatureK(double temperatureK, double dewpointK, double pressureHpa) {
+    return equivalentPotentialTemperatureK(temperatureK, dewpointK, pressureHpa, std::log(pressureHpa));
+}
+
+double equivalentPotentialTemperatureK(double temperatureK, double dewpointK, double pressureHpa, double logPressure) {
     const double mixingRatioGkg = 1000.0 * mixingRatioOfDewpoint(dewpointK, pressureHpa);
     const double condensationK = boltonCondensationTemperatureK(temperatureK, dewpointK);
-    return temperatureK * std::pow(kReferencePressureHpa / pressureHpa, 0.2854 * (1.0 - 0.28e-3 * mixingRatioGkg)) *
-           std::exp((3.376 / condensationK - 0.00254) * mixingRatioGkg * (1.0 + 0.81e-3 * mixingRatioGkg));
+    // (1000/p)^a exp(b) as one exp(a ln(1000/p) + b).
+    const double dryExponent = 0.2854 * (1.0 - 0.28e-3 * mixingRatioGkg) * (kLogReferencePressure - logPressure);
+    const double moistExponent = (3.376 / condensationK - 0.00254) * mixingRatioGkg * (1.0 + 0.81e-3 * mixingRatioGkg);
+    return temperatureK * std::exp(dryExponent + moistExponent);
 }
 
 CondensationLevel liftingCondensationLevel(double temperatureK, double dewpointK, double pressureHpa) {
     if (dewpointK >= temperatureK)
         return {pressureHpa, temperatureK};
-    const double mixingRatio = mixingRatioOfDewpoint(dewpointK, pressureHpa);
-    const double theta = potentialTemperatureK(temperatureK, pressureHpa);
-    // f(p) = Td(w, p) − T(θ, p): negative below the level, zero at it.
+    // Newton's method in x = ln p on f(x) = Td(w, p) − T(θ, p), negative
+    // below the level, zero at it. The vapour pressure of the air's mixing
+    // ratio falls with p, so ln(e/6.112) = 17.67 td/(td + 243.5) + x − x0;
+    // and T(θ, p) = T exp(κ (x − x0)): one exp an iteration.
+    const double startLog = std::log(pressureHpa);
+    const double dewpointC = dewpointK - kZeroCelsiusK;
+    const double vapourLogOffset = kBoltonVapourSlope * dewpointC / (dewpointC + kBoltonVapourOffsetC) - startLog;
     const double startK = boltonCondensationTemperatureK(temperatureK, dewpointK);
-    double pressure = pressureHpa * std::pow(startK / temperatureK, 1.0 / kPoissonExponent);
+    double logPressure = startLog + std::log(startK / temperatureK) / kPoissonExponent;
     for (int iteration = 0; iteration < 20; ++iteration) {
-        const double vapour = mixingRatio * pressure / (kGasConstantRatio + mixingRatio);
-        const double logRatio = std::log(vapour / kBoltonVapourScaleHpa);
-        const double dewK = kZeroCelsiusK + kBoltonVapourOffsetC * logRatio / (kBoltonVapourSlope - logRatio);
-        const double dryK = temperatureOfPotentialK(theta, pressure);
-        const double residual = dewK - dryK;
-        // d Td/dp = 243.5·17.67 / (17.67 − ln(e/6.112))² / p; d T/dp = κ T / p.
+        const double logRatio = logPressure + vapourLogOffset;
         const double denominator = kBoltonVapourSlope - logRatio;
-        const double slope =
-            (kBoltonVapourOffsetC * kBoltonVapourSlope / (denominator * denominator) - kPoissonExponent * dryK) / pressure;
-        const double step = residual / slope;
-        const double next = pressure - step;
-        // Newton may overshoot above the top of the atmosphere from a very dry start.
-        pressure = next > 0.0 ? next : 0.5 * pressure;
-        if (std::fabs(step) < 1e-6)
+        const double dewK = kZeroCelsiusK + kBoltonVapourOffsetC * logRatio / denominator;
+        const double dryK = temperatureK * std::exp(kPoissonExponent * (logPressure - startLog));
+        // d Td/dx = 243.5·17.67 / (17.67 − ln(e/6.112))²; d T/dx = κ T.
+        const double slope = kBoltonVapourOffsetC * kBoltonVapourSlope / (denominator * denominator) - kPoissonExponent * dryK;
+        double step = (dewK - dryK) / slope;
+        // Newton may overshoot above the top of the atmosphere from a very
+        // dry start: at most halve the pressure an iteration.
+        if (!(step < kLogTwo))
+            step = kLogTwo;
+        logPressure -= step;
+        // 1e-9 in ln p is 1e-6 hPa at 1000 hPa.
+        if (std::fabs(step) < 1e-9)
             break;
     }
-    if (!(pressure <= pressureHpa))
-        pressure = pressureHpa;
-    return {pressure, temperatureOfPotentialK(theta, pressure)};
+    if (!(logPressure <= startLog))
+        return {pressureHpa, temperatureK};
+    return {std::exp(logPressure), temperatureK * std::exp(kPoissonExponent * (logPressure - startLog))};
 }
 
 double pseudoAdiabaticSlopeK(double temperatureK, double pressureHpa) {
-    const double vapour = saturationVapourPressureHpa(temperatureK);
+    return pseudoAdiabaticSlopeK(temperatureK, pressureHpa, saturationVapourPressureHpa(temperatureK));
+}
+
+double pseudoAdiabaticSlopeK(double temperatureK, double pressureHpa, double vapour) {
     const double mixingRatio = kGasConstantRatio * vapour / (pressureHpa - vapour);
     const double latentTerm = kLatentHeatOfVaporisation * mixingRatio;
     return (kDryAirGasConstant * temperatureK + latentTerm) /

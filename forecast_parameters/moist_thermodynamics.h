@@ -5,10 +5,17 @@
 
 namespace vivezeru5::forecast_parameters {
 
-// Bolton (1980) eq. 10, over water (hPa).
+// Bolton (1980) eq. 10, over water (hPa): from a table of the formula
+// (relative error below 1e-7 from −90 °C up, 2e-5 at −160 °C), the formula
+// itself outside −160..80 °C.
 double saturationVapourPressureHpa(double temperatureK);
 
-// The dew point (K) of a vapour pressure (hPa): eq. 10 solved for t.
+// Its derivative by temperature (hPa/K), given its value there.
+double saturationVapourPressureSlopeHpa(double temperatureK, double vapourPressureHpa);
+
+// The dew point (K) of a vapour pressure (hPa): eq. 10 solved for t, then
+// one Newton step on the table, so that the two are inverse to the last
+// bits.
 double dewpointOfVapourPressureK(double vapourPressureHpa);
 
 // w = ε e / (p − e) (kg/kg).
@@ -32,6 +39,9 @@ double temperatureOfPotentialK(double potentialTemperatureK, double pressureHpa)
 // Bolton (1980) eq. 43 with the condensation temperature of eq. 15.
 double equivalentPotentialTemperatureK(double temperatureK, double dewpointK, double pressureHpa);
 
+// The same with ln p at hand.
+double equivalentPotentialTemperatureK(double temperatureK, double dewpointK, double pressureHpa, double logPressure);
+
 struct CondensationLevel {
     double pressureHpa;
     double temperatureK;
@@ -39,13 +49,16 @@ struct CondensationLevel {
 
 // The lifting condensation level of air at (T, Td, p): the pressure at which
 // the dry adiabat through T meets the dew point of the air's mixing ratio,
-// solved by Newton's method from Bolton's eq. 15 to 1e-6 hPa. Air already
+// solved by Newton's method in ln p from Bolton's eq. 15 to 1e-9 in ln p (1e-6 hPa). Air already
 // saturated condenses where it is.
 CondensationLevel liftingCondensationLevel(double temperatureK, double dewpointK, double pressureHpa);
 
 // dT/d ln p of saturated air rising pseudo-adiabatically (K):
 // (Rd T + L rs) / (cp + L² rs ε / (Rd T²)), rs the saturation mixing ratio.
 double pseudoAdiabaticSlopeK(double temperatureK, double pressureHpa);
+
+// The same with the saturation vapour pressure at T (hPa) at hand.
+double pseudoAdiabaticSlopeK(double temperatureK, double pressureHpa, double saturationVapourHpa);
 
 // One fourth-order Runge-Kutta step of `step` in ln p along the
 // pseudo-adiabat from (`temperatureK`, `pressureHpa`), whose slope there is

@@ -15,7 +15,8 @@ double precipitableWaterBetween(const ThermodynamicLevels& levels, double bottom
         !(topHpa < bottomHpa))
         return kNaN;
     auto mixingAt = [&](std::size_t segment, double pressure) {
-        return mixingRatioOfDewpoint(environmentInSegment(levels, segment, std::log(pressure)).dewpointK, pressure);
+        const double logPressure = logPressureInSegment(levels, segment, pressure);
+        return mixingRatioOfDewpoint(temperatureAndDewpointInSegment(levels, segment, logPressure).dewpointK, pressure);
     };
     // Simpson's rule over each segment's part of the layer: the mixing ratio
     // is curved in p between levels.

@@ -71,8 +71,8 @@ Kinematics kinematicsOf(const Profile& profile, const WindProfile& winds) {
 }
 
 void storeEffective(ParameterSet& values, const Profile& profile, const WindProfile& winds, const ParcelValues& mu,
-                    WindVector storm) {
-    const EffectiveLayer layer = effectiveInflowLayer(profile, mu);
+                    double muStartHpa, const ParcelValues& surface, WindVector storm) {
+    const EffectiveLayer layer = effectiveInflowLayer(profile, mu, muStartHpa, surface);
     values[index(Parameter::EffectiveInflowBottom)] = layer.bottom;
     values[index(Parameter::EffectiveInflowTop)] = layer.top;
     if (std::isnan(layer.bottom.value)) {
@@ -115,8 +115,14 @@ void storeComposites(ParameterSet& v) {
 
 }  // namespace
 
-ParameterSet computeParameters(const ProfileArrays& arrays) {
-    Profile profile;
+ParameterSet computeParameters(const ProfileArrays& arrays) { return ParameterCalculation().compute(arrays); }
+
+ParameterCalculation::ParameterCalculation() : profile_(std::make_unique<Profile>()) {}
+
+ParameterCalculation::~ParameterCalculation() = default;
+
+ParameterSet ParameterCalculation::compute(const ProfileArrays& arrays) {
+    Profile& profile = *profile_;
     buildProfile(arrays, profile);
     ParameterSet values{};
     const ParcelValues surface = liftFrom(profile, environmentParcel(profile, profile.surfacePressureHpa));
@@ -158,7 +164,7 @@ ParameterSet computeParameters(const ProfileArrays& arrays) {
     values[index(Parameter::BunkersLeftV)] = k.leftV;
     values[index(Parameter::Srh0To1km)] = k.srh1;
     values[index(Parameter::Srh0To3km)] = k.srh3;
-    storeEffective(values, profile, winds, mostUnstable, k.storm);
+    storeEffective(values, profile, winds, mostUnstable, mostUnstableStart.pressureHpa, surface, k.storm);
     storeComposites(values);
     return values;
 }

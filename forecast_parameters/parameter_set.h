@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace vivezeru5::forecast_parameters {
 
@@ -71,5 +72,22 @@ inline constexpr std::size_t index(Parameter parameter) { return static_cast<std
 // Every value of one profile. Allocates only for the cleaned profile
 // (bounded by `count`); throws nothing but std::bad_alloc.
 ParameterSet computeParameters(const ProfileArrays& profile);
+
+struct Profile;
+
+// The same for one profile after another, the cleaned profile's storage
+// kept from each to the next: after the longest profile, no allocation.
+class ParameterCalculation {
+public:
+    ParameterCalculation();
+    ~ParameterCalculation();
+    ParameterCalculation(const ParameterCalculation&) = delete;
+    ParameterCalculation& operator=(const ParameterCalculation&) = delete;
+
+    ParameterSet compute(const ProfileArrays& profile);
+
+private:
+    std::unique_ptr<Profile> profile_;
+};
 
 }  // namespace vivezeru5::forecast_parameters

@@ -7,6 +7,7 @@
 
 #include "forecast_parameters/moist_thermodynamics.h"
 #include "forecast_parameters/parcel_lift.h"
+#include "forecast_parameters/pseudo_adiabat_path.h"
 #include "forecast_parameters/thermo_constants.h"
 
 namespace vivezeru5::forecast_parameters {
@@ -19,10 +20,9 @@ constexpr double kShallowCapeTopM = 3000.0;
 
 ParameterValue missing(ParameterOutcome outcome) { return {kNaN, outcome}; }
 
-// The parcel's temperature and virtual temperature as it climbs.
+// The parcel's virtual temperature as it climbs.
 struct ParcelState {
     double logPressure;
-    double temperatureK;
     double virtualTemperatureK;
 };
 
@@ -108,54 +108,6 @@ private:
     std::size_t nextExtra_ = 0;
 };
 
-// The pseudo-adiabat of one parcel from its condensation level: RK4 nodes
-// every kLargestPseudoAdiabatStep in ln p or closer, with their slopes, and
-// between them the cubic Hermite interpolant (its error, h^4/384 times the
-// fourth derivative, is below 1e-4 K).
-class MoistPath {
-public:
-    MoistPath(double lclLog, double lclK, double endLog) {
-        const double span = lclLog - endLog;
-        const double wanted = span > 0.0 ? std::ceil(span / kLargestPseudoAdiabatStep) : 0.0;
-        const int steps = static_cast<int>(std::min(wanted, static_cast<double>(kNodes - 1)));
-        count_ = static_cast<std::size_t>(steps) + 1;
-        const double step = steps > 0 ? -span / steps : 0.0;
-        const double halfStepFactor = std::exp(0.5 * step);
-        double pressure = std::exp(lclLog);
-        logPressure_[0] = lclLog;
-        temperature_[0] = lclK;
-        slope_[0] = pseudoAdiabaticSlopeK(lclK, pressure);
-        for (std::size_t k = 1; k < count_; ++k) {
-            temperature_[k] = pseudoAdiabatStepK(temperature_[k - 1], slope_[k - 1], pressure, step, halfStepFactor);
-            pressure *= halfStepFactor * halfStepFactor;
-            logPressure_[k] = k + 1 == count_ ? endLog : lclLog + static_cast<double>(k) * step;
-            slope_[k] = pseudoAdiabaticSlopeK(temperature_[k], pressure);
-        }
-    }
-
-    double temperatureAt(double logPressure) const {
-        while (cached_ > 0 && logPressure > logPressure_[cached_])
-            --cached_;
-        while (cached_ + 2 < count_ && logPressure < logPressure_[cached_ + 1])
-            ++cached_;
-        if (count_ == 1)
-            return temperature_[0];
-        const std::size_t k = cached_;
-        const double h = logPressure_[k + 1] - logPressure_[k];
-        const double s = (logPressure - logPressure_[k]) / h;
-        const double s2 = s * s, s3 = s2 * s;
-        return (2.0 * s3 - 3.0 * s2 + 1.0) * temperature_[k] + (s3 - 2.0 * s2 + s) * h * slope_[k] +
-               (-2.0 * s3 + 3.0 * s2) * temperature_[k + 1] + (s3 - s2) * h * slope_[k + 1];
-    }
-
-private:
-    // From 1100 hPa to 100 hPa in steps of 0.1: 24 steps at most.
-    static constexpr std::size_t kNodes = 32;
-    std::array<double, kNodes> logPressure_{}, temperature_{}, slope_{};
-    std::size_t count_ = 1;
-    mutable std::size_t cached_ = 0;
-};
-
 // Buoyancy is followed up to 100 hPa: no parcel of the troposphere is
 // buoyant above it.
 constexpr double kPathTopHpa = 100.0;
@@ -207,21 +159,15 @@ LiftTrace traceLift(const Profile& profile, const ParcelStart& start, Stop stop)
     const double liftedIndexLog = std::log(kLiftedIndexPressureHpa);
     const double endLog = std::max(levels.logPressure.back(), std::log(kPathTopHpa));
     PathPoints path(levels, startLog, endLog, {lclLog, liftedIndexLog, shallowTopLog});
-    const MoistPath moist(lclLog, lcl.temperatureK, std::min(lclLog, endLog));
+    PseudoAdiabatPath moist(lclLog, lcl.temperatureK, std::min(lclLog, endLog));
 
     auto parcelAt = [&](double logPressure) {
-        ParcelState state{logPressure, 0.0, 0.0};
         if (logPressure >= lclLog) {
-            state.temperatureK = theta * std::exp(kPoissonExponent * (logPressure - std::log(kReferencePressureHpa)));
-            state.virtualTemperatureK = virtualTemperatureK(state.temperatureK, start.mixingRatio);
-        } else {
-            state.temperatureK = moist.temperatureAt(logPressure);
-            const double pressure = std::exp(logPressure);
-            state.virtualTemperatureK = virtualTemperatureK(
-                state.temperatureK,
-                mixingRatioOfVapourPressure(saturationVapourPressureHpa(state.temperatureK), pressure));
+            const double temperatureK =
+                theta * std::exp(kPoissonExponent * (logPressure - std::log(kReferencePressureHpa)));
+            return ParcelState{logPressure, virtualTemperatureK(temperatureK, start.mixingRatio)};
         }
-        return state;
+        return ParcelState{logPressure, moist.virtualTemperatureAt(logPressure)};
     };
     auto buoyancyAt = [&](const ParcelState& state, const PathPoint& point) {
         const double environmentK = point.level < levels.size()
@@ -252,7 +198,7 @@ LiftTrace traceLift(const Profile& profile, const ParcelStart& start, Stop stop)
         return guess;
     };
 
-    ParcelState parcel{startLog, start.temperatureK, virtualTemperatureK(start.temperatureK, start.mixingRatio)};
+    ParcelState parcel{startLog, virtualTemperatureK(start.temperatureK, start.mixingRatio)};
     double buoyancy = parcel.virtualTemperatureK -
                       virtualTemperatureInSegment(levels, segmentOfLogPressure(levels, startLog), startLog);
     double cin = 0.0, cape = 0.0, shallowCape = 0.0;

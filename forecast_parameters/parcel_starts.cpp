@@ -10,6 +10,8 @@ namespace vivezeru5::forecast_parameters {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The levels' θE the profile holds reach the top of the search.
+static_assert(kMostUnstableDepthHpa <= kEquivalentPotentialDepthHpa);
 
 }  // namespace
 
@@ -23,7 +25,8 @@ ParcelStart mixedLayerParcel(const Profile& profile) {
     // temperature and mixing ratio are curved in p between the levels.
     double thetaArea = 0.0, mixingArea = 0.0;
     auto sample = [&](std::size_t segment, double pressure, double weight) {
-        const EnvironmentPoint point = environmentInSegment(levels, segment, std::log(pressure));
+        const TemperatureAndDewpoint point =
+            temperatureAndDewpointInSegment(levels, segment, logPressureInSegment(levels, segment, pressure));
         thetaArea += weight * potentialTemperatureK(point.temperatureK, pressure);
         mixingArea += weight * mixingRatioOfDewpoint(point.dewpointK, pressure);
     };
@@ -44,8 +47,7 @@ ParcelStart mostUnstableParcel(const Profile& profile) {
     double highest = -std::numeric_limits<double>::infinity();
     std::size_t chosen = levels.size();
     for (std::size_t i = 0; i < levels.size() && levels.pressureHpa[i] >= top; ++i) {
-        const double thetaE =
-            equivalentPotentialTemperatureK(levels.temperatureK[i], levels.dewpointK[i], levels.pressureHpa[i]);
+        const double thetaE = levels.equivalentPotentialK[i];
         if (thetaE > highest) {
             highest = thetaE;
             chosen = i;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "forecast_parameters/kinematics.h"
+#include "forecast_parameters/log_ratio.h"
 #include "forecast_parameters/moist_thermodynamics.h"
 #include "forecast_parameters/thermo_constants.h"
 
@@ -16,11 +17,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 double valueAt(const double* column, std::size_t i) { return column != nullptr ? column[i] : kNaN; }
 
 bool inRange(double value, double lowest, double highest) { return value >= lowest && value <= highest; }
-
-// A kept level before the profiles are formed (NaN where missing).
-struct KeptLevel {
-    double pressureHpa, logPressure, heightM, temperatureC, dewpointC, directionDeg, speedMs;
-};
 
 double celsiusOrNaN(double value) {
     return inRange(value, kLowestPlausibleTemperatureC, kHighestPlausibleTemperatureC) ? value : kNaN;
@@ -37,7 +33,7 @@ void keepUsableLevels(const ProfileArrays& arrays, std::vector<KeptLevel>& kept)
         lastPressure = pressure;
         KeptLevel level{pressure, std::log(pressure), valueAt(arrays.heightM, i),
                         celsiusOrNaN(valueAt(arrays.temperatureC, i)), celsiusOrNaN(valueAt(arrays.dewpointC, i)),
-                        valueAt(arrays.windDirectionDeg, i), valueAt(arrays.windSpeedMs, i)};
+                        valueAt(arrays.windDirectionDeg, i), valueAt(arrays.windSpeedMs, i), kNaN};
         if (!(inRange(level.heightM, kLowestPlausibleHeightM, kHighestPlausibleHeightM) && level.heightM > lastHeight))
             level.heightM = kNaN;
         else
@@ -46,6 +42,8 @@ void keepUsableLevels(const ProfileArrays& arrays, std::vector<KeptLevel>& kept)
             level.dewpointC = level.temperatureC;
         if (!(inRange(level.directionDeg, 0.0, 360.0) && level.speedMs >= 0.0))
             level.directionDeg = level.speedMs = kNaN;
+        if (!std::isnan(level.temperatureC) && !std::isnan(level.dewpointC))
+            level.mixingRatio = mixingRatioOfDewpoint(level.dewpointC + kZeroCelsiusK, level.pressureHpa);
         kept.push_back(level);
     }
 }
@@ -59,8 +57,7 @@ void fillLayerTemperatures(const std::vector<KeptLevel>& kept, std::vector<doubl
         const KeptLevel& level = kept[i];
         if (std::isnan(level.temperatureC))
             continue;
-        const double mixingRatio =
-            std::isnan(level.dewpointC) ? 0.0 : mixingRatioOfDewpoint(level.dewpointC + kZeroCelsiusK, level.pressureHpa);
+        const double mixingRatio = std::isnan(level.dewpointC) ? 0.0 : level.mixingRatio;
         virtualK[i] = virtualTemperatureK(level.temperatureC + kZeroCelsiusK, mixingRatio);
     }
     std::size_t below = kept.size();
@@ -130,7 +127,8 @@ bool rebuildHeights(std::vector<KeptLevel>& kept, std::vector<double>& virtualK)
 void clearProfiles(Profile& profile) {
     ThermodynamicLevels& thermo = profile.thermo;
     for (std::vector<double>* column : {&thermo.pressureHpa, &thermo.logPressure, &thermo.heightAglM, &thermo.temperatureK,
-                                        &thermo.dewpointK, &thermo.virtualTemperatureK, &thermo.mixingRatio})
+                                        &thermo.dewpointK, &thermo.virtualTemperatureK, &thermo.mixingRatio,
+                                        &thermo.equivalentPotentialK})
         column->clear();
     profile.winds.heightAglM.clear();
     profile.winds.uMs.clear();
@@ -140,9 +138,9 @@ void clearProfiles(Profile& profile) {
 }  // namespace
 
 void buildProfile(const ProfileArrays& arrays, Profile& profile) {
-    std::vector<KeptLevel> kept;
+    std::vector<KeptLevel>& kept = profile.keptLevels;
     kept.reserve(arrays.count);
-    std::vector<double> virtualK;
+    std::vector<double>& virtualK = profile.layerVirtualK;
     keepUsableLevels(arrays, kept);
     profile.latitudeDeg = arrays.latitudeDeg;
     profile.heightsReconstructed = rebuildHeights(kept, virtualK);
@@ -154,8 +152,10 @@ void buildProfile(const ProfileArrays& arrays, Profile& profile) {
     ThermodynamicLevels& thermo = profile.thermo;
     for (std::vector<double>* column : {&thermo.pressureHpa, &thermo.logPressure, &thermo.heightAglM, &thermo.temperatureK,
                                         &thermo.dewpointK, &thermo.virtualTemperatureK, &thermo.mixingRatio,
-                                        &profile.winds.heightAglM, &profile.winds.uMs, &profile.winds.vMs})
+                                        &thermo.equivalentPotentialK, &profile.winds.heightAglM, &profile.winds.uMs,
+                                        &profile.winds.vMs})
         column->reserve(kept.size());
+    const double equivalentPotentialTop = profile.surfacePressureHpa - kEquivalentPotentialDepthHpa;
     for (const KeptLevel& level : kept) {
         if (std::isnan(level.heightM))
             continue;
@@ -163,7 +163,7 @@ void buildProfile(const ProfileArrays& arrays, Profile& profile) {
         if (!std::isnan(level.temperatureC) && !std::isnan(level.dewpointC)) {
             const double temperatureK = level.temperatureC + kZeroCelsiusK;
             const double dewpointK = level.dewpointC + kZeroCelsiusK;
-            const double mixingRatio = mixingRatioOfDewpoint(dewpointK, level.pressureHpa);
+            const double mixingRatio = level.mixingRatio;
             thermo.pressureHpa.push_back(level.pressureHpa);
             thermo.logPressure.push_back(level.logPressure);
             thermo.heightAglM.push_back(heightAglM);
@@ -171,6 +171,10 @@ void buildProfile(const ProfileArrays& arrays, Profile& profile) {
             thermo.dewpointK.push_back(dewpointK);
             thermo.mixingRatio.push_back(mixingRatio);
             thermo.virtualTemperatureK.push_back(virtualTemperatureK(temperatureK, mixingRatio));
+            const bool belowTop = thermo.size() == 1 || thermo.pressureHpa[thermo.size() - 2] >= equivalentPotentialTop;
+            thermo.equivalentPotentialK.push_back(
+                belowTop ? equivalentPotentialTemperatureK(temperatureK, dewpointK, level.pressureHpa, level.logPressure)
+                         : kNaN);
         }
         if (!std::isnan(level.speedMs)) {
             const WindVector wind = windComponents(level.directionDeg, level.speedMs);
@@ -207,6 +211,17 @@ EnvironmentPoint environmentInSegment(const ThermodynamicLevels& levels, std::si
     const double dewpointK = between(levels.dewpointK);
     const double mixingRatio = mixingRatioOfDewpoint(dewpointK, std::exp(logPressure));
     return {temperatureK, dewpointK, virtualTemperatureK(temperatureK, mixingRatio), between(levels.heightAglM)};
+}
+
+double logPressureInSegment(const ThermodynamicLevels& levels, std::size_t i, double pressureHpa) {
+    return levels.logPressure[i] + logOfRatio(pressureHpa, levels.pressureHpa[i]);
+}
+
+TemperatureAndDewpoint temperatureAndDewpointInSegment(const ThermodynamicLevels& levels, std::size_t i,
+                                                       double logPressure) {
+    const double fraction = (logPressure - levels.logPressure[i]) / (levels.logPressure[i + 1] - levels.logPressure[i]);
+    return {levels.temperatureK[i] + fraction * (levels.temperatureK[i + 1] - levels.temperatureK[i]),
+            levels.dewpointK[i] + fraction * (levels.dewpointK[i + 1] - levels.dewpointK[i])};
 }
 
 double virtualTemperatureInSegment(const ThermodynamicLevels& levels, std::size_t i, double logPressure) {

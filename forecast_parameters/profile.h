@@ -22,11 +22,17 @@ namespace vivezeru5::forecast_parameters {
 
 // Levels of the thermodynamic profile, pressure falling: pressure (hPa) and
 // its logarithm, height above the first kept level (m), temperature, dew
-// point and virtual temperature (K), mixing ratio (kg/kg).
+// point and virtual temperature (K), mixing ratio (kg/kg), and equivalent
+// potential temperature (K) at the levels the most-unstable search and the
+// downdraft's layers use: up to the first level more than
+// kEquivalentPotentialDepthHpa above the surface, NaN above it.
 struct ThermodynamicLevels {
-    std::vector<double> pressureHpa, logPressure, heightAglM, temperatureK, dewpointK, virtualTemperatureK, mixingRatio;
+    std::vector<double> pressureHpa, logPressure, heightAglM, temperatureK, dewpointK, virtualTemperatureK, mixingRatio,
+        equivalentPotentialK;
     std::size_t size() const { return pressureHpa.size(); }
 };
+
+inline constexpr double kEquivalentPotentialDepthHpa = 500.0;
 
 // Levels of the kinematic profile, height rising: height above the first
 // kept level (m), wind towards the east and the north (m/s).
@@ -35,15 +41,27 @@ struct KinematicLevels {
     std::size_t size() const { return heightAglM.size(); }
 };
 
+// A level of the arrays kept while the profile is formed (NaN where
+// missing; the mixing ratio NaN without a temperature or dew point).
+struct KeptLevel {
+    double pressureHpa, logPressure, heightM, temperatureC, dewpointC, directionDeg, speedMs, mixingRatio;
+};
+
 struct Profile {
     ThermodynamicLevels thermo;
     KinematicLevels winds;
     double surfacePressureHpa = 0.0;    // the first kept level's; NaN when none
     bool heightsReconstructed = false;  // some height was rebuilt hypsometrically
     double latitudeDeg = 0.0;
+    // What forming the profile works in: kept levels and the virtual
+    // temperatures of the hypsometric equation. Reused, like the columns,
+    // when the profile is formed again.
+    std::vector<KeptLevel> keptLevels;
+    std::vector<double> layerVirtualK;
 };
 
-// Forms the profile of `arrays` into `profile` (its vectors reused).
+// Forms the profile of `arrays` into `profile` (its vectors reused: a
+// profile formed again allocates only for more levels than before).
 void buildProfile(const ProfileArrays& arrays, Profile& profile);
 
 // The environment at a pressure inside the thermodynamic profile: the
@@ -63,6 +81,18 @@ EnvironmentPoint environmentAtLogPressure(const ThermodynamicLevels& levels, dou
 
 // The same within the segment [i, i+1] known to hold ln p.
 EnvironmentPoint environmentInSegment(const ThermodynamicLevels& levels, std::size_t i, double logPressure);
+
+// The environment's temperature and dew point (K) within the segment
+// [i, i+1] known to hold ln p, linear in ln p: what environmentInSegment
+// gives without the virtual temperature and height.
+struct TemperatureAndDewpoint {
+    double temperatureK, dewpointK;
+};
+TemperatureAndDewpoint temperatureAndDewpointInSegment(const ThermodynamicLevels& levels, std::size_t i,
+                                                       double logPressure);
+
+// ln p of a pressure within the segment [i, i+1], from the level i's.
+double logPressureInSegment(const ThermodynamicLevels& levels, std::size_t i, double pressureHpa);
 
 // The environment's virtual temperature (K) within the segment [i, i+1]:
 // the levels' own, linear in ln p between them (what buoyancy is measured

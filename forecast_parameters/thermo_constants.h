@@ -28,6 +28,8 @@ inline constexpr double kZeroCelsiusK = 273.15;
 
 // The reference pressure of potential temperature (hPa).
 inline constexpr double kReferencePressureHpa = 1000.0;
+// Its natural logarithm, ln 1000.
+inline constexpr double kLogReferencePressure = 6.907755278982137;
 
 // Bolton (1980), eq. 10: saturation vapour pressure over water,
 // es = 6.112 exp(17.67 t / (t + 243.5)) hPa, t in °C; within 0.1 % from -35

@@ -47,8 +47,17 @@ StationArrays stationArrays(const float* values) {
     return stationArraysFromBlockLevels(values + kStationValues, levelCount, values[2]);
 }
 
-void computeStation(const float* values) {
-    const ParameterSet parameters = computeParameters(stationArrays(values).view());
+// The silent run's storage, kept from one station to the next as a program
+// computing every station of a file keeps it.
+struct Computation {
+    StationArrays arrays;
+    ParameterCalculation calculation;
+};
+
+void computeStation(Computation& computation, const float* values) {
+    const auto levelCount = static_cast<std::size_t>(values[4]);
+    fillStationArrays(values + kStationValues, levelCount, values[2], computation.arrays);
+    const ParameterSet parameters = computation.calculation.compute(computation.arrays.view());
     volatile double sink = parameters[0].value;
     (void)sink;
 }
@@ -127,6 +136,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool type5 = std::strcmp(argv[2], "type5") == 0;
+    Computation computation;
     for (int a = 3; a < argc; ++a) {
         float* block = type5 ? readVelmorData5(argv[a]) : readRozeduData(argv[a]);
         if (block == nullptr) {
@@ -139,7 +149,7 @@ int main(int argc, char** argv) {
         const float* station = block + kHeaderValues;
         for (int s = 0; s < stations; ++s) {
             if (silent)
-                computeStation(station);
+                computeStation(computation, station);
             else
                 printStation(out, argv[a], s, station);
             const auto levelCount = static_cast<std::size_t>(station[4]);

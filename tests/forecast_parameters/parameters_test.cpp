@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <vector>
 
 #include "forecast_parameters/block_levels.h"
+#include "forecast_parameters/kinematics.h"
 #include "forecast_parameters/moist_thermodynamics.h"
 #include "forecast_parameters/moisture.h"
 #include "forecast_parameters/parameter_set.h"
@@ -277,11 +279,31 @@ TEST(ForecastParameters, EmptyAndNullColumnsAreMissingInput) {
     }
 }
 
+TEST(ForecastParameters, WindComponentsAreTheLibrarySineAndCosine) {
+    // The components' own sine and cosine against std::sin and std::cos at
+    // every tenth of a degree, the quarter turns and their neighbours
+    // included, to 1e-15 of the speed (the full angle's radians, rounded,
+    // already move std::sin by a few 1e-16); a wind from 270° at 10 m/s is
+    // (10, 0).
+    for (int tenth = 0; tenth <= 3600; ++tenth) {
+        const double degrees = tenth / 10.0;
+        const double radians = degrees * (std::numbers::pi / 180.0);
+        const WindVector wind = windComponents(degrees, 10.0);
+        EXPECT_NEAR(wind.uMs, -10.0 * std::sin(radians), 1e-14) << degrees;
+        EXPECT_NEAR(wind.vMs, -10.0 * std::cos(radians), 1e-14) << degrees;
+    }
+    const WindVector west = windComponents(270.0, 10.0);
+    EXPECT_EQ(west.uMs, 10.0);
+    EXPECT_NEAR(west.vMs, 0.0, 1e-15);
+}
+
 TEST(ForecastParameters, AnyArraysGiveSignedEnergiesAndBoundedOutcomes) {
     // Soundings with values drawn anywhere, plausible or not, NaN among
     // them: CAPE and DCAPE never negative, CIN never positive, every outcome
-    // one of the six.
+    // one of the six. One calculation object computing them all, longer and
+    // shorter in turn, gives what a fresh one gives for each.
     std::mt19937 draw(37);
+    ParameterCalculation reused;
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     auto spoilt = [&](double value) {
         const double u = unit(draw);
@@ -306,6 +328,7 @@ TEST(ForecastParameters, AnyArraysGiveSignedEnergiesAndBoundedOutcomes) {
         }
         s.latitude = 180.0 * unit(draw) - 90.0;
         const ParameterSet values = computeParameters(s.arrays());
+        expectSameValues(reused.compute(s.arrays()), values);
         for (Parameter p : {Parameter::SbCape, Parameter::MlCape, Parameter::MuCape, Parameter::Dcape,
                             Parameter::SbCape3km}) {
             EXPECT_FALSE(at(values, p).value < 0.0) << sounding;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "forecast_parameters/log_ratio.h"
 #include "forecast_parameters/moist_thermodynamics.h"
 #include "forecast_parameters/thermo_constants.h"
 
@@ -22,6 +23,40 @@ TEST(MoistThermodynamics, BoltonSaturationVapourPressure) {
     for (const Case& c : cases) {
         EXPECT_NEAR(saturationVapourPressureHpa(c.celsius + kC), c.hpa, c.tolerance) << c.celsius;
         EXPECT_NEAR(dewpointOfVapourPressureK(c.hpa) - kC, c.celsius, 1e-3) << c.celsius;
+    }
+}
+
+TEST(MoistThermodynamics, TabulatedVapourPressureIsTheFormula) {
+    // The table must give eq. 10 itself: checked against the formula at
+    // every tenth of a kelvin (nodes, quarter and middle points between
+    // them) from below the table to above it, with the relative tolerance
+    // of each range.
+    auto formula = [](double celsius) { return 6.112 * std::exp(17.67 * celsius / (celsius + 243.5)); };
+    struct Range {
+        double fromC, toC, relative;
+    } ranges[] = {{-200.0, -160.0, 1e-14}, {-160.0, -90.0, 2e-5}, {-90.0, -10.0, 1.2e-7},
+                  {-10.0, 80.0, 3e-9},     {80.0, 100.0, 1e-14}};
+    for (const Range& r : ranges) {
+        for (double celsius = r.fromC; celsius <= r.toC; celsius += 0.1) {
+            const double expected = formula(celsius);
+            EXPECT_NEAR(saturationVapourPressureHpa(celsius + kC), expected, r.relative * expected) << celsius;
+        }
+    }
+    // The slope is the formula's derivative: a central difference at 10 °C.
+    const double es = formula(10.0);
+    EXPECT_NEAR(saturationVapourPressureSlopeHpa(10.0 + kC, es), (formula(10.001) - formula(9.999)) / 0.002, 1e-6);
+}
+
+TEST(MoistThermodynamics, LogOfRatioIsTheLibraryLog) {
+    // Ratios near one by the series, the limit |z| = 0.1 on both sides, far
+    // ones by std::log: each within 2 ulp of std::log of the ratio, and
+    // within the rounding of the ratio itself (2.5e-16) near one.
+    const double ratios[] = {1.0,      1.0 + 1e-12, 0.999, 1.02,  0.95,  1.2,   1.0 / 1.2,
+                             11.0 / 9.0, 9.0 / 11.0, 1.2223, 0.818, 1.5, 0.5, 300.0 / 240.0};
+    for (double ratio : ratios) {
+        const double a = ratio * 850.0;
+        const double expected = std::log(a / 850.0);
+        EXPECT_NEAR(logOfRatio(a, 850.0), expected, 4.5e-16 * std::fabs(expected) + 2.5e-16) << ratio;
     }
 }
 

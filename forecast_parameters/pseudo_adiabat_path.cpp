@@ -1,0 +1,53 @@
+#include "forecast_parameters/pseudo_adiabat_path.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "forecast_parameters/moist_thermodynamics.h"
+#include "forecast_parameters/thermo_constants.h"
+
+namespace vivezeru5::forecast_parameters {
+
+PseudoAdiabatPath::PseudoAdiabatPath(double fromLog, double fromK, double toLog) {
+    const double span = std::fabs(toLog - fromLog);
+    const double wanted = span > 0.0 ? std::ceil(span / kPathNodeStep) : 0.0;
+    const int steps = static_cast<int>(std::min(wanted, static_cast<double>(kNodes - 1)));
+    count_ = static_cast<std::size_t>(steps) + 1;
+    step_ = steps > 0 ? (toLog - fromLog) / steps : 0.0;
+    inverseStep_ = steps > 0 ? 1.0 / step_ : 0.0;
+    halfStepFactor_ = std::exp(0.5 * step_);
+    pressure_ = std::exp(fromLog);
+    for (std::size_t k = 0; k < count_; ++k)
+        logPressure_[k] = k + 1 == count_ ? toLog : fromLog + static_cast<double>(k) * step_;
+    temperature_[0] = fromK;
+    setNode(0, pressure_);
+}
+
+// The slope of the node's temperature; Tv = T (1 + w/ε) / (1 + w) with
+// w = ε es / (p − es), and its slope in ln p from dT/d ln p:
+// d es = es'(T) dT, dw = ε p (d es − es) / (p − es)².
+void PseudoAdiabatPath::setNode(std::size_t node, double pressureHpa) {
+    const double temperature = temperature_[node];
+    const double vapour = saturationVapourPressureHpa(temperature);
+    const double slope = pseudoAdiabaticSlopeK(temperature, pressureHpa, vapour);
+    slope_[node] = slope;
+    const double dryPart = pressureHpa - vapour;
+    const double mixingRatio = kGasConstantRatio * vapour / dryPart;
+    const double vapourSlope = saturationVapourPressureSlopeHpa(temperature, vapour) * slope;
+    const double mixingSlope = kGasConstantRatio * pressureHpa * (vapourSlope - vapour) / (dryPart * dryPart);
+    const double factor = (1.0 + mixingRatio / kGasConstantRatio) / (1.0 + mixingRatio);
+    const double factorSlope = (1.0 / kGasConstantRatio - 1.0) / ((1.0 + mixingRatio) * (1.0 + mixingRatio)) * mixingSlope;
+    virtual_[node] = temperature * factor;
+    virtualSlope_[node] = slope * factor + temperature * factorSlope;
+}
+
+void PseudoAdiabatPath::computeNodesTo(std::size_t last) {
+    for (; computed_ <= last; ++computed_) {
+        const std::size_t k = computed_;
+        temperature_[k] = pseudoAdiabatStepK(temperature_[k - 1], slope_[k - 1], pressure_, step_, halfStepFactor_);
+        pressure_ *= halfStepFactor_ * halfStepFactor_;
+        setNode(k, pressure_);
+    }
+}
+
+}  // namespace vivezeru5::forecast_parameters
