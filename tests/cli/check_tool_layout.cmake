@@ -30,10 +30,6 @@ function(files_matching out pattern)
 endfunction()
 
 set(failures 0)
-# Files that may still hold a rule's pattern beyond its count: the skew-T
-# and map commands' calls, until they go through the C++ interface too.
-set(c_calls_still_in skewt/hodograph.cpp skewt/thermodynamics.cpp map/value_choice.cpp)
-
 # rule name | pattern | files that may hold it
 set(rules
   "a call of a C function of the companion|vivezeru5_[a-z_0-9]*\\(|0"
@@ -48,9 +44,6 @@ foreach(rule IN LISTS rules)
   list(SUBLIST parts 1 ${last} pattern_parts)
   list(JOIN pattern_parts "|" pattern)
   files_matching(holders "${pattern}" ${tool_sources})
-  if(name MATCHES "^a call")
-    list(REMOVE_ITEM holders ${c_calls_still_in})
-  endif()
   list(LENGTH holders count)
   if(count GREATER allowed)
     message(SEND_ERROR "${name} (${pattern}) in ${count} files, at most ${allowed}: ${holders}")
