@@ -37,7 +37,7 @@ struct Gathered {
 
 LevelLayout levelLayout() {
     const cli::LevelIndexes& at = cli::levelIndexes();
-    return {static_cast<std::size_t>(cli::valueCount(VIVEZERU5_LEVEL_VALUES)), at.pressure, at.height,
+    return {static_cast<std::size_t>(value_count(ValueGroup::level)), at.pressure, at.height,
             at.temperature, at.dewpoint, at.direction, at.speed};
 }
 
@@ -56,13 +56,13 @@ std::optional<std::pair<double, std::string>> soundingValue(const FileReading& r
     }
     const int slot = source.index;
     const double value = view.derived != nullptr ? view.derived[slot] : -9999.0;
-    const int flag = station < reading.flags.size() && slot < cli::kFlaggedValueCount
+    const Outcome flag = station < reading.flags.size() && slot < cli::kFlaggedValueCount
                          ? reading.flags[station][static_cast<std::size_t>(slot)]
-                         : cli::kNoFlag;
-    if (isMissing(value) || cli::flagMeansNothing(flag)) {
+                         : Outcome::computed;
+    if (isMissing(value) || !outcome_meaningful(flag)) {
         return std::nullopt;
     }
-    return std::make_pair(value, std::string(cli::flagName(flag)));
+    return std::make_pair(value, std::string(outcome_flag(flag)));
 }
 
 // `source`: the value of a value map, none for a station plot.
@@ -93,7 +93,7 @@ void gatherSoundings(const FileReading& reading, const MapOptions& options, cons
 }
 
 void gatherSurfaces(const FileReading& reading, int index, Gathered& into) {
-    const cli::PositionIndexes& at = cli::positionIndexes(VIVEZERU5_SURFACE_VALUES);
+    const cli::PositionIndexes& at = cli::positionIndexes(ValueGroup::surface);
     for (const cli::SurfaceStationView& view : reading.view.surfaces) {
         const float* values = view.values;
         into.places.push_back({values[at.longitude], values[at.latitude]});

@@ -17,7 +17,7 @@ BlockView viewBlock(const float* block, std::size_t length, FileFormat format) {
     const float* time = block + shape.time_at;
     view.time = {time[0], time[1], time[2], time[3]};
     view.stationCount = static_cast<std::size_t>(block[shape.station_count_at]);
-    const PositionIndexes& at = positionIndexes(VIVEZERU5_STATION_VALUES);
+    const PositionIndexes& at = positionIndexes(ValueGroup::station);
     for (std::size_t k = 0; k < stations.size(); ++k) {
         const vivezeru5_station_view& station = stations[k];
         const float* values = block + station.start;

@@ -56,17 +56,17 @@ struct ShownDerived {
 
 ShownDerived shownDerived(const Station& station) {
     ShownDerived shown;
-    const int inBlock = valueCount(VIVEZERU5_DERIVED_VALUES);
+    const int inBlock = value_count(ValueGroup::derived);
     for (int slot = 0; slot < inBlock; ++slot) {
         if (const std::optional<Derived> value = station.derived(static_cast<DerivedSlot>(slot))) {
             shown.values[static_cast<std::size_t>(slot)] = value->value;
-            shown.flags[static_cast<std::size_t>(slot)] = static_cast<QualityFlag>(value->outcome);
+            shown.flags[static_cast<std::size_t>(slot)] = value->outcome;
         }
     }
-    for (int index = 0; index < valueCount(VIVEZERU5_PARCEL_INDEX_VALUES); ++index) {
+    for (int index = 0; index < value_count(ValueGroup::parcel_index); ++index) {
         if (const std::optional<Derived> value = station.parcel_index(static_cast<ParcelIndex>(index))) {
             shown.values[static_cast<std::size_t>(inBlock + index)] = value->value;
-            shown.flags[static_cast<std::size_t>(inBlock + index)] = static_cast<QualityFlag>(value->outcome);
+            shown.flags[static_cast<std::size_t>(inBlock + index)] = value->outcome;
         }
     }
     return shown;
@@ -111,7 +111,7 @@ void handStation(const std::string& path, const StationNews& news, const Station
     if (traitsOf(station.format).shape.soundings == 0) {
         station.view.surfaces.push_back({values, raw.index, std::nullopt});
     } else {
-        const PositionIndexes& at = positionIndexes(VIVEZERU5_STATION_VALUES);
+        const PositionIndexes& at = positionIndexes(ValueGroup::station);
         station.view.soundings.push_back({raw.index, values[at.id], values[at.longitude], values[at.latitude],
                                           values[at.elevation], raw.view.level_count, values + raw.view.levels,
                                           raw.view.derived != 0 ? values + raw.view.derived : nullptr,

@@ -26,7 +26,7 @@ std::vector<Candidate> candidatesOf(const FileReading& reading) {
         const double id = station.fileId ? static_cast<double>(*station.fileId) : static_cast<double>(station.id);
         candidates.push_back({i, station.position, id, identifierText(station)});
     }
-    const int id = positionIndexes(VIVEZERU5_SURFACE_VALUES).id;
+    const int id = positionIndexes(ValueGroup::surface).id;
     for (std::size_t i = 0; i < reading.view.surfaces.size(); ++i) {
         const float value = reading.view.surfaces[i].values[id];
         candidates.push_back({i, reading.view.surfaces[i].position, static_cast<double>(value), identifierText(value)});

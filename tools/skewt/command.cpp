@@ -59,11 +59,11 @@ std::string subtitle(const SoundingStationView& station, FileFormat format, cons
 // The flags' names, and what each flag that occurs means, in the order flags are tested.
 void describeFlags(const cli::StationFlags& flags, StationDiagram& diagram) {
     for (int slot = 0; slot < kDerivedCount; ++slot) {
-        diagram.flags[slot] = {std::string(cli::flagName(flags[slot])), cli::flagMeansNothing(flags[slot])};
+        diagram.flags[slot] = {std::string(outcome_flag(flags[slot])), !outcome_meaningful(flags[slot])};
     }
-    for (const cli::QualityFlag flag : cli::kAllFlags) {
+    for (const Outcome flag : cli::kAllFlags) {
         if (std::find(flags.begin(), flags.end(), flag) != flags.end()) {
-            diagram.notes.push_back({std::string(cli::flagName(flag)), std::string(cli::flagReason(flag))});
+            diagram.notes.push_back({std::string(outcome_flag(flag)), std::string(outcome_reason(flag))});
         }
     }
 }

@@ -36,14 +36,14 @@ std::vector<std::string> noteLines(std::string_view meaning) {
 }
 
 void drawRow(SvgDocument& svg, double left, double y, int slot, float value, const ShownFlag& shown) {
-    const vivezeru5_value_name name = cli::derivedValueName(slot);
+    const ValueName name = cli::derivedValueName(slot);
     const std::string& flag = shown.name;
     const char* rowClass = flag.empty() ? "derived" : shown.meaningless ? "derived flagged meaningless" : "derived flagged";
     svg.open("g", {{"class", rowClass}, {"data-slot", std::to_string(slot + 1)}});
     svg.textElement("text", {{"class", "derived-name"}, {"x", number(left)}, {"y", number(y)}}, name.label);
     std::string text = valueText(value);
-    if (*name.unit != '\0') {
-        text += std::string(" ") + name.unit;
+    if (!name.unit.empty()) {
+        text.append(" ").append(name.unit);
     }
     svg.textElement("text", {{"class", "derived-value"}, {"x", number(left + kValueRight)}, {"y", number(y)}}, text);
     if (!flag.empty()) {

@@ -29,7 +29,7 @@ float stationValue(const StationOfRow& station, float SoundingStationView::*fiel
     if (station.sounding != nullptr) {
         return station.sounding->*field;
     }
-    return station.surface->values[positionIndexes(VIVEZERU5_SURFACE_VALUES).*index];
+    return station.surface->values[positionIndexes(ValueGroup::surface).*index];
 }
 
 Cell stationIdCell(const StationOfRow& station) {
@@ -60,15 +60,15 @@ Cell derivedCell(const Column& column, const StationOfRow& station) {
     if (derived == nullptr) {
         return nullCell();
     }
-    const QualityFlag flag = (*station.flags)[static_cast<std::size_t>(column.index)];
+    const Outcome flag = (*station.flags)[static_cast<std::size_t>(column.index)];
     const float value = derived[column.index];
     switch (column.kind) {
         case Column::Kind::Derived:
-            return flagMeansNothing(flag) ? nullCell() : blockNumber(value);
+            return !outcome_meaningful(flag) ? nullCell() : blockNumber(value);
         case Column::Kind::DerivedRaw:
             return blockNumber(value);
         default:
-            return flag == kNoFlag ? nullCell() : textCell(std::string(flagName(flag)));
+            return flag == Outcome::computed ? nullCell() : textCell(std::string(outcome_flag(flag)));
     }
 }
 
@@ -107,7 +107,7 @@ std::vector<Column> rowColumns(RowColumns columns) {
                                {kLevelCountKey, Kind::LevelCount}};
     if (columns.derived) {
         for (int slot = 0; slot < derivedValueCount(); ++slot) {
-            const std::string key = derivedValueName(slot).key;
+            const std::string key(derivedValueName(slot).key);
             row.push_back({key, Kind::Derived, slot});
             if (columns.raw) {
                 row.push_back({key + "_raw", Kind::DerivedRaw, slot});
@@ -117,7 +117,8 @@ std::vector<Column> rowColumns(RowColumns columns) {
     }
     if (columns.surface) {
         for (int number = firstSurfaceValue(); number <= lastSurfaceValue(); ++number) {
-            row.push_back({valueName(VIVEZERU5_SURFACE_VALUES, number - 1).key, Kind::Surface, number});
+            const std::string key(value_name(ValueGroup::surface, number - 1).value_or(ValueName{}).key);
+            row.push_back({key, Kind::Surface, number});
         }
     }
     if (columns.parameters) {

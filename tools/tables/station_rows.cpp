@@ -107,7 +107,7 @@ enum class Levels { OneLine, Indented };
 
 std::string jsonLevels(const SoundingStationView& station, Levels layout) {
     std::string levels = "[";
-    const int levelValues = valueCount(VIVEZERU5_LEVEL_VALUES);
+    const int levelValues = value_count(ValueGroup::level);
     const char* const before = layout == Levels::OneLine ? "" : "\n    ";
     for (std::size_t i = 0; i < station.levelCount; ++i) {
         levels += i == 0 ? before : std::string(",") + (layout == Levels::OneLine ? " " : before);
@@ -200,7 +200,7 @@ void PendingRows::add(const FileReading& station) {
         }
         if (style_.withLevels && style_.table != TableKind::Csv) {
             held.levels.assign(sounding.levels,
-                               sounding.levels + sounding.levelCount * static_cast<std::size_t>(valueCount(VIVEZERU5_LEVEL_VALUES)));
+                               sounding.levels + sounding.levelCount * static_cast<std::size_t>(value_count(ValueGroup::level)));
         }
         held_.push_back(std::move(held));
     }
@@ -209,7 +209,7 @@ void PendingRows::add(const FileReading& station) {
         held.surface = true;
         held.position = surface.position;
         held.fileId = surface.fileId;
-        held.values.assign(surface.values, surface.values + valueCount(VIVEZERU5_SURFACE_VALUES));
+        held.values.assign(surface.values, surface.values + value_count(ValueGroup::surface));
         held_.push_back(std::move(held));
     }
 }

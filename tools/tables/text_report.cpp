@@ -46,11 +46,11 @@ std::string rightAligned(std::string_view text, std::size_t width) {
 
 void printLevels(OutputStream& out, const SoundingStationView& station) {
     constexpr std::size_t kColumn = 10;
-    const int levelValues = valueCount(VIVEZERU5_LEVEL_VALUES);
+    const int levelValues = value_count(ValueGroup::level);
     std::string labels;
     std::string units;
     for (int j = 0; j < levelValues; ++j) {
-        const vivezeru5_value_name name = valueName(VIVEZERU5_LEVEL_VALUES, j);
+        const ValueName name = value_name(ValueGroup::level, j).value_or(ValueName{});
         labels += rightAligned(name.label, kColumn);
         units += rightAligned(name.unit, kColumn);
     }
@@ -68,15 +68,15 @@ void printDerived(OutputStream& out, const float* derived, const StationFlags& f
     const bool grey = showsDimText(out.stream());
     out.print("  derived values (0 where the analysis does not reach)\n");
     for (int slot = 0; slot < derivedValueCount(); ++slot) {
-        const vivezeru5_value_name name = derivedValueName(slot);
-        const std::string_view flag = flagName(flags[slot]);
-        std::string line = "  " + std::string(slot < 9 ? " " : "") + std::to_string(slot + 1) + "  " + name.label;
+        const ValueName name = derivedValueName(slot);
+        const std::string_view flag = outcome_flag(flags[slot]);
+        std::string line = "  " + std::string(slot < 9 ? " " : "") + std::to_string(slot + 1) + "  " + std::string(name.label);
         line.resize(std::max<std::size_t>(line.size(), 34), ' ');
         // On a terminal a value that means nothing is shown dim.
-        const bool dim = grey && flagMeansNothing(flags[slot]);
+        const bool dim = grey && !outcome_meaningful(flags[slot]);
         line += (dim ? "\x1b[2m" : "") + valueCell(derived[slot], 10) + (dim ? "\x1b[22m" : "");
-        if (*name.unit != '\0') {
-            line += std::string("  ") + name.unit;
+        if (!name.unit.empty()) {
+            line.append("  ").append(name.unit);
         }
         if (!flag.empty()) {
             // The mark stands in one column whatever the unit ("°C" is two characters wide).
@@ -85,10 +85,10 @@ void printDerived(OutputStream& out, const float* derived, const StationFlags& f
         }
         out.print("%s\n", line.c_str());
     }
-    for (const QualityFlag flag : kAllFlags) {
+    for (const Outcome flag : kAllFlags) {
         if (std::find(flags.begin(), flags.end(), flag) != flags.end()) {
-            out.print("  %s %s: %s\n", kFlagMark, std::string(flagName(flag)).c_str(),
-                         std::string(flagReason(flag)).c_str());
+            out.print("  %s %s: %s\n", kFlagMark, std::string(outcome_flag(flag)).c_str(),
+                         std::string(outcome_reason(flag)).c_str());
         }
     }
 }
@@ -113,7 +113,7 @@ void printSoundingStation(OutputStream& out, const SoundingStationView& station,
 
 void printSurfaceStation(OutputStream& out, const SurfaceStationView& station, const vivezeru5_format_shape& shape) {
     const float* values = station.values;
-    const PositionIndexes& at = positionIndexes(VIVEZERU5_SURFACE_VALUES);
+    const PositionIndexes& at = positionIndexes(ValueGroup::surface);
     out.print("\nstation %s   lat %s   lon %s   elevation %s m\n", identifierText(values[at.id]).c_str(),
               valueCell(values[at.latitude], 0).c_str(), valueCell(values[at.longitude], 0).c_str(),
               valueCell(values[at.elevation], 0).c_str());
