@@ -325,8 +325,10 @@ inline std::optional<Format> format_named(const std::string& name) noexcept {
 }
 // Whether blocks of the format carry the derived values.
 inline bool format_analysed(Format format) noexcept { return vivezeru5_format_analysed(detail::number(format)) == 1; }
+// Where the values of a format's blocks stand (the companion's struct).
+using FormatShape = vivezeru5_format_shape;
 // Where the values of the format's blocks stand.
-inline vivezeru5_format_shape format_shape(Format format) noexcept {
+inline FormatShape format_shape(Format format) noexcept {
     vivezeru5_format_shape shape{};
     vivezeru5_get_format_shape(detail::number(format), &shape);
     return shape;
@@ -676,10 +678,15 @@ struct TakenBlock {
     Span<const float> view() const noexcept { return {floats.get(), floats ? length : 0}; }
 };
 
+// Where one station stands in a block: offsets in floats of its start, its
+// levels, its derived values (0 for none) and its end; its level count (the
+// companion's struct).
+using StationPlace = vivezeru5_station_view;
+
 // Where each station of a block stands (as vivezeru5_block_stations walks
 // it), and how the block fits its layout.
 struct BlockWalk {
-    std::vector<vivezeru5_station_view> stations;
+    std::vector<StationPlace> stations;
     BlockFit fit = BlockFit::no_header;
 };
 

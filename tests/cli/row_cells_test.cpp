@@ -70,7 +70,7 @@ TEST_P(DerivedCells, HoldAValueOnlyWhereItMeansSomething) {
     ASSERT_GE(slot, 0) << row.key;
     std::vector<float> derived(static_cast<std::size_t>(derivedValueCount()), 1.0f);
     derived[static_cast<std::size_t>(slot)] = row.value;
-    FileReading reading;
+    FileContents reading;
     reading.path = "f.txt";
     reading.format = FileFormat::type5;
     reading.view.time = {2026, 7, 14, 0};
@@ -118,7 +118,7 @@ class PositionCells : public ::testing::TestWithParam<PositionCase> {};
 
 TEST_P(PositionCells, HoldNoValueWhereTheFormatHasNone) {
     const PositionCase& row = GetParam();
-    FileReading reading;
+    FileContents reading;
     reading.path = "f.txt";
     reading.format = row.format;
     reading.view.time = row.format == FileFormat::rozedu ? ObservationTime{-9999, -9999, -9999, -9999}

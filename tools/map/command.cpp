@@ -23,7 +23,7 @@
 namespace vivezeru5::map {
 namespace {
 
-using cli::FileReading;
+using cli::FileContents;
 
 // The stations gathered from every file, with what they need to be drawn.
 struct Gathered {
@@ -43,7 +43,7 @@ LevelLayout levelLayout() {
 
 // The value of a value map at a sounding station and its flag: none when it
 // is missing or its flag says it means nothing.
-std::optional<std::pair<double, std::string>> soundingValue(const FileReading& reading, std::size_t station,
+std::optional<std::pair<double, std::string>> soundingValue(const FileContents& reading, std::size_t station,
                                                             const ValueSource& source) {
     const cli::SoundingStationView& view = reading.view.soundings[station];
     if (source.group == ValueSource::Group::Parameter) {
@@ -66,7 +66,7 @@ std::optional<std::pair<double, std::string>> soundingValue(const FileReading& r
 }
 
 // `source`: the value of a value map, none for a station plot.
-void gatherSoundings(const FileReading& reading, const MapOptions& options, const std::optional<ValueSource>& source,
+void gatherSoundings(const FileContents& reading, const MapOptions& options, const std::optional<ValueSource>& source,
                      Gathered& into) {
     const LevelLayout layout = levelLayout();
     for (std::size_t i = 0; i < reading.view.soundings.size(); ++i) {
@@ -92,7 +92,7 @@ void gatherSoundings(const FileReading& reading, const MapOptions& options, cons
     }
 }
 
-void gatherSurfaces(const FileReading& reading, int index, Gathered& into) {
+void gatherSurfaces(const FileContents& reading, int index, Gathered& into) {
     const cli::PositionIndexes& at = cli::positionIndexes(ValueGroup::surface);
     for (const cli::SurfaceStationView& view : reading.view.surfaces) {
         const float* values = view.values;
@@ -113,7 +113,7 @@ void gatherSurfaces(const FileReading& reading, int index, Gathered& into) {
 Gathered gather(const std::vector<std::string>& paths, const cli::SharedOptions& shared, const MapOptions& options) {
     Gathered gathered;
     for (const std::string& path : paths) {
-        const FileReading reading = cli::readFile(path, shared.format);
+        const FileContents reading = cli::readFile(path, shared.format);
         if (!reading.failure.empty()) {
             cli::reportAbout(path, reading.failure);
             gathered.problems = true;

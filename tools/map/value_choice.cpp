@@ -58,7 +58,7 @@ std::string valueLabel(std::string_view key) {
     return label + (!name.unit.empty() ? " (" + std::string(name.unit) + ")" : "") + description;
 }
 
-std::optional<ValueSource> valueSource(const cli::FileReading& reading, std::string_view key) {
+std::optional<ValueSource> valueSource(const cli::FileContents& reading, std::string_view key) {
     using Group = ValueSource::Group;
     if (cli::traitsOf(reading.format).shape.soundings == 0) {
         const auto index = surfaceIndex(key);

@@ -41,7 +41,7 @@ std::string failureOf(const Reading& library, std::optional<FileFormat> named, c
            refusalReasons(library);
 }
 
-void addProblems(const Reading& library, FileReading& reading) {
+void addProblems(const Reading& library, FileContents& reading) {
     for (const std::string_view problem : library.problems()) {
         reading.problems.emplace_back(problem);
     }
@@ -74,7 +74,7 @@ ShownDerived shownDerived(const Station& station) {
 
 // Each station's shown derived values kept in the reading, where its view's
 // `derived` points from then on; a view without derived values keeps none.
-void keepDerived(const std::vector<ShownDerived>& shown, FileReading& reading) {
+void keepDerived(const std::vector<ShownDerived>& shown, FileContents& reading) {
     const auto count = static_cast<std::size_t>(kFlaggedValueCount);
     reading.derivedValues.assign(shown.size() * count, 0.0f);
     for (std::size_t station = 0; station < shown.size() && station < reading.view.soundings.size(); ++station) {
@@ -98,8 +98,8 @@ void showCalendarYear(const std::optional<vivezeru5::ObservationTime>& time, Blo
 
 // A finished station as a reading of its own, for a StationHandler.
 void handStation(const std::string& path, const StationNews& news, const StationHandler& onStation) {
-    const vivezeru5_station_news& raw = news.get();
-    FileReading station;
+    const auto& raw = news.get();  // the companion's news of the station
+    FileContents station;
     station.path = path;
     station.format = news.format();
     station.view.time = {raw.time[0], raw.time[1], raw.time[2], raw.time[3]};
@@ -124,9 +124,9 @@ void handStation(const std::string& path, const StationNews& news, const Station
 }
 
 // Reads `path`, handing each station to `onStation` when given.
-FileReading readAny(const std::string& path, std::optional<FileFormat> format, ProgressLines progress,
+FileContents readAny(const std::string& path, std::optional<FileFormat> format, ProgressLines progress,
                     const StationHandler* onStation) {
-    FileReading reading;
+    FileContents reading;
     reading.path = path;
     InputStream input;
     if (const auto failure = input.open(path)) {
@@ -211,11 +211,11 @@ FileReading readAny(const std::string& path, std::optional<FileFormat> format, P
 
 }  // namespace
 
-FileReading readFile(const std::string& path, std::optional<FileFormat> format, ProgressLines progress) {
+FileContents readFile(const std::string& path, std::optional<FileFormat> format, ProgressLines progress) {
     return readAny(path, format, progress, nullptr);
 }
 
-FileReading readStationByStation(const std::string& path, std::optional<FileFormat> format, ProgressLines progress,
+FileContents readStationByStation(const std::string& path, std::optional<FileFormat> format, ProgressLines progress,
                                  const StationHandler& onStation) {
     return readAny(path, format, progress, &onStation);
 }

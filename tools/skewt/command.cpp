@@ -68,7 +68,7 @@ void describeFlags(const cli::StationFlags& flags, StationDiagram& diagram) {
     }
 }
 
-int draw(const std::string& path, const cli::SharedOptions& shared, cli::FileReading& reading,
+int draw(const std::string& path, const cli::SharedOptions& shared, cli::FileContents& reading,
          cli::OutputStream& out) {
     const std::size_t stations = reading.view.soundings.size();
     if (shared.choice.any()) {
@@ -101,7 +101,7 @@ int draw(const std::string& path, const cli::SharedOptions& shared, cli::FileRea
 }  // namespace
 
 int drawSkewT(const std::string& path, const cli::SharedOptions& shared, cli::OutputStream& out) {
-    cli::FileReading reading = cli::readFile(path, shared.format);
+    cli::FileContents reading = cli::readFile(path, shared.format);
     if (!reading.failure.empty()) {
         return failure(path, reading.failure);
     }

@@ -9,7 +9,7 @@
 namespace vivezeru5::cli {
 namespace {
 
-const vivezeru5_format_shape& surfaceShape() { return traitsOf(FileFormat::surface).shape; }
+const FormatShape& surfaceShape() { return traitsOf(FileFormat::surface).shape; }
 int firstSurfaceValue() { return surfaceShape().position_values + 1; }
 int lastSurfaceValue() { return surfaceShape().surface_stride; }
 
@@ -92,7 +92,7 @@ Cell surfaceCell(const Column& column, const StationOfRow& station) {
 }  // namespace
 
 RowColumns columnsOf(FileFormat format) {
-    const vivezeru5_format_shape& shape = traitsOf(format).shape;
+    const FormatShape& shape = traitsOf(format).shape;
     return {shape.analysed != 0, shape.soundings == 0, false};
 }
 
@@ -133,7 +133,7 @@ std::vector<Column> rowColumns(RowColumns columns) {
 }
 
 Cell cellOf(const Column& column, const StationOfRow& station) {
-    const FileReading& reading = *station.reading;
+    const FileContents& reading = *station.reading;
     switch (column.kind) {
         case Column::Kind::File:
             return textCell(reading.path);
@@ -171,7 +171,7 @@ Cell cellOf(const Column& column, const StationOfRow& station) {
     return textCell(problemsText(reading));
 }
 
-std::string problemsText(const FileReading& reading) {
+std::string problemsText(const FileContents& reading) {
     std::vector<std::string_view> parts(reading.problems.begin(), reading.problems.end());
     if (!reading.failure.empty()) {
         parts.push_back(reading.failure);

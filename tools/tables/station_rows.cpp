@@ -145,7 +145,7 @@ std::string rowOf(const StationOfRow& station, const std::vector<Column>& column
 }
 
 // The rows of the stations of a reading, in file order.
-std::vector<std::string> rowsOf(const FileReading& reading, const RowStyle& style, std::string_view problems,
+std::vector<std::string> rowsOf(const FileContents& reading, const RowStyle& style, std::string_view problems,
                                 Levels layout) {
     const std::vector<Column> columns = rowColumns(style.columns);
     std::vector<std::string> rows;
@@ -180,7 +180,7 @@ std::string csvHeader(const RowStyle& style) {
     return header + "\n";
 }
 
-void PendingRows::add(const FileReading& station) {
+void PendingRows::add(const FileContents& station) {
     if (held_.empty()) {
         file_.path = station.path;
         file_.format = station.format;
@@ -231,7 +231,7 @@ void PendingRows::finish(std::string_view problems, const std::function<void(std
     }
 }
 
-std::string finishedRows(const FileReading& reading, const RowStyle& style) {
+std::string finishedRows(const FileContents& reading, const RowStyle& style) {
     std::string rows;
     for (const std::string& row : rowsOf(reading, style, problemsText(reading), Levels::OneLine)) {
         rows += row;
@@ -239,7 +239,7 @@ std::string finishedRows(const FileReading& reading, const RowStyle& style) {
     return rows;
 }
 
-std::string jsonDocument(const FileReading& reading, const RowStyle& style) {
+std::string jsonDocument(const FileContents& reading, const RowStyle& style) {
     const auto time = isoTime(reading.view.time);
     std::string document(1, '{');
     document += jsonMember("file", jsonString(reading.path)) + ",\n " +

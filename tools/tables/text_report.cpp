@@ -111,7 +111,7 @@ void printSoundingStation(OutputStream& out, const SoundingStationView& station,
     }
 }
 
-void printSurfaceStation(OutputStream& out, const SurfaceStationView& station, const vivezeru5_format_shape& shape) {
+void printSurfaceStation(OutputStream& out, const SurfaceStationView& station, const FormatShape& shape) {
     const float* values = station.values;
     const PositionIndexes& at = positionIndexes(ValueGroup::surface);
     out.print("\nstation %s   lat %s   lon %s   elevation %s m\n", identifierText(values[at.id]).c_str(),
@@ -134,7 +134,7 @@ void printSurfaceStation(OutputStream& out, const SurfaceStationView& station, c
 
 }  // namespace
 
-void printTextReport(OutputStream& out, const FileReading& reading, bool withParameters) {
+void printTextReport(OutputStream& out, const FileContents& reading, bool withParameters) {
     const FormatTraits& traits = traitsOf(reading.format);
     const BlockView& view = reading.view;
     out.print("file: %s\n", reading.path.c_str());
@@ -153,7 +153,7 @@ void printTextReport(OutputStream& out, const FileReading& reading, bool withPar
     }
 }
 
-void printBlock(OutputStream& out, const FileReading& reading) {
+void printBlock(OutputStream& out, const FileContents& reading) {
     const float* block = reading.block.get();
     for (std::size_t i = 0; i < reading.view.length; ++i) {
         out.print("%.9g\n", static_cast<double>(block[i]));
