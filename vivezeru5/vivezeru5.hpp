@@ -180,6 +180,14 @@ enum class BlockFit : int {
     no_terminator = VIVEZERU5_BLOCK_NO_TERMINATOR
 };
 
+// The value a block holds where a value is missing (-9999), and the sizes a
+// host may need at compile time: the derived values a block holds per
+// station, the parcel indices, the outcomes (Outcome::computed counted).
+inline constexpr float missing_value = VIVEZERU5_MISSING;
+inline constexpr int derived_value_count = VIVEZERU5_DERIVED_COUNT;
+inline constexpr int parcel_index_count = VIVEZERU5_PARCEL_INDEX_COUNT;
+inline constexpr int outcome_count = VIVEZERU5_OUTCOME_COUNT;
+
 // ---- Spans and ranges ---------------------------------------------------------
 
 #if defined(VIVEZERU5_HPP_STD_SPAN)
@@ -1558,6 +1566,8 @@ enum class ParameterOutcome : int {
     layer_not_reached = VIVEZERU5_PARAMETER_LAYER_NOT_REACHED,
     heights_reconstructed = VIVEZERU5_PARAMETER_HEIGHTS_RECONSTRUCTED,
 };
+// The number of parameter outcomes (ParameterOutcome::computed counted).
+inline constexpr int parameter_outcome_count = VIVEZERU5_PARAMETER_OUTCOME_COUNT;
 
 // The flag ("layer_not_reached"; empty for a computed value) and the reason.
 inline std::string_view parameter_outcome_flag(ParameterOutcome outcome) noexcept {

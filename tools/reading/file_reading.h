@@ -38,7 +38,7 @@ struct FileContents {
     std::vector<float> derivedValues;
     std::vector<std::string> problems;  // what the reading missed, one sentence each
     std::string failure;                // why the file could not be read
-    bool notStationFile = false;        // holds no station data (empty, binary, foreign: vivezeru5_reading_foreign)
+    bool notStationFile = false;        // holds no station data (empty, binary, foreign: the header's Foreign)
     std::string notStationReason;       // then why, as far as the companion can tell
     std::int64_t bytesRead = 0;         // a station handed as it comes: the input's bytes read so far,
     std::int64_t inputSize = -1;        // and its size (-1 when unknown: a stream)

@@ -15,7 +15,7 @@
 namespace vivezeru5::cli {
 
 // The derived values the tool shows (derivedValueCount): the block's and the parcel indices.
-inline constexpr int kFlaggedValueCount = VIVEZERU5_DERIVED_COUNT + VIVEZERU5_PARCEL_INDEX_COUNT;
+inline constexpr int kFlaggedValueCount = derived_value_count + parcel_index_count;
 
 // One outcome per derived value shown; Outcome::computed carries no flag.
 using StationFlags = std::array<Outcome, kFlaggedValueCount>;
@@ -24,6 +24,6 @@ using StationFlags = std::array<Outcome, kFlaggedValueCount>;
 inline constexpr Outcome kAllFlags[] = {Outcome::missing_level, Outcome::not_a_number,     Outcome::no_lfc,
                                         Outcome::el_not_found,  Outcome::not_reached,      Outcome::parcel_disagrees,
                                         Outcome::lfc_below_lcl};
-static_assert(std::size(kAllFlags) == VIVEZERU5_OUTCOME_COUNT - 1, "every flag has a note");
+static_assert(std::size(kAllFlags) == outcome_count - 1, "every flag has a note");
 
 }  // namespace vivezeru5::cli

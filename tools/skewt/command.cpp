@@ -14,7 +14,7 @@
 #include "utf8_paths.h"
 #include "skewt/diagram.h"
 #include "value_text.h"
-#include "vivezeru5/vivezeru5.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::skewt {
 namespace {
@@ -49,7 +49,7 @@ std::string shortenedPath(const std::string& path) {
 
 std::string subtitle(const SoundingStationView& station, FileFormat format, const std::string& path) {
     std::string text = "lat " + formatted("%.2f", station.latitude) + ", lon " + formatted("%.2f", station.longitude);
-    if (cli::traitsOf(format).shape.carries_elevation != 0 && station.elevation != VIVEZERU5_MISSING) {
+    if (cli::traitsOf(format).shape.carries_elevation != 0 && station.elevation != missing_value) {
         text += ", elevation " + formatted("%.0f", station.elevation) + " m";
     }
     return text + ", " + std::to_string(station.levelCount) + " levels; " + shortenedPath(path) + " (" +

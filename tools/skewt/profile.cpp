@@ -1,7 +1,7 @@
 #include "skewt/profile.h"
 
 #include "value_names.h"
-#include "vivezeru5/vivezeru5.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 namespace vivezeru5::skewt {
 namespace {
 
-constexpr float kMissing = VIVEZERU5_MISSING;
+constexpr float kMissing = missing_value;
 
 }  // namespace
 

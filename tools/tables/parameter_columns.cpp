@@ -46,7 +46,7 @@ std::string parameterText(double value) {
 void printParameters(OutputStream& out, const SoundingStationView& station) {
     const StationParameters parameters = parametersOf(station);
     out.print("  forecasters' parameters (heights above ground; -- where not computed)\n");
-    std::array<bool, VIVEZERU5_PARAMETER_OUTCOME_COUNT> seen{};
+    std::array<bool, parameter_outcome_count> seen{};
     for (std::size_t i = 0; i < kParameterCount; ++i) {
         const ValueName name = nameOf(i);
         std::string line = "  ";
@@ -68,7 +68,7 @@ void printParameters(OutputStream& out, const SoundingStationView& station) {
         }
         out.print("%s\n", line.c_str());
     }
-    for (int outcome = 0; outcome < VIVEZERU5_PARAMETER_OUTCOME_COUNT; ++outcome) {
+    for (int outcome = 0; outcome < parameter_outcome_count; ++outcome) {
         if (seen[static_cast<std::size_t>(outcome)]) {
             const std::string reason(parameter_outcome_reason(static_cast<ParameterOutcome>(outcome)));
             out.print("  * %s: %s\n", std::string(parameterFlag(outcome)).c_str(), reason.c_str());

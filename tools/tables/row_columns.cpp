@@ -4,7 +4,7 @@
 
 #include "value_names.h"
 #include "value_text.h"
-#include "vivezeru5/vivezeru5.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {
 namespace {
@@ -22,7 +22,7 @@ Cell textCell(std::string text) { return {Cell::Kind::Text, 0.0f, std::move(text
 Cell blockNumber(float value) { return std::isnan(value) ? nullCell() : numberCell(value); }
 
 // A position or surface value: the missing value -9999 is none either.
-Cell positionValue(float value) { return value == VIVEZERU5_MISSING ? nullCell() : blockNumber(value); }
+Cell positionValue(float value) { return value == missing_value ? nullCell() : blockNumber(value); }
 
 // A position value of the station, sounding or surface report, as its block holds it.
 float stationValue(const StationOfRow& station, float SoundingStationView::*field, int PositionIndexes::*index) {

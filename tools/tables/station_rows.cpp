@@ -6,7 +6,7 @@
 #include "utf8_text.h"
 #include "value_names.h"
 #include "value_text.h"
-#include "vivezeru5/vivezeru5.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {
 
@@ -80,7 +80,7 @@ std::string jsonString(std::string_view raw) {
 
 // A number, or null for the missing value and for what is no number.
 std::string jsonValue(float value) {
-    if (value == VIVEZERU5_MISSING || !std::isfinite(value)) {
+    if (value == missing_value || !std::isfinite(value)) {
         return "null";
     }
     return shortestText(value);

@@ -11,7 +11,7 @@
 #include "utf8_text.h"
 #include "value_names.h"
 #include "value_text.h"
-#include "vivezeru5/vivezeru5.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 
 namespace vivezeru5::cli {
@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kFlagMark = "*";
 
-bool isMissing(float value) { return value == VIVEZERU5_MISSING; }
+bool isMissing(float value) { return value == missing_value; }
 
 // "YYYY-MM-DD HH:00" for a date (see isoTime), the four values as they
 // stand for any other.
