@@ -180,6 +180,14 @@ enum class BlockFit : int {
     no_terminator = VIVEZERU5_BLOCK_NO_TERMINATOR
 };
 
+// The value a block holds where a value is missing (-9999), and the sizes a
+// host may need at compile time: the derived values a block holds per
+// station, the parcel indices, the outcomes (Outcome::computed counted).
+inline constexpr float missing_value = VIVEZERU5_MISSING;
+inline constexpr int derived_value_count = VIVEZERU5_DERIVED_COUNT;
+inline constexpr int parcel_index_count = VIVEZERU5_PARCEL_INDEX_COUNT;
+inline constexpr int outcome_count = VIVEZERU5_OUTCOME_COUNT;
+
 // ---- Spans and ranges ---------------------------------------------------------
 
 #if defined(VIVEZERU5_HPP_STD_SPAN)
@@ -325,8 +333,10 @@ inline std::optional<Format> format_named(const std::string& name) noexcept {
 }
 // Whether blocks of the format carry the derived values.
 inline bool format_analysed(Format format) noexcept { return vivezeru5_format_analysed(detail::number(format)) == 1; }
+// Where the values of a format's blocks stand (the companion's struct).
+using FormatShape = vivezeru5_format_shape;
 // Where the values of the format's blocks stand.
-inline vivezeru5_format_shape format_shape(Format format) noexcept {
+inline FormatShape format_shape(Format format) noexcept {
     vivezeru5_format_shape shape{};
     vivezeru5_get_format_shape(detail::number(format), &shape);
     return shape;
@@ -676,10 +686,15 @@ struct TakenBlock {
     Span<const float> view() const noexcept { return {floats.get(), floats ? length : 0}; }
 };
 
+// Where one station stands in a block: offsets in floats of its start, its
+// levels, its derived values (0 for none) and its end; its level count (the
+// companion's struct).
+using StationPlace = vivezeru5_station_view;
+
 // Where each station of a block stands (as vivezeru5_block_stations walks
 // it), and how the block fits its layout.
 struct BlockWalk {
-    std::vector<vivezeru5_station_view> stations;
+    std::vector<StationPlace> stations;
     BlockFit fit = BlockFit::no_header;
 };
 
@@ -1551,6 +1566,8 @@ enum class ParameterOutcome : int {
     layer_not_reached = VIVEZERU5_PARAMETER_LAYER_NOT_REACHED,
     heights_reconstructed = VIVEZERU5_PARAMETER_HEIGHTS_RECONSTRUCTED,
 };
+// The number of parameter outcomes (ParameterOutcome::computed counted).
+inline constexpr int parameter_outcome_count = VIVEZERU5_PARAMETER_OUTCOME_COUNT;
 
 // The flag ("layer_not_reached"; empty for a computed value) and the reason.
 inline std::string_view parameter_outcome_flag(ParameterOutcome outcome) noexcept {

@@ -1,5 +1,6 @@
 # The tool is a client of the C++ interface (vivezeru5/vivezeru5.hpp): it
-# calls no function of the companion's C API, keeps no list of file formats
+# calls no function of the companion's C API and names none of its types or
+# constants, keeps no list of file formats
 # of its own, holds its platform code in few files and few files at its top.
 # Each rule below is a pattern, where it is looked for and how many files
 # may hold it; the counts only ever go down.
@@ -50,6 +51,28 @@ foreach(rule IN LISTS rules)
     math(EXPR failures "${failures} + 1")
   endif()
 endforeach()
+
+# The companion's C names: the tool takes the header's types, enumerations and
+# constants (ValueName, Outcome, FormatShape, missing_value...), so no C type
+# (vivezeru5_...) and no macro of the C headers (VIVEZERU5_...) appears in
+# tools/, comments included. The only VIVEZERU5_ names left are the project's
+# own: the build's VIVEZERU5_WITH_ZLIB and the map's environment variable
+# VIVEZERU5_COASTLINES.
+set(c_names)
+foreach(source IN LISTS tool_sources)
+  file(STRINGS ${tools}/${source} hits REGEX "vivezeru5_[a-z]|VIVEZERU5_[A-Z]")
+  foreach(hit IN LISTS hits)
+    string(REGEX REPLACE "VIVEZERU5_(WITH_ZLIB|COASTLINES)" "" rest "${hit}")
+    if(rest MATCHES "vivezeru5_[a-z][a-z_0-9]*|VIVEZERU5_[A-Z][A-Z_0-9]*")
+      list(APPEND c_names "${source}: ${CMAKE_MATCH_0}")
+    endif()
+  endforeach()
+endforeach()
+if(c_names)
+  list(JOIN c_names ", " c_list)
+  message(SEND_ERROR "the companion's C names in tools/ (take the header's): ${c_list}")
+  math(EXPR failures "${failures} + 1")
+endif()
 
 set(top_allowed 10)
 list(LENGTH top_sources top_count)

@@ -55,7 +55,7 @@ std::map<std::string, std::string> csvCells(const std::string& table) {
 struct DerivedCase {
     const char* key;
     float value;
-    QualityFlag flag;
+    Outcome flag;
     const char* valueCell;  // CSV with --na NA
     const char* rawCell;
     const char* flagCell;
@@ -70,7 +70,7 @@ TEST_P(DerivedCells, HoldAValueOnlyWhereItMeansSomething) {
     ASSERT_GE(slot, 0) << row.key;
     std::vector<float> derived(static_cast<std::size_t>(derivedValueCount()), 1.0f);
     derived[static_cast<std::size_t>(slot)] = row.value;
-    FileReading reading;
+    FileContents reading;
     reading.path = "f.txt";
     reading.format = FileFormat::type5;
     reading.view.time = {2026, 7, 14, 0};
@@ -92,20 +92,20 @@ TEST_P(DerivedCells, HoldAValueOnlyWhereItMeansSomething) {
 INSTANTIATE_TEST_SUITE_P(
     Flags, DerivedCells,
     ::testing::Values(
-        DerivedCase{"cape_jkg", 1234.5f, kNoFlag, "1234.5", "1234.5", "NA", "\"cape_jkg\": 1234.5, "},
-        DerivedCase{"k_index_c", 10021, VIVEZERU5_MISSING_LEVEL, "NA", "10021", "missing_level",
+        DerivedCase{"cape_jkg", 1234.5f, Outcome::computed, "1234.5", "1234.5", "NA", "\"cape_jkg\": 1234.5, "},
+        DerivedCase{"k_index_c", 10021, Outcome::missing_level, "NA", "10021", "missing_level",
                     "\"k_index_c\": null, \"k_index_c_raw\": 10021, \"k_index_c_flag\": \"missing_level\""},
-        DerivedCase{"el_pressure_hpa", 0, VIVEZERU5_NOT_REACHED, "NA", "0", "not_reached",
+        DerivedCase{"el_pressure_hpa", 0, Outcome::not_reached, "NA", "0", "not_reached",
                     "\"el_pressure_hpa\": null, \"el_pressure_hpa_raw\": 0,"},
-        DerivedCase{"cin_jkg", -7882.0293f, VIVEZERU5_NO_LFC, "NA", "-7882.0293", "no_lfc",
+        DerivedCase{"cin_jkg", -7882.0293f, Outcome::no_lfc, "NA", "-7882.0293", "no_lfc",
                     "\"cin_jkg\": null, \"cin_jkg_raw\": -7882.0293,"},
-        DerivedCase{"showalter_index_k", NAN, VIVEZERU5_NOT_A_NUMBER, "NA", "NA", "nan",
+        DerivedCase{"showalter_index_k", NAN, Outcome::not_a_number, "NA", "NA", "nan",
                     "\"showalter_index_k\": null, \"showalter_index_k_raw\": null,"},
-        DerivedCase{"cape_jkg", 2064.349f, VIVEZERU5_EL_NOT_FOUND, "2064.349", "2064.349", "el_not_found",
+        DerivedCase{"cape_jkg", 2064.349f, Outcome::el_not_found, "2064.349", "2064.349", "el_not_found",
                     "\"cape_jkg\": 2064.349, \"cape_jkg_raw\": 2064.349, \"cape_jkg_flag\": \"el_not_found\""},
-        DerivedCase{"lfc_pressure_hpa", 900, VIVEZERU5_LFC_BELOW_LCL, "900", "900", "lfc_below_lcl",
+        DerivedCase{"lfc_pressure_hpa", 900, Outcome::lfc_below_lcl, "900", "900", "lfc_below_lcl",
                     "\"lfc_pressure_hpa\": 900,"},
-        DerivedCase{"sweat_index", INFINITY, kNoFlag, "inf", "inf", "NA", "\"sweat_index\": null,"}));
+        DerivedCase{"sweat_index", INFINITY, Outcome::computed, "inf", "inf", "NA", "\"sweat_index\": null,"}));
 
 struct PositionCase {
     const char* what;
@@ -118,12 +118,12 @@ class PositionCells : public ::testing::TestWithParam<PositionCase> {};
 
 TEST_P(PositionCells, HoldNoValueWhereTheFormatHasNone) {
     const PositionCase& row = GetParam();
-    FileReading reading;
+    FileContents reading;
     reading.path = "f.txt";
     reading.format = row.format;
     reading.view.time = row.format == FileFormat::rozedu ? ObservationTime{-9999, -9999, -9999, -9999}
                                                          : ObservationTime{2026, 12, 8, 6};
-    std::vector<float> values(static_cast<std::size_t>(valueCount(VIVEZERU5_SURFACE_VALUES)), VIVEZERU5_MISSING);
+    std::vector<float> values(static_cast<std::size_t>(value_count(ValueGroup::surface)), VIVEZERU5_MISSING);
     values[0] = 40101;
     values[1] = 116.47f;
     values[2] = VIVEZERU5_MISSING;

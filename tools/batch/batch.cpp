@@ -168,14 +168,14 @@ FileResult readRows(const Input& input, const BatchRequest& request, const RowSi
     }
     const RowStyle style = rowStyleOf(request);
     PendingRows rows(style);
-    const StationHandler onStation = [&](FileReading& station) {
+    const StationHandler onStation = [&](FileContents& station) {
         if (request.station) {
             keepStationsOf(station, *request.station);
         }
         rows.add(station);
         rowOut({}, BytesRead{station.bytesRead, station.inputSize});
     };
-    const FileReading reading = readStationByStation(input.path, request.format, request.progress, onStation);
+    const FileContents reading = readStationByStation(input.path, request.format, request.progress, onStation);
     if (input.walked && reading.notStationFile) {
         result.skipped = true;
         result.skipReason = reading.notStationReason;

@@ -21,7 +21,7 @@ void reportAbout(std::string_view path, std::string_view message) {
     reportMessage(std::string(path) + ": " + std::string(message));
 }
 
-void reportProblems(const FileReading& reading) {
+void reportProblems(const FileContents& reading) {
     for (const std::string& problem : reading.problems) {
         reportAbout(reading.path, problem);
     }

@@ -21,6 +21,6 @@ int usageError(std::string_view message, const CommandDoc* command);
 void reportAbout(std::string_view path, std::string_view message);
 
 // One line per problem of the reading.
-void reportProblems(const FileReading& reading);
+void reportProblems(const FileContents& reading);
 
 }  // namespace vivezeru5::cli

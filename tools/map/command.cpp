@@ -23,7 +23,7 @@
 namespace vivezeru5::map {
 namespace {
 
-using cli::FileReading;
+using cli::FileContents;
 
 // The stations gathered from every file, with what they need to be drawn.
 struct Gathered {
@@ -37,13 +37,13 @@ struct Gathered {
 
 LevelLayout levelLayout() {
     const cli::LevelIndexes& at = cli::levelIndexes();
-    return {static_cast<std::size_t>(cli::valueCount(VIVEZERU5_LEVEL_VALUES)), at.pressure, at.height,
+    return {static_cast<std::size_t>(value_count(ValueGroup::level)), at.pressure, at.height,
             at.temperature, at.dewpoint, at.direction, at.speed};
 }
 
 // The value of a value map at a sounding station and its flag: none when it
 // is missing or its flag says it means nothing.
-std::optional<std::pair<double, std::string>> soundingValue(const FileReading& reading, std::size_t station,
+std::optional<std::pair<double, std::string>> soundingValue(const FileContents& reading, std::size_t station,
                                                             const ValueSource& source) {
     const cli::SoundingStationView& view = reading.view.soundings[station];
     if (source.group == ValueSource::Group::Parameter) {
@@ -56,17 +56,17 @@ std::optional<std::pair<double, std::string>> soundingValue(const FileReading& r
     }
     const int slot = source.index;
     const double value = view.derived != nullptr ? view.derived[slot] : -9999.0;
-    const int flag = station < reading.flags.size() && slot < cli::kFlaggedValueCount
+    const Outcome flag = station < reading.flags.size() && slot < cli::kFlaggedValueCount
                          ? reading.flags[station][static_cast<std::size_t>(slot)]
-                         : cli::kNoFlag;
-    if (isMissing(value) || cli::flagMeansNothing(flag)) {
+                         : Outcome::computed;
+    if (isMissing(value) || !outcome_meaningful(flag)) {
         return std::nullopt;
     }
-    return std::make_pair(value, std::string(cli::flagName(flag)));
+    return std::make_pair(value, std::string(outcome_flag(flag)));
 }
 
 // `source`: the value of a value map, none for a station plot.
-void gatherSoundings(const FileReading& reading, const MapOptions& options, const std::optional<ValueSource>& source,
+void gatherSoundings(const FileContents& reading, const MapOptions& options, const std::optional<ValueSource>& source,
                      Gathered& into) {
     const LevelLayout layout = levelLayout();
     for (std::size_t i = 0; i < reading.view.soundings.size(); ++i) {
@@ -92,8 +92,8 @@ void gatherSoundings(const FileReading& reading, const MapOptions& options, cons
     }
 }
 
-void gatherSurfaces(const FileReading& reading, int index, Gathered& into) {
-    const cli::PositionIndexes& at = cli::positionIndexes(VIVEZERU5_SURFACE_VALUES);
+void gatherSurfaces(const FileContents& reading, int index, Gathered& into) {
+    const cli::PositionIndexes& at = cli::positionIndexes(ValueGroup::surface);
     for (const cli::SurfaceStationView& view : reading.view.surfaces) {
         const float* values = view.values;
         into.places.push_back({values[at.longitude], values[at.latitude]});
@@ -113,7 +113,7 @@ void gatherSurfaces(const FileReading& reading, int index, Gathered& into) {
 Gathered gather(const std::vector<std::string>& paths, const cli::SharedOptions& shared, const MapOptions& options) {
     Gathered gathered;
     for (const std::string& path : paths) {
-        const FileReading reading = cli::readFile(path, shared.format);
+        const FileContents reading = cli::readFile(path, shared.format);
         if (!reading.failure.empty()) {
             cli::reportAbout(path, reading.failure);
             gathered.problems = true;

@@ -32,11 +32,11 @@ std::string valueKeyList() {
     for (int slot = 0; slot < cli::derivedValueCount(); ++slot) {
         list += (list.empty() ? "" : ", ") + std::string(cli::derivedValueName(slot).key);
     }
-    for (int index = 0; index < cli::valueCount(VIVEZERU5_FORECAST_PARAMETER_VALUES); ++index) {
-        list += ", " + std::string(cli::valueName(VIVEZERU5_FORECAST_PARAMETER_VALUES, index).key);
+    for (int index = 0; index < value_count(ValueGroup::forecast_parameter); ++index) {
+        list += ", " + std::string(value_name(ValueGroup::forecast_parameter, index).value_or(ValueName{}).key);
     }
-    for (int index = 0; index < cli::valueCount(VIVEZERU5_SURFACE_VALUES); ++index) {
-        const std::string key = cli::valueName(VIVEZERU5_SURFACE_VALUES, index).key;
+    for (int index = 0; index < value_count(ValueGroup::surface); ++index) {
+        const std::string key(value_name(ValueGroup::surface, index).value_or(ValueName{}).key);
         if (!derivedSlot(key)) {
             list += ", " + key;
         }
@@ -45,20 +45,20 @@ std::string valueKeyList() {
 }
 
 std::string valueLabel(std::string_view key) {
-    vivezeru5_value_name name{"", "", "", "", 0};
+    ValueName name;
     if (const auto slot = derivedSlot(key)) {
         name = cli::derivedValueName(*slot);
     } else if (const auto parameter = parameterIndex(key)) {
-        name = cli::valueName(VIVEZERU5_FORECAST_PARAMETER_VALUES, *parameter);
+        name = value_name(ValueGroup::forecast_parameter, *parameter).value_or(ValueName{});
     } else if (const auto index = surfaceIndex(key)) {
-        name = cli::valueName(VIVEZERU5_SURFACE_VALUES, *index);
+        name = value_name(ValueGroup::surface, *index).value_or(ValueName{});
     }
-    const std::string label = *name.label != '\0' ? name.label : std::string(key);
-    const std::string description = *name.description != '\0' ? std::string(": ") + name.description : "";
-    return label + (*name.unit != '\0' ? " (" + std::string(name.unit) + ")" : "") + description;
+    const std::string label(!name.label.empty() ? name.label : key);
+    const std::string description = !name.description.empty() ? ": " + std::string(name.description) : "";
+    return label + (!name.unit.empty() ? " (" + std::string(name.unit) + ")" : "") + description;
 }
 
-std::optional<ValueSource> valueSource(const cli::FileReading& reading, std::string_view key) {
+std::optional<ValueSource> valueSource(const cli::FileContents& reading, std::string_view key) {
     using Group = ValueSource::Group;
     if (cli::traitsOf(reading.format).shape.soundings == 0) {
         const auto index = surfaceIndex(key);

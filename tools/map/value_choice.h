@@ -30,6 +30,6 @@ struct ValueSource {
     Group group;
     int index;
 };
-std::optional<ValueSource> valueSource(const cli::FileReading& reading, std::string_view key);
+std::optional<ValueSource> valueSource(const cli::FileContents& reading, std::string_view key);
 
 }  // namespace vivezeru5::map

@@ -33,7 +33,7 @@ public:
     // standard input and pipes are read once).
     bool canReopen() const { return reopenable_; }
 
-    // The companion's chunk reader (vivezeru5_chunk_reader) for the stream at
+    // The read function of a ChunkSource (vivezeru5.hpp) for the stream at
     // `self`: bytes read, 0 at the end, -1 when reading or decompressing failed.
     static long long readChunk(void* self, void* buffer, std::size_t capacity);
 

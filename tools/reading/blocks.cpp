@@ -7,9 +7,9 @@ namespace vivezeru5::cli {
 BlockView viewBlock(const float* block, std::size_t length, FileFormat format) {
     BlockView view;
     view.length = length;
-    const vivezeru5_format_shape& shape = traitsOf(format).shape;
+    const FormatShape& shape = traitsOf(format).shape;
     const BlockWalk walk = walk_block({block, length}, format);
-    const std::vector<vivezeru5_station_view>& stations = walk.stations;
+    const std::vector<StationPlace>& stations = walk.stations;
     if (walk.fit == BlockFit::no_header || walk.fit == BlockFit::bad_count) {
         view.problem = block_fit_text(walk.fit);
         return view;
@@ -17,9 +17,9 @@ BlockView viewBlock(const float* block, std::size_t length, FileFormat format) {
     const float* time = block + shape.time_at;
     view.time = {time[0], time[1], time[2], time[3]};
     view.stationCount = static_cast<std::size_t>(block[shape.station_count_at]);
-    const PositionIndexes& at = positionIndexes(VIVEZERU5_STATION_VALUES);
+    const PositionIndexes& at = positionIndexes(ValueGroup::station);
     for (std::size_t k = 0; k < stations.size(); ++k) {
-        const vivezeru5_station_view& station = stations[k];
+        const StationPlace& station = stations[k];
         const float* values = block + station.start;
         if (shape.soundings == 0) {
             view.surfaces.push_back({values, k, std::nullopt});

@@ -26,13 +26,13 @@ struct SoundingStationView {
     float latitude;
     float elevation;
     std::size_t levelCount;
-    const float* levels;   // levelCount rows of the level values (valueCount(VIVEZERU5_LEVEL_VALUES) each)
+    const float* levels;   // levelCount rows of the level values (value_count(ValueGroup::level) each)
     const float* derived;  // the derived values, or null when the block carries none
     std::optional<std::int64_t> fileId = std::nullopt;  // the id as the file writes it, when the companion says
 };
 
 struct SurfaceStationView {
-    const float* values;   // the report's values (VIVEZERU5_SURFACE_VALUES), numbered from 1
+    const float* values;   // the report's values (ValueGroup::surface), numbered from 1
     std::size_t position;  // the report's place in its file, from 0
     std::optional<std::int64_t> fileId = std::nullopt;  // the id as the file writes it, when the companion says
 };

@@ -41,7 +41,7 @@ std::string failureOf(const Reading& library, std::optional<FileFormat> named, c
            refusalReasons(library);
 }
 
-void addProblems(const Reading& library, FileReading& reading) {
+void addProblems(const Reading& library, FileContents& reading) {
     for (const std::string_view problem : library.problems()) {
         reading.problems.emplace_back(problem);
     }
@@ -56,17 +56,17 @@ struct ShownDerived {
 
 ShownDerived shownDerived(const Station& station) {
     ShownDerived shown;
-    const int inBlock = valueCount(VIVEZERU5_DERIVED_VALUES);
+    const int inBlock = value_count(ValueGroup::derived);
     for (int slot = 0; slot < inBlock; ++slot) {
         if (const std::optional<Derived> value = station.derived(static_cast<DerivedSlot>(slot))) {
             shown.values[static_cast<std::size_t>(slot)] = value->value;
-            shown.flags[static_cast<std::size_t>(slot)] = static_cast<QualityFlag>(value->outcome);
+            shown.flags[static_cast<std::size_t>(slot)] = value->outcome;
         }
     }
-    for (int index = 0; index < valueCount(VIVEZERU5_PARCEL_INDEX_VALUES); ++index) {
+    for (int index = 0; index < value_count(ValueGroup::parcel_index); ++index) {
         if (const std::optional<Derived> value = station.parcel_index(static_cast<ParcelIndex>(index))) {
             shown.values[static_cast<std::size_t>(inBlock + index)] = value->value;
-            shown.flags[static_cast<std::size_t>(inBlock + index)] = static_cast<QualityFlag>(value->outcome);
+            shown.flags[static_cast<std::size_t>(inBlock + index)] = value->outcome;
         }
     }
     return shown;
@@ -74,7 +74,7 @@ ShownDerived shownDerived(const Station& station) {
 
 // Each station's shown derived values kept in the reading, where its view's
 // `derived` points from then on; a view without derived values keeps none.
-void keepDerived(const std::vector<ShownDerived>& shown, FileReading& reading) {
+void keepDerived(const std::vector<ShownDerived>& shown, FileContents& reading) {
     const auto count = static_cast<std::size_t>(kFlaggedValueCount);
     reading.derivedValues.assign(shown.size() * count, 0.0f);
     for (std::size_t station = 0; station < shown.size() && station < reading.view.soundings.size(); ++station) {
@@ -98,8 +98,8 @@ void showCalendarYear(const std::optional<vivezeru5::ObservationTime>& time, Blo
 
 // A finished station as a reading of its own, for a StationHandler.
 void handStation(const std::string& path, const StationNews& news, const StationHandler& onStation) {
-    const vivezeru5_station_news& raw = news.get();
-    FileReading station;
+    const auto& raw = news.get();  // the companion's news of the station
+    FileContents station;
     station.path = path;
     station.format = news.format();
     station.view.time = {raw.time[0], raw.time[1], raw.time[2], raw.time[3]};
@@ -111,7 +111,7 @@ void handStation(const std::string& path, const StationNews& news, const Station
     if (traitsOf(station.format).shape.soundings == 0) {
         station.view.surfaces.push_back({values, raw.index, std::nullopt});
     } else {
-        const PositionIndexes& at = positionIndexes(VIVEZERU5_STATION_VALUES);
+        const PositionIndexes& at = positionIndexes(ValueGroup::station);
         station.view.soundings.push_back({raw.index, values[at.id], values[at.longitude], values[at.latitude],
                                           values[at.elevation], raw.view.level_count, values + raw.view.levels,
                                           raw.view.derived != 0 ? values + raw.view.derived : nullptr,
@@ -124,9 +124,9 @@ void handStation(const std::string& path, const StationNews& news, const Station
 }
 
 // Reads `path`, handing each station to `onStation` when given.
-FileReading readAny(const std::string& path, std::optional<FileFormat> format, ProgressLines progress,
+FileContents readAny(const std::string& path, std::optional<FileFormat> format, ProgressLines progress,
                     const StationHandler* onStation) {
-    FileReading reading;
+    FileContents reading;
     reading.path = path;
     InputStream input;
     if (const auto failure = input.open(path)) {
@@ -211,11 +211,11 @@ FileReading readAny(const std::string& path, std::optional<FileFormat> format, P
 
 }  // namespace
 
-FileReading readFile(const std::string& path, std::optional<FileFormat> format, ProgressLines progress) {
+FileContents readFile(const std::string& path, std::optional<FileFormat> format, ProgressLines progress) {
     return readAny(path, format, progress, nullptr);
 }
 
-FileReading readStationByStation(const std::string& path, std::optional<FileFormat> format, ProgressLines progress,
+FileContents readStationByStation(const std::string& path, std::optional<FileFormat> format, ProgressLines progress,
                                  const StationHandler& onStation) {
     return readAny(path, format, progress, &onStation);
 }

@@ -24,7 +24,9 @@ enum class ReadOutcome {
     Unreadable,    // no block, or a block that does not follow its layout (see `failure`)
 };
 
-struct FileReading {
+// What the tool holds of a file it read (the library's own FileReading is
+// read_directory's: a path and its Reading).
+struct FileContents {
     std::string path;
     FileFormat format = FileFormat::type5;
     std::unique_ptr<float[], FreeBlock> block;
@@ -36,7 +38,7 @@ struct FileReading {
     std::vector<float> derivedValues;
     std::vector<std::string> problems;  // what the reading missed, one sentence each
     std::string failure;                // why the file could not be read
-    bool notStationFile = false;        // holds no station data (empty, binary, foreign: vivezeru5_reading_foreign)
+    bool notStationFile = false;        // holds no station data (empty, binary, foreign: the header's Foreign)
     std::string notStationReason;       // then why, as far as the companion can tell
     std::int64_t bytesRead = 0;         // a station handed as it comes: the input's bytes read so far,
     std::int64_t inputSize = -1;        // and its size (-1 when unknown: a stream)
@@ -54,18 +56,18 @@ enum class ProgressLines { Discarded, ToStandardError };
 
 // Reads `path` with the reader of `format`, or of the format recognised from
 // the file when none is given. Safe to call from several threads at once.
-FileReading readFile(const std::string& path, std::optional<FileFormat> format,
+FileContents readFile(const std::string& path, std::optional<FileFormat> format,
                      ProgressLines progress = ProgressLines::Discarded);
 
 // Each station as the reading finishes it, as a reading of its own: the
 // file's path, format and time, one station in the view (its place in the
 // file kept), its flags. Called on the reading thread, in file order.
-using StationHandler = std::function<void(FileReading& station)>;
+using StationHandler = std::function<void(FileContents& station)>;
 
 // Reads `path` as readFile does, handing each station to `onStation` as it
 // comes and keeping none: the reading returned has no block and no
 // stations, only the problems or the failure.
-FileReading readStationByStation(const std::string& path, std::optional<FileFormat> format, ProgressLines progress,
+FileContents readStationByStation(const std::string& path, std::optional<FileFormat> format, ProgressLines progress,
                                  const StationHandler& onStation);
 
 // The tool's exit statuses.

@@ -19,14 +19,14 @@ struct Candidate {
     std::string shown;  // the id as the tool writes it
 };
 
-std::vector<Candidate> candidatesOf(const FileReading& reading) {
+std::vector<Candidate> candidatesOf(const FileContents& reading) {
     std::vector<Candidate> candidates;
     for (std::size_t i = 0; i < reading.view.soundings.size(); ++i) {
         const SoundingStationView& station = reading.view.soundings[i];
         const double id = station.fileId ? static_cast<double>(*station.fileId) : static_cast<double>(station.id);
         candidates.push_back({i, station.position, id, identifierText(station)});
     }
-    const int id = positionIndexes(VIVEZERU5_SURFACE_VALUES).id;
+    const int id = positionIndexes(ValueGroup::surface).id;
     for (std::size_t i = 0; i < reading.view.surfaces.size(); ++i) {
         const float value = reading.view.surfaces[i].values[id];
         candidates.push_back({i, reading.view.surfaces[i].position, static_cast<double>(value), identifierText(value)});
@@ -119,7 +119,7 @@ void keepOnly(Items& items, const std::vector<std::size_t>& indices) {
     items = std::move(kept);
 }
 
-void keepCandidates(FileReading& reading, const std::vector<Candidate>& kept) {
+void keepCandidates(FileContents& reading, const std::vector<Candidate>& kept) {
     std::vector<std::size_t> indices;
     for (const Candidate& candidate : kept) {
         indices.push_back(candidate.index);
@@ -132,7 +132,7 @@ void keepCandidates(FileReading& reading, const std::vector<Candidate>& kept) {
     }
 }
 
-std::vector<Candidate> matching(const FileReading& reading, const StationChoice& choice) {
+std::vector<Candidate> matching(const FileContents& reading, const StationChoice& choice) {
     std::vector<Candidate> found;
     for (const Candidate& candidate : candidatesOf(reading)) {
         if (matches(candidate, choice)) {
@@ -159,7 +159,7 @@ std::optional<std::int64_t> stationIdNamed(std::string_view text) { return whole
 
 std::optional<std::size_t> soundingNumbered(std::string_view text) { return wholeNumber<std::size_t>(text); }
 
-std::optional<std::string> keepChosenStation(FileReading& reading, const StationChoice& choice) {
+std::optional<std::string> keepChosenStation(FileContents& reading, const StationChoice& choice) {
     const std::vector<Candidate> found = matching(reading, choice);
     if (found.empty()) {
         return noMatchMessage(candidatesOf(reading), choice);
@@ -172,7 +172,7 @@ std::optional<std::string> keepChosenStation(FileReading& reading, const Station
     return std::nullopt;
 }
 
-void keepStationsOf(FileReading& reading, std::int64_t id) {
+void keepStationsOf(FileContents& reading, std::int64_t id) {
     keepCandidates(reading, matching(reading, {id, std::nullopt}));
 }
 

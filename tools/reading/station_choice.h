@@ -27,10 +27,10 @@ std::optional<std::size_t> soundingNumbered(std::string_view text);
 // Returns the message when the choice names no station (listing the ids the
 // file holds, or the places of the id chosen), or an id that occurs more
 // than once without a sounding number (listing its places).
-std::optional<std::string> keepChosenStation(FileReading& reading, const StationChoice& choice);
+std::optional<std::string> keepChosenStation(FileContents& reading, const StationChoice& choice);
 
 // Keeps every station of `id` in `reading`, each sounding of it: none when
 // the file does not hold it.
-void keepStationsOf(FileReading& reading, std::int64_t id);
+void keepStationsOf(FileContents& reading, std::int64_t id);
 
 }  // namespace vivezeru5::cli

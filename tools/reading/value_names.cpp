@@ -3,23 +3,26 @@
 namespace vivezeru5::cli {
 namespace {
 
-PositionIndexes positionsOf(int group) {
-    return {valueIndex(group, kStationIdKey), valueIndex(group, kLongitudeKey),
-            valueIndex(group, kLatitudeKey), valueIndex(group, kElevationKey)};
+// Where the value of `key` stands among the values of `group`; -1 for none.
+int indexOf(ValueGroup group, const char* key) { return value_index(group, key).value_or(-1); }
+
+PositionIndexes positionsOf(ValueGroup group) {
+    return {indexOf(group, kStationIdKey), indexOf(group, kLongitudeKey), indexOf(group, kLatitudeKey),
+            indexOf(group, kElevationKey)};
 }
 
 LevelIndexes levelsByKey() {
-    const auto at = [](const char* key) { return valueIndex(VIVEZERU5_LEVEL_VALUES, key); };
+    const auto at = [](const char* key) { return indexOf(ValueGroup::level, key); };
     return {at("pressure_hpa"), at("height_dam"),         at("temperature_c"),
             at("dewpoint_c"),   at("wind_direction_deg"), at("wind_speed_ms")};
 }
 
 }  // namespace
 
-const PositionIndexes& positionIndexes(int group) {
-    static const PositionIndexes kStation = positionsOf(VIVEZERU5_STATION_VALUES);
-    static const PositionIndexes kSurface = positionsOf(VIVEZERU5_SURFACE_VALUES);
-    return group == VIVEZERU5_SURFACE_VALUES ? kSurface : kStation;
+const PositionIndexes& positionIndexes(ValueGroup group) {
+    static const PositionIndexes kStation = positionsOf(ValueGroup::station);
+    static const PositionIndexes kSurface = positionsOf(ValueGroup::surface);
+    return group == ValueGroup::surface ? kSurface : kStation;
 }
 
 const LevelIndexes& levelIndexes() {

@@ -14,7 +14,7 @@ RowStyle rowStyleOf(const ShowRequest& request, TableKind table, FileFormat form
     return {table, columns, request.noValue, table == TableKind::JsonLines};
 }
 
-void printTable(OutputStream& out, const FileReading& reading, const RowStyle& style) {
+void printTable(OutputStream& out, const FileContents& reading, const RowStyle& style) {
     if (style.table == TableKind::Json) {
         out.write(jsonDocument(reading, style));
         return;
@@ -30,13 +30,13 @@ void printTable(OutputStream& out, const FileReading& reading, const RowStyle& s
 // CSV header first: its columns are the format's).
 int runTableAsItComes(const ShowRequest& request, TableKind table, OutputStream& out) {
     std::optional<PendingRows> rows;
-    const StationHandler onStation = [&](FileReading& station) {
+    const StationHandler onStation = [&](FileContents& station) {
         if (!rows) {
             rows.emplace(rowStyleOf(request, table, station.format));
         }
         rows->add(station);
     };
-    const FileReading reading = readStationByStation(request.path, request.shared.format, request.progress, onStation);
+    const FileContents reading = readStationByStation(request.path, request.shared.format, request.progress, onStation);
     if (!rows && reading.failure.empty()) {
         rows.emplace(rowStyleOf(request, table, reading.format));
     }
@@ -60,7 +60,7 @@ int runShow(const ShowRequest& request, OutputStream& out) {
     if (!request.dump && !request.shared.choice.any() && (table == TableKind::Csv || table == TableKind::JsonLines)) {
         return runTableAsItComes(request, *table, out);
     }
-    FileReading reading = readFile(request.path, request.shared.format, request.progress);
+    FileContents reading = readFile(request.path, request.shared.format, request.progress);
     if (reading.block && request.shared.choice.any()) {
         if (const auto message = keepChosenStation(reading, request.shared.choice)) {
             reportAbout(reading.path, *message);

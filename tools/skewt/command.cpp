@@ -14,7 +14,7 @@
 #include "utf8_paths.h"
 #include "skewt/diagram.h"
 #include "value_text.h"
-#include "vivezeru5/vivezeru5.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::skewt {
 namespace {
@@ -49,7 +49,7 @@ std::string shortenedPath(const std::string& path) {
 
 std::string subtitle(const SoundingStationView& station, FileFormat format, const std::string& path) {
     std::string text = "lat " + formatted("%.2f", station.latitude) + ", lon " + formatted("%.2f", station.longitude);
-    if (cli::traitsOf(format).shape.carries_elevation != 0 && station.elevation != VIVEZERU5_MISSING) {
+    if (cli::traitsOf(format).shape.carries_elevation != 0 && station.elevation != missing_value) {
         text += ", elevation " + formatted("%.0f", station.elevation) + " m";
     }
     return text + ", " + std::to_string(station.levelCount) + " levels; " + shortenedPath(path) + " (" +
@@ -59,16 +59,16 @@ std::string subtitle(const SoundingStationView& station, FileFormat format, cons
 // The flags' names, and what each flag that occurs means, in the order flags are tested.
 void describeFlags(const cli::StationFlags& flags, StationDiagram& diagram) {
     for (int slot = 0; slot < kDerivedCount; ++slot) {
-        diagram.flags[slot] = {std::string(cli::flagName(flags[slot])), cli::flagMeansNothing(flags[slot])};
+        diagram.flags[slot] = {std::string(outcome_flag(flags[slot])), !outcome_meaningful(flags[slot])};
     }
-    for (const cli::QualityFlag flag : cli::kAllFlags) {
+    for (const Outcome flag : cli::kAllFlags) {
         if (std::find(flags.begin(), flags.end(), flag) != flags.end()) {
-            diagram.notes.push_back({std::string(cli::flagName(flag)), std::string(cli::flagReason(flag))});
+            diagram.notes.push_back({std::string(outcome_flag(flag)), std::string(outcome_reason(flag))});
         }
     }
 }
 
-int draw(const std::string& path, const cli::SharedOptions& shared, cli::FileReading& reading,
+int draw(const std::string& path, const cli::SharedOptions& shared, cli::FileContents& reading,
          cli::OutputStream& out) {
     const std::size_t stations = reading.view.soundings.size();
     if (shared.choice.any()) {
@@ -101,7 +101,7 @@ int draw(const std::string& path, const cli::SharedOptions& shared, cli::FileRea
 }  // namespace
 
 int drawSkewT(const std::string& path, const cli::SharedOptions& shared, cli::OutputStream& out) {
-    cli::FileReading reading = cli::readFile(path, shared.format);
+    cli::FileContents reading = cli::readFile(path, shared.format);
     if (!reading.failure.empty()) {
         return failure(path, reading.failure);
     }

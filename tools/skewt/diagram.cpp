@@ -27,13 +27,13 @@ const char* const kClipId = "plot-area";
 
 // Slots (from 0) of the derived values the diagram draws.
 enum Slot {
-    kLclPressure = VIVEZERU5_LCL_PRESSURE,
-    kLclTemperature = VIVEZERU5_LCL_TEMPERATURE,
-    kLfcPressure = VIVEZERU5_LFC_PRESSURE,
-    kLfcTemperature = VIVEZERU5_LFC_TEMPERATURE,
-    kElPressure = VIVEZERU5_EL_PRESSURE,
-    kCape = VIVEZERU5_CAPE,
-    kCin = VIVEZERU5_CIN
+    kLclPressure = static_cast<int>(DerivedSlot::lcl_pressure),
+    kLclTemperature = static_cast<int>(DerivedSlot::lcl_temperature),
+    kLfcPressure = static_cast<int>(DerivedSlot::lfc_pressure),
+    kLfcTemperature = static_cast<int>(DerivedSlot::lfc_temperature),
+    kElPressure = static_cast<int>(DerivedSlot::el_pressure),
+    kCape = static_cast<int>(DerivedSlot::cape),
+    kCin = static_cast<int>(DerivedSlot::cin)
 };
 
 constexpr const char* kStyle = R"(

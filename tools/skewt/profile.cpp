@@ -1,7 +1,7 @@
 #include "skewt/profile.h"
 
 #include "value_names.h"
-#include "vivezeru5/vivezeru5.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 namespace vivezeru5::skewt {
 namespace {
 
-constexpr float kMissing = VIVEZERU5_MISSING;
+constexpr float kMissing = missing_value;
 
 }  // namespace
 
@@ -19,7 +19,7 @@ Profile::Profile(const float* levels, std::size_t count) {
     // The pressures a series may use: each below all earlier usable ones, so a
     // level repeated or out of order in the file does not fold the lines back.
     const cli::LevelIndexes& at = cli::levelIndexes();
-    const auto levelValues = static_cast<std::size_t>(cli::valueCount(VIVEZERU5_LEVEL_VALUES));
+    const auto levelValues = static_cast<std::size_t>(value_count(ValueGroup::level));
     double lowest = INFINITY;
     for (std::size_t i = 0; i < count; ++i) {
         const float* level = levels + i * levelValues;

@@ -1,12 +1,10 @@
 #include "skewt/values_box.h"
 
-#include <cmath>
-#include <cstdio>
 #include <string_view>
 
 #include "utf8_text.h"
 #include "value_names.h"
-#include "vivezeru5/vivezeru5.h"
+#include "value_text.h"
 
 namespace vivezeru5::skewt {
 namespace {
@@ -18,32 +16,20 @@ constexpr double kNoteLineHeight = 12;
 constexpr double kPadding = 8;
 constexpr std::size_t kNoteLineLength = 62;  // characters of a note's line at its font size
 
-std::string valueText(float value) {
-    if (std::isnan(value)) {
-        return "nan";
-    }
-    if (value == VIVEZERU5_MISSING) {
-        return "--";
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
-    return text;
-}
-
 // A note's meaning in lines of at most kNoteLineLength characters.
 std::vector<std::string> noteLines(std::string_view meaning) {
     return cli::wrappedLines(cli::wordsOf(meaning), kNoteLineLength, kNoteLineLength);
 }
 
 void drawRow(SvgDocument& svg, double left, double y, int slot, float value, const ShownFlag& shown) {
-    const vivezeru5_value_name name = cli::derivedValueName(slot);
+    const ValueName name = cli::derivedValueName(slot);
     const std::string& flag = shown.name;
     const char* rowClass = flag.empty() ? "derived" : shown.meaningless ? "derived flagged meaningless" : "derived flagged";
     svg.open("g", {{"class", rowClass}, {"data-slot", std::to_string(slot + 1)}});
     svg.textElement("text", {{"class", "derived-name"}, {"x", number(left)}, {"y", number(y)}}, name.label);
-    std::string text = valueText(value);
-    if (*name.unit != '\0') {
-        text += std::string(" ") + name.unit;
+    std::string text = cli::valueCell(value);  // as show prints it, unpadded
+    if (!name.unit.empty()) {
+        text.append(" ").append(name.unit);
     }
     svg.textElement("text", {{"class", "derived-value"}, {"x", number(left + kValueRight)}, {"y", number(y)}}, text);
     if (!flag.empty()) {

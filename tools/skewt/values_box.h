@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "skewt/svg.h"
-#include "vivezeru5/vivezeru5_reading.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::skewt {
 
 // The derived values shown: the block's, then the parcel indices (cli::derivedValueName).
-inline constexpr int kDerivedCount = VIVEZERU5_DERIVED_COUNT + VIVEZERU5_PARCEL_INDEX_COUNT;
+inline constexpr int kDerivedCount = derived_value_count + parcel_index_count;
 
 // The quality flag of a derived value: its name (empty for none), and
 // whether the value then means nothing (drawn greyed) rather than carrying a

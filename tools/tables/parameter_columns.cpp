@@ -12,8 +12,8 @@
 namespace vivezeru5::cli {
 namespace {
 
-vivezeru5_value_name nameOf(std::size_t index) {
-    return valueName(VIVEZERU5_FORECAST_PARAMETER_VALUES, static_cast<int>(index));
+ValueName nameOf(std::size_t index) {
+    return value_name(ValueGroup::forecast_parameter, static_cast<int>(index)).value_or(ValueName{});
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ StationParameters parametersOf(const SoundingStationView& station) {
     return parameters;
 }
 
-std::string parameterKey(int index) { return nameOf(static_cast<std::size_t>(index)).key; }
+std::string parameterKey(int index) { return std::string(nameOf(static_cast<std::size_t>(index)).key); }
 
 std::string_view parameterFlag(int outcome) {
     return parameter_outcome_flag(static_cast<ParameterOutcome>(outcome));
@@ -46,9 +46,9 @@ std::string parameterText(double value) {
 void printParameters(OutputStream& out, const SoundingStationView& station) {
     const StationParameters parameters = parametersOf(station);
     out.print("  forecasters' parameters (heights above ground; -- where not computed)\n");
-    std::array<bool, VIVEZERU5_PARAMETER_OUTCOME_COUNT> seen{};
+    std::array<bool, parameter_outcome_count> seen{};
     for (std::size_t i = 0; i < kParameterCount; ++i) {
-        const vivezeru5_value_name name = nameOf(i);
+        const ValueName name = nameOf(i);
         std::string line = "  ";
         line.append(name.label);
         line.resize(std::max<std::size_t>(line.size(), 34), ' ');
@@ -56,7 +56,7 @@ void printParameters(OutputStream& out, const SoundingStationView& station) {
         const double value = parameters.values[i];
         std::snprintf(number, sizeof number, "%10.1f", value);
         line.append(std::isfinite(value) ? number : "        --");
-        if (*name.unit != '\0') {
+        if (!name.unit.empty()) {
             line.append("  ").append(name.unit);
         }
         const int outcome = parameters.outcomes[i];
@@ -68,7 +68,7 @@ void printParameters(OutputStream& out, const SoundingStationView& station) {
         }
         out.print("%s\n", line.c_str());
     }
-    for (int outcome = 0; outcome < VIVEZERU5_PARAMETER_OUTCOME_COUNT; ++outcome) {
+    for (int outcome = 0; outcome < parameter_outcome_count; ++outcome) {
         if (seen[static_cast<std::size_t>(outcome)]) {
             const std::string reason(parameter_outcome_reason(static_cast<ParameterOutcome>(outcome)));
             out.print("  * %s: %s\n", std::string(parameterFlag(outcome)).c_str(), reason.c_str());

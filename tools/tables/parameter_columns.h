@@ -14,7 +14,7 @@
 
 namespace vivezeru5::cli {
 
-inline constexpr std::size_t kParameterCount = VIVEZERU5_FORECAST_PARAMETER_COUNT;
+inline constexpr std::size_t kParameterCount = Parameters::count;
 
 // A station's parameters (NaN where not computed) and their outcomes.
 struct StationParameters {

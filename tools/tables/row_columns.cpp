@@ -4,12 +4,12 @@
 
 #include "value_names.h"
 #include "value_text.h"
-#include "vivezeru5/vivezeru5.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {
 namespace {
 
-const vivezeru5_format_shape& surfaceShape() { return traitsOf(FileFormat::surface).shape; }
+const FormatShape& surfaceShape() { return traitsOf(FileFormat::surface).shape; }
 int firstSurfaceValue() { return surfaceShape().position_values + 1; }
 int lastSurfaceValue() { return surfaceShape().surface_stride; }
 
@@ -22,14 +22,14 @@ Cell textCell(std::string text) { return {Cell::Kind::Text, 0.0f, std::move(text
 Cell blockNumber(float value) { return std::isnan(value) ? nullCell() : numberCell(value); }
 
 // A position or surface value: the missing value -9999 is none either.
-Cell positionValue(float value) { return value == VIVEZERU5_MISSING ? nullCell() : blockNumber(value); }
+Cell positionValue(float value) { return value == missing_value ? nullCell() : blockNumber(value); }
 
 // A position value of the station, sounding or surface report, as its block holds it.
 float stationValue(const StationOfRow& station, float SoundingStationView::*field, int PositionIndexes::*index) {
     if (station.sounding != nullptr) {
         return station.sounding->*field;
     }
-    return station.surface->values[positionIndexes(VIVEZERU5_SURFACE_VALUES).*index];
+    return station.surface->values[positionIndexes(ValueGroup::surface).*index];
 }
 
 Cell stationIdCell(const StationOfRow& station) {
@@ -60,15 +60,15 @@ Cell derivedCell(const Column& column, const StationOfRow& station) {
     if (derived == nullptr) {
         return nullCell();
     }
-    const QualityFlag flag = (*station.flags)[static_cast<std::size_t>(column.index)];
+    const Outcome flag = (*station.flags)[static_cast<std::size_t>(column.index)];
     const float value = derived[column.index];
     switch (column.kind) {
         case Column::Kind::Derived:
-            return flagMeansNothing(flag) ? nullCell() : blockNumber(value);
+            return !outcome_meaningful(flag) ? nullCell() : blockNumber(value);
         case Column::Kind::DerivedRaw:
             return blockNumber(value);
         default:
-            return flag == kNoFlag ? nullCell() : textCell(std::string(flagName(flag)));
+            return flag == Outcome::computed ? nullCell() : textCell(std::string(outcome_flag(flag)));
     }
 }
 
@@ -92,7 +92,7 @@ Cell surfaceCell(const Column& column, const StationOfRow& station) {
 }  // namespace
 
 RowColumns columnsOf(FileFormat format) {
-    const vivezeru5_format_shape& shape = traitsOf(format).shape;
+    const FormatShape& shape = traitsOf(format).shape;
     return {shape.analysed != 0, shape.soundings == 0, false};
 }
 
@@ -107,7 +107,7 @@ std::vector<Column> rowColumns(RowColumns columns) {
                                {kLevelCountKey, Kind::LevelCount}};
     if (columns.derived) {
         for (int slot = 0; slot < derivedValueCount(); ++slot) {
-            const std::string key = derivedValueName(slot).key;
+            const std::string key(derivedValueName(slot).key);
             row.push_back({key, Kind::Derived, slot});
             if (columns.raw) {
                 row.push_back({key + "_raw", Kind::DerivedRaw, slot});
@@ -117,7 +117,8 @@ std::vector<Column> rowColumns(RowColumns columns) {
     }
     if (columns.surface) {
         for (int number = firstSurfaceValue(); number <= lastSurfaceValue(); ++number) {
-            row.push_back({valueName(VIVEZERU5_SURFACE_VALUES, number - 1).key, Kind::Surface, number});
+            const std::string key(value_name(ValueGroup::surface, number - 1).value_or(ValueName{}).key);
+            row.push_back({key, Kind::Surface, number});
         }
     }
     if (columns.parameters) {
@@ -132,7 +133,7 @@ std::vector<Column> rowColumns(RowColumns columns) {
 }
 
 Cell cellOf(const Column& column, const StationOfRow& station) {
-    const FileReading& reading = *station.reading;
+    const FileContents& reading = *station.reading;
     switch (column.kind) {
         case Column::Kind::File:
             return textCell(reading.path);
@@ -170,7 +171,7 @@ Cell cellOf(const Column& column, const StationOfRow& station) {
     return textCell(problemsText(reading));
 }
 
-std::string problemsText(const FileReading& reading) {
+std::string problemsText(const FileContents& reading) {
     std::vector<std::string_view> parts(reading.problems.begin(), reading.problems.end());
     if (!reading.failure.empty()) {
         parts.push_back(reading.failure);

@@ -67,7 +67,7 @@ struct Cell {
 
 // One station of a reading, sounding or surface report, as its row sees it.
 struct StationOfRow {
-    const FileReading* reading = nullptr;
+    const FileContents* reading = nullptr;
     const SoundingStationView* sounding = nullptr;  // or
     const SurfaceStationView* surface = nullptr;
     const StationFlags* flags = nullptr;  // an analysed station's
@@ -80,7 +80,7 @@ Cell cellOf(const Column& column, const StationOfRow& station);
 
 // The problems of a file, and why its reading ended when it failed part-way,
 // as the Problems column writes them.
-std::string problemsText(const FileReading& reading);
+std::string problemsText(const FileContents& reading);
 
 // The separator of the problems in the Problems column.
 inline constexpr std::string_view kProblemSeparator = "; ";

@@ -6,7 +6,7 @@
 #include "utf8_text.h"
 #include "value_names.h"
 #include "value_text.h"
-#include "vivezeru5/vivezeru5.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {
 
@@ -80,7 +80,7 @@ std::string jsonString(std::string_view raw) {
 
 // A number, or null for the missing value and for what is no number.
 std::string jsonValue(float value) {
-    if (value == VIVEZERU5_MISSING || !std::isfinite(value)) {
+    if (value == missing_value || !std::isfinite(value)) {
         return "null";
     }
     return shortestText(value);
@@ -107,7 +107,7 @@ enum class Levels { OneLine, Indented };
 
 std::string jsonLevels(const SoundingStationView& station, Levels layout) {
     std::string levels = "[";
-    const int levelValues = valueCount(VIVEZERU5_LEVEL_VALUES);
+    const int levelValues = value_count(ValueGroup::level);
     const char* const before = layout == Levels::OneLine ? "" : "\n    ";
     for (std::size_t i = 0; i < station.levelCount; ++i) {
         levels += i == 0 ? before : std::string(",") + (layout == Levels::OneLine ? " " : before);
@@ -145,7 +145,7 @@ std::string rowOf(const StationOfRow& station, const std::vector<Column>& column
 }
 
 // The rows of the stations of a reading, in file order.
-std::vector<std::string> rowsOf(const FileReading& reading, const RowStyle& style, std::string_view problems,
+std::vector<std::string> rowsOf(const FileContents& reading, const RowStyle& style, std::string_view problems,
                                 Levels layout) {
     const std::vector<Column> columns = rowColumns(style.columns);
     std::vector<std::string> rows;
@@ -180,7 +180,7 @@ std::string csvHeader(const RowStyle& style) {
     return header + "\n";
 }
 
-void PendingRows::add(const FileReading& station) {
+void PendingRows::add(const FileContents& station) {
     if (held_.empty()) {
         file_.path = station.path;
         file_.format = station.format;
@@ -200,7 +200,7 @@ void PendingRows::add(const FileReading& station) {
         }
         if (style_.withLevels && style_.table != TableKind::Csv) {
             held.levels.assign(sounding.levels,
-                               sounding.levels + sounding.levelCount * static_cast<std::size_t>(valueCount(VIVEZERU5_LEVEL_VALUES)));
+                               sounding.levels + sounding.levelCount * static_cast<std::size_t>(value_count(ValueGroup::level)));
         }
         held_.push_back(std::move(held));
     }
@@ -209,7 +209,7 @@ void PendingRows::add(const FileReading& station) {
         held.surface = true;
         held.position = surface.position;
         held.fileId = surface.fileId;
-        held.values.assign(surface.values, surface.values + valueCount(VIVEZERU5_SURFACE_VALUES));
+        held.values.assign(surface.values, surface.values + value_count(ValueGroup::surface));
         held_.push_back(std::move(held));
     }
 }
@@ -231,7 +231,7 @@ void PendingRows::finish(std::string_view problems, const std::function<void(std
     }
 }
 
-std::string finishedRows(const FileReading& reading, const RowStyle& style) {
+std::string finishedRows(const FileContents& reading, const RowStyle& style) {
     std::string rows;
     for (const std::string& row : rowsOf(reading, style, problemsText(reading), Levels::OneLine)) {
         rows += row;
@@ -239,7 +239,7 @@ std::string finishedRows(const FileReading& reading, const RowStyle& style) {
     return rows;
 }
 
-std::string jsonDocument(const FileReading& reading, const RowStyle& style) {
+std::string jsonDocument(const FileContents& reading, const RowStyle& style) {
     const auto time = isoTime(reading.view.time);
     std::string document(1, '{');
     document += jsonMember("file", jsonString(reading.path)) + ",\n " +

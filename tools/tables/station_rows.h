@@ -49,7 +49,7 @@ public:
     explicit PendingRows(RowStyle style) : style_(std::move(style)) {}
 
     // Every station of `station`, a reading of one station (StationHandler).
-    void add(const FileReading& station);
+    void add(const FileContents& station);
     std::size_t size() const { return held_.size(); }
     const RowStyle& style() const { return style_; }
 
@@ -71,15 +71,15 @@ private:
         StationParameters parameters{};  // when the rows carry them
     };
     RowStyle style_;
-    FileReading file_;  // the path, format and time of the file
+    FileContents file_;  // the path, format and time of the file
     std::vector<Held> held_;
 };
 
 // Every row of a reading read whole, finished.
-std::string finishedRows(const FileReading& reading, const RowStyle& style);
+std::string finishedRows(const FileContents& reading, const RowStyle& style);
 
 // One file as a JSON document: file, format, time, problems, and the stations
 // with their levels.
-std::string jsonDocument(const FileReading& reading, const RowStyle& style);
+std::string jsonDocument(const FileContents& reading, const RowStyle& style);
 
 }  // namespace vivezeru5::cli

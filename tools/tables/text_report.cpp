@@ -11,7 +11,7 @@
 #include "utf8_text.h"
 #include "value_names.h"
 #include "value_text.h"
-#include "vivezeru5/vivezeru5.h"
+#include "vivezeru5/vivezeru5.hpp"
 
 
 namespace vivezeru5::cli {
@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kFlagMark = "*";
 
-bool isMissing(float value) { return value == VIVEZERU5_MISSING; }
+bool isMissing(float value) { return value == missing_value; }
 
 // "YYYY-MM-DD HH:00" for a date (see isoTime), the four values as they
 // stand for any other.
@@ -46,11 +46,11 @@ std::string rightAligned(std::string_view text, std::size_t width) {
 
 void printLevels(OutputStream& out, const SoundingStationView& station) {
     constexpr std::size_t kColumn = 10;
-    const int levelValues = valueCount(VIVEZERU5_LEVEL_VALUES);
+    const int levelValues = value_count(ValueGroup::level);
     std::string labels;
     std::string units;
     for (int j = 0; j < levelValues; ++j) {
-        const vivezeru5_value_name name = valueName(VIVEZERU5_LEVEL_VALUES, j);
+        const ValueName name = value_name(ValueGroup::level, j).value_or(ValueName{});
         labels += rightAligned(name.label, kColumn);
         units += rightAligned(name.unit, kColumn);
     }
@@ -68,15 +68,15 @@ void printDerived(OutputStream& out, const float* derived, const StationFlags& f
     const bool grey = showsDimText(out.stream());
     out.print("  derived values (0 where the analysis does not reach)\n");
     for (int slot = 0; slot < derivedValueCount(); ++slot) {
-        const vivezeru5_value_name name = derivedValueName(slot);
-        const std::string_view flag = flagName(flags[slot]);
-        std::string line = "  " + std::string(slot < 9 ? " " : "") + std::to_string(slot + 1) + "  " + name.label;
+        const ValueName name = derivedValueName(slot);
+        const std::string_view flag = outcome_flag(flags[slot]);
+        std::string line = "  " + std::string(slot < 9 ? " " : "") + std::to_string(slot + 1) + "  " + std::string(name.label);
         line.resize(std::max<std::size_t>(line.size(), 34), ' ');
         // On a terminal a value that means nothing is shown dim.
-        const bool dim = grey && flagMeansNothing(flags[slot]);
+        const bool dim = grey && !outcome_meaningful(flags[slot]);
         line += (dim ? "\x1b[2m" : "") + valueCell(derived[slot], 10) + (dim ? "\x1b[22m" : "");
-        if (*name.unit != '\0') {
-            line += std::string("  ") + name.unit;
+        if (!name.unit.empty()) {
+            line.append("  ").append(name.unit);
         }
         if (!flag.empty()) {
             // The mark stands in one column whatever the unit ("°C" is two characters wide).
@@ -85,10 +85,10 @@ void printDerived(OutputStream& out, const float* derived, const StationFlags& f
         }
         out.print("%s\n", line.c_str());
     }
-    for (const QualityFlag flag : kAllFlags) {
+    for (const Outcome flag : kAllFlags) {
         if (std::find(flags.begin(), flags.end(), flag) != flags.end()) {
-            out.print("  %s %s: %s\n", kFlagMark, std::string(flagName(flag)).c_str(),
-                         std::string(flagReason(flag)).c_str());
+            out.print("  %s %s: %s\n", kFlagMark, std::string(outcome_flag(flag)).c_str(),
+                         std::string(outcome_reason(flag)).c_str());
         }
     }
 }
@@ -111,9 +111,9 @@ void printSoundingStation(OutputStream& out, const SoundingStationView& station,
     }
 }
 
-void printSurfaceStation(OutputStream& out, const SurfaceStationView& station, const vivezeru5_format_shape& shape) {
+void printSurfaceStation(OutputStream& out, const SurfaceStationView& station, const FormatShape& shape) {
     const float* values = station.values;
-    const PositionIndexes& at = positionIndexes(VIVEZERU5_SURFACE_VALUES);
+    const PositionIndexes& at = positionIndexes(ValueGroup::surface);
     out.print("\nstation %s   lat %s   lon %s   elevation %s m\n", identifierText(values[at.id]).c_str(),
               valueCell(values[at.latitude], 0).c_str(), valueCell(values[at.longitude], 0).c_str(),
               valueCell(values[at.elevation], 0).c_str());
@@ -134,7 +134,7 @@ void printSurfaceStation(OutputStream& out, const SurfaceStationView& station, c
 
 }  // namespace
 
-void printTextReport(OutputStream& out, const FileReading& reading, bool withParameters) {
+void printTextReport(OutputStream& out, const FileContents& reading, bool withParameters) {
     const FormatTraits& traits = traitsOf(reading.format);
     const BlockView& view = reading.view;
     out.print("file: %s\n", reading.path.c_str());
@@ -153,7 +153,7 @@ void printTextReport(OutputStream& out, const FileReading& reading, bool withPar
     }
 }
 
-void printBlock(OutputStream& out, const FileReading& reading) {
+void printBlock(OutputStream& out, const FileContents& reading) {
     const float* block = reading.block.get();
     for (std::size_t i = 0; i < reading.view.length; ++i) {
         out.print("%.9g\n", static_cast<double>(block[i]));

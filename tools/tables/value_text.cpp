@@ -11,12 +11,12 @@ namespace vivezeru5::cli {
 
 float shownLevelValue(const float* level, int field) {
     const bool height = field == levelIndexes().height;
-    return height && level[field] == missing_height() ? VIVEZERU5_MISSING : level[field];
+    return height && level[field] == missing_height() ? missing_value : level[field];
 }
 
 std::string valueCell(float value, int width) {
     char text[64];
-    if (value == VIVEZERU5_MISSING) {
+    if (value == missing_value) {
         std::snprintf(text, sizeof text, "%*s", width, "--");
     } else if (std::isnan(value)) {
         std::snprintf(text, sizeof text, "%*s", width, "nan");
