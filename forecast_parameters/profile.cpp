@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "forecast_parameters/kinematics.h"
-#include "forecast_parameters/log_ratio.h"
 #include "forecast_parameters/moist_thermodynamics.h"
 #include "forecast_parameters/thermo_constants.h"
 
@@ -225,22 +224,6 @@ EnvironmentPoint environmentInSegment(const ThermodynamicLevels& levels, std::si
     const double dewpointK = between(levels.dewpointK);
     const double mixingRatio = mixingRatioOfDewpoint(dewpointK, std::exp(logPressure));
     return {temperatureK, dewpointK, virtualTemperatureK(temperatureK, mixingRatio), between(levels.heightAglM)};
-}
-
-double logPressureInSegment(const ThermodynamicLevels& levels, std::size_t i, double pressureHpa) {
-    return levels.logPressure[i] + logOfRatio(pressureHpa, levels.pressureHpa[i]);
-}
-
-TemperatureAndDewpoint temperatureAndDewpointInSegment(const ThermodynamicLevels& levels, std::size_t i,
-                                                       double logPressure) {
-    const double fraction = (logPressure - levels.logPressure[i]) / (levels.logPressure[i + 1] - levels.logPressure[i]);
-    return {levels.temperatureK[i] + fraction * (levels.temperatureK[i + 1] - levels.temperatureK[i]),
-            levels.dewpointK[i] + fraction * (levels.dewpointK[i + 1] - levels.dewpointK[i])};
-}
-
-double virtualTemperatureInSegment(const ThermodynamicLevels& levels, std::size_t i, double logPressure) {
-    const double fraction = (logPressure - levels.logPressure[i]) / (levels.logPressure[i + 1] - levels.logPressure[i]);
-    return levels.virtualTemperatureK[i] + fraction * (levels.virtualTemperatureK[i + 1] - levels.virtualTemperatureK[i]);
 }
 
 double logPressureAtHeight(const ThermodynamicLevels& levels, double heightAglM) {
