@@ -114,10 +114,6 @@ double dewpointOfMixingRatioK(double mixingRatio, double pressureHpa) {
     return dewpointOfVapourPressureK(mixingRatio * pressureHpa / (kGasConstantRatio + mixingRatio));
 }
 
-double virtualTemperatureK(double temperatureK, double mixingRatio) {
-    return temperatureK * (1.0 + mixingRatio / kGasConstantRatio) / (1.0 + mixingRatio);
-}
-
 double potentialTemperatureK(double temperatureK, double pressureHpa) {
     return temperatureK * std::pow(kReferencePressureHpa / pressureHpa, kPoissonExponent);
 }

@@ -3,6 +3,8 @@
 // Temperatures in kelvin, pressures in hPa, mixing ratios in kg/kg.
 #pragma once
 
+#include "forecast_parameters/thermo_constants.h"
+
 namespace vivezeru5::forecast_parameters {
 
 // Bolton (1980) eq. 10, over water (hPa): from a table of the formula
@@ -27,8 +29,11 @@ double mixingRatioOfDewpoint(double dewpointK, double pressureHpa);
 // The dew point (K) of air with mixing ratio `mixingRatio` at `pressureHpa`.
 double dewpointOfMixingRatioK(double mixingRatio, double pressureHpa);
 
-// Tv = T (1 + w/ε) / (1 + w).
-double virtualTemperatureK(double temperatureK, double mixingRatio);
+// Tv = T (1 + w/ε) / (1 + w); inline, formed at every level and every
+// point of a lift below the condensation level.
+inline double virtualTemperatureK(double temperatureK, double mixingRatio) {
+    return temperatureK * (1.0 + mixingRatio / kGasConstantRatio) / (1.0 + mixingRatio);
+}
 
 // θ = T (1000/p)^(Rd/cp).
 double potentialTemperatureK(double temperatureK, double pressureHpa);

@@ -140,7 +140,8 @@ struct LiftTrace {
 };
 
 // Lifts the parcel segment by segment until the path ends or `stop`
-// (called with the trace after each segment) says it has seen enough.
+// (called with the CIN, CAPE and LFC so far after each segment) says it has
+// seen enough.
 template <class Stop>
 LiftTrace traceLift(const Profile& profile, const ParcelStart& start, Stop stop) {
     LiftTrace trace;
@@ -238,10 +239,7 @@ LiftTrace traceLift(const Profile& profile, const ParcelStart& start, Stop stop)
             liftedIndex = -upperBuoyancy;
         parcel = upper;
         buoyancy = upperBuoyancy;
-        trace.cin = cin;
-        trace.cape = cape;
-        trace.lfcLog = lfcLog;
-        if (stop(trace))
+        if (stop(cin, cape, lfcLog))
             break;
     }
     trace.lclLog = lclLog;
@@ -259,7 +257,7 @@ LiftTrace traceLift(const Profile& profile, const ParcelStart& start, Stop stop)
 }  // namespace
 
 ParcelValues liftFrom(const Profile& profile, const ParcelStart& start) {
-    const LiftTrace trace = traceLift(profile, start, [](const LiftTrace&) { return false; });
+    const LiftTrace trace = traceLift(profile, start, [](double, double, double) { return false; });
     if (!trace.started) {
         const ParameterValue none = missing(ParameterOutcome::MissingInput);
         return {none, none, none, none, none, none, none};
@@ -293,8 +291,8 @@ bool parcelMeets(const Profile& profile, const ParcelStart& start, double capeJk
     const double capeArea = capeJkg / kDryAirGasConstant, cinArea = cinJkg / kDryAirGasConstant;
     // CAPE only grows above the LFC and CIN is settled there; below it CIN
     // only falls.
-    const LiftTrace trace = traceLift(profile, start, [&](const LiftTrace& t) {
-        return std::isnan(t.lfcLog) ? t.cin < cinArea : t.cape >= capeArea;
+    const LiftTrace trace = traceLift(profile, start, [&](double cin, double cape, double lfcLog) {
+        return std::isnan(lfcLog) ? cin < cinArea : cape >= capeArea;
     });
     return trace.started && !std::isnan(trace.lfcLog) && trace.cape >= capeArea && trace.cin >= cinArea;
 }

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "forecast_parameters/kinematics.h"
-#include "forecast_parameters/log_ratio.h"
 #include "forecast_parameters/moist_thermodynamics.h"
 #include "forecast_parameters/thermo_constants.h"
 
@@ -23,7 +22,8 @@ double celsiusOrNaN(double value) {
 }
 
 void keepUsableLevels(const ProfileArrays& arrays, std::vector<KeptLevel>& kept) {
-    kept.clear();
+    kept.resize(arrays.count);
+    std::size_t count = 0;
     double lastPressure = std::numeric_limits<double>::infinity();
     double lastHeight = -std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < arrays.count; ++i) {
@@ -44,8 +44,9 @@ void keepUsableLevels(const ProfileArrays& arrays, std::vector<KeptLevel>& kept)
             level.directionDeg = level.speedMs = kNaN;
         if (!std::isnan(level.temperatureC) && !std::isnan(level.dewpointC))
             level.mixingRatio = mixingRatioOfDewpoint(level.dewpointC + kZeroCelsiusK, level.pressureHpa);
-        kept.push_back(level);
+        kept[count++] = level;
     }
+    kept.resize(count);
 }
 
 // The virtual temperature (K) each kept level stands for in the hypsometric
@@ -139,50 +140,62 @@ void clearProfiles(Profile& profile) {
 
 void buildProfile(const ProfileArrays& arrays, Profile& profile) {
     std::vector<KeptLevel>& kept = profile.keptLevels;
-    kept.reserve(arrays.count);
     std::vector<double>& virtualK = profile.layerVirtualK;
     keepUsableLevels(arrays, kept);
     profile.latitudeDeg = arrays.latitudeDeg;
     profile.heightsReconstructed = rebuildHeights(kept, virtualK);
     profile.surfacePressureHpa = kept.empty() ? kNaN : kept[0].pressureHpa;
-    clearProfiles(profile);
-    if (kept.empty() || std::isnan(kept[0].heightM))
+    if (kept.empty() || std::isnan(kept[0].heightM)) {
+        clearProfiles(profile);
         return;
+    }
     const double groundM = kept[0].heightM;
     ThermodynamicLevels& thermo = profile.thermo;
+    KinematicLevels& winds = profile.winds;
+    // Each column sized once for every kept level, written by index and cut
+    // to the levels it holds.
     for (std::vector<double>* column : {&thermo.pressureHpa, &thermo.logPressure, &thermo.heightAglM, &thermo.temperatureK,
                                         &thermo.dewpointK, &thermo.virtualTemperatureK, &thermo.mixingRatio,
-                                        &thermo.equivalentPotentialK, &profile.winds.heightAglM, &profile.winds.uMs,
-                                        &profile.winds.vMs})
-        column->reserve(kept.size());
+                                        &thermo.equivalentPotentialK, &winds.heightAglM, &winds.uMs, &winds.vMs})
+        column->resize(kept.size());
     const double equivalentPotentialTop = profile.surfacePressureHpa - kEquivalentPotentialDepthHpa;
+    std::size_t thermoCount = 0, windCount = 0;
+    bool belowTop = true;  // the level below the one written lies at or below the θE top
     for (const KeptLevel& level : kept) {
         if (std::isnan(level.heightM))
             continue;
         const double heightAglM = level.heightM - groundM;
         if (!std::isnan(level.temperatureC) && !std::isnan(level.dewpointC)) {
+            const std::size_t t = thermoCount++;
             const double temperatureK = level.temperatureC + kZeroCelsiusK;
             const double dewpointK = level.dewpointC + kZeroCelsiusK;
             const double mixingRatio = level.mixingRatio;
-            thermo.pressureHpa.push_back(level.pressureHpa);
-            thermo.logPressure.push_back(level.logPressure);
-            thermo.heightAglM.push_back(heightAglM);
-            thermo.temperatureK.push_back(temperatureK);
-            thermo.dewpointK.push_back(dewpointK);
-            thermo.mixingRatio.push_back(mixingRatio);
-            thermo.virtualTemperatureK.push_back(virtualTemperatureK(temperatureK, mixingRatio));
-            const bool belowTop = thermo.size() == 1 || thermo.pressureHpa[thermo.size() - 2] >= equivalentPotentialTop;
-            thermo.equivalentPotentialK.push_back(
+            thermo.pressureHpa[t] = level.pressureHpa;
+            thermo.logPressure[t] = level.logPressure;
+            thermo.heightAglM[t] = heightAglM;
+            thermo.temperatureK[t] = temperatureK;
+            thermo.dewpointK[t] = dewpointK;
+            thermo.mixingRatio[t] = mixingRatio;
+            thermo.virtualTemperatureK[t] = virtualTemperatureK(temperatureK, mixingRatio);
+            thermo.equivalentPotentialK[t] =
                 belowTop ? equivalentPotentialTemperatureK(temperatureK, dewpointK, level.pressureHpa, level.logPressure)
-                         : kNaN);
+                         : kNaN;
+            belowTop = level.pressureHpa >= equivalentPotentialTop;
         }
         if (!std::isnan(level.speedMs)) {
+            const std::size_t w = windCount++;
             const WindVector wind = windComponents(level.directionDeg, level.speedMs);
-            profile.winds.heightAglM.push_back(heightAglM);
-            profile.winds.uMs.push_back(wind.uMs);
-            profile.winds.vMs.push_back(wind.vMs);
+            winds.heightAglM[w] = heightAglM;
+            winds.uMs[w] = wind.uMs;
+            winds.vMs[w] = wind.vMs;
         }
     }
+    for (std::vector<double>* column : {&thermo.pressureHpa, &thermo.logPressure, &thermo.heightAglM, &thermo.temperatureK,
+                                        &thermo.dewpointK, &thermo.virtualTemperatureK, &thermo.mixingRatio,
+                                        &thermo.equivalentPotentialK})
+        column->resize(thermoCount);
+    for (std::vector<double>* column : {&winds.heightAglM, &winds.uMs, &winds.vMs})
+        column->resize(windCount);
 }
 
 std::size_t segmentOfLogPressure(const ThermodynamicLevels& levels, double logPressure) {
@@ -211,22 +224,6 @@ EnvironmentPoint environmentInSegment(const ThermodynamicLevels& levels, std::si
     const double dewpointK = between(levels.dewpointK);
     const double mixingRatio = mixingRatioOfDewpoint(dewpointK, std::exp(logPressure));
     return {temperatureK, dewpointK, virtualTemperatureK(temperatureK, mixingRatio), between(levels.heightAglM)};
-}
-
-double logPressureInSegment(const ThermodynamicLevels& levels, std::size_t i, double pressureHpa) {
-    return levels.logPressure[i] + logOfRatio(pressureHpa, levels.pressureHpa[i]);
-}
-
-TemperatureAndDewpoint temperatureAndDewpointInSegment(const ThermodynamicLevels& levels, std::size_t i,
-                                                       double logPressure) {
-    const double fraction = (logPressure - levels.logPressure[i]) / (levels.logPressure[i + 1] - levels.logPressure[i]);
-    return {levels.temperatureK[i] + fraction * (levels.temperatureK[i + 1] - levels.temperatureK[i]),
-            levels.dewpointK[i] + fraction * (levels.dewpointK[i + 1] - levels.dewpointK[i])};
-}
-
-double virtualTemperatureInSegment(const ThermodynamicLevels& levels, std::size_t i, double logPressure) {
-    const double fraction = (logPressure - levels.logPressure[i]) / (levels.logPressure[i + 1] - levels.logPressure[i]);
-    return levels.virtualTemperatureK[i] + fraction * (levels.virtualTemperatureK[i + 1] - levels.virtualTemperatureK[i]);
 }
 
 double logPressureAtHeight(const ThermodynamicLevels& levels, double heightAglM) {

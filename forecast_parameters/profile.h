@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "forecast_parameters/log_ratio.h"
 #include "forecast_parameters/parameter_set.h"
 
 namespace vivezeru5::forecast_parameters {
@@ -82,22 +83,34 @@ EnvironmentPoint environmentAtLogPressure(const ThermodynamicLevels& levels, dou
 // The same within the segment [i, i+1] known to hold ln p.
 EnvironmentPoint environmentInSegment(const ThermodynamicLevels& levels, std::size_t i, double logPressure);
 
+// The three below are inline: lifts, layer means and integrals call them at
+// every point.
+
 // The environment's temperature and dew point (K) within the segment
 // [i, i+1] known to hold ln p, linear in ln p: what environmentInSegment
 // gives without the virtual temperature and height.
 struct TemperatureAndDewpoint {
     double temperatureK, dewpointK;
 };
-TemperatureAndDewpoint temperatureAndDewpointInSegment(const ThermodynamicLevels& levels, std::size_t i,
-                                                       double logPressure);
+inline TemperatureAndDewpoint temperatureAndDewpointInSegment(const ThermodynamicLevels& levels, std::size_t i,
+                                                              double logPressure) {
+    const double fraction = (logPressure - levels.logPressure[i]) / (levels.logPressure[i + 1] - levels.logPressure[i]);
+    return {levels.temperatureK[i] + fraction * (levels.temperatureK[i + 1] - levels.temperatureK[i]),
+            levels.dewpointK[i] + fraction * (levels.dewpointK[i + 1] - levels.dewpointK[i])};
+}
 
 // ln p of a pressure within the segment [i, i+1], from the level i's.
-double logPressureInSegment(const ThermodynamicLevels& levels, std::size_t i, double pressureHpa);
+inline double logPressureInSegment(const ThermodynamicLevels& levels, std::size_t i, double pressureHpa) {
+    return levels.logPressure[i] + logOfRatio(pressureHpa, levels.pressureHpa[i]);
+}
 
 // The environment's virtual temperature (K) within the segment [i, i+1]:
 // the levels' own, linear in ln p between them (what buoyancy is measured
 // against).
-double virtualTemperatureInSegment(const ThermodynamicLevels& levels, std::size_t i, double logPressure);
+inline double virtualTemperatureInSegment(const ThermodynamicLevels& levels, std::size_t i, double logPressure) {
+    const double fraction = (logPressure - levels.logPressure[i]) / (levels.logPressure[i + 1] - levels.logPressure[i]);
+    return levels.virtualTemperatureK[i] + fraction * (levels.virtualTemperatureK[i + 1] - levels.virtualTemperatureK[i]);
+}
 
 // The logarithm of pressure at a height above ground, NaN outside.
 double logPressureAtHeight(const ThermodynamicLevels& levels, double heightAglM);

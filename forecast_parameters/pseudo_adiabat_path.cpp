@@ -37,8 +37,19 @@ void PseudoAdiabatPath::setNode(std::size_t node, double pressureHpa) {
     const double mixingSlope = kGasConstantRatio * pressureHpa * (vapourSlope - vapour) / (dryPart * dryPart);
     const double factor = (1.0 + mixingRatio / kGasConstantRatio) / (1.0 + mixingRatio);
     const double factorSlope = (1.0 / kGasConstantRatio - 1.0) / ((1.0 + mixingRatio) * (1.0 + mixingRatio)) * mixingSlope;
-    virtual_[node] = temperature * factor;
-    virtualSlope_[node] = slope * factor + temperature * factorSlope;
+    const double virtualK = temperature * factor;
+    const double virtualSlope = slope * factor + temperature * factorSlope;
+    if (node == 0) {
+        firstVirtual_ = virtualK;
+    } else {
+        const double h = logPressure_[node] - logPressure_[node - 1];
+        const double lowerSlope = h * lastVirtualSlope_, upperSlope = h * virtualSlope;
+        const double rise = virtualK - lastVirtual_;
+        virtualCubic_[node - 1] = {lastVirtual_, lowerSlope, 3.0 * rise - 2.0 * lowerSlope - upperSlope,
+                                   lowerSlope + upperSlope - 2.0 * rise};
+    }
+    lastVirtual_ = virtualK;
+    lastVirtualSlope_ = virtualSlope;
 }
 
 void PseudoAdiabatPath::computeNodesTo(std::size_t last) {

@@ -2,7 +2,8 @@
 // following it at many points: RK4 nodes every kPathNodeStep in ln p or
 // closer, each computed when a point first needs it, and between them the
 // cubic Hermite interpolants of the parcel's temperature and virtual
-// temperature.
+// temperature (the virtual one kept as a polynomial in the interval's
+// fraction, what the many points of a lift evaluate).
 //
 // With nodes 0.15 apart, RK4 agrees with a fine integration (steps of
 // 0.001) to 0.0002 K down to 100 hPa and the interpolant between the nodes
@@ -38,11 +39,11 @@ public:
     }
     double virtualTemperatureAt(double logPressure) {
         if (count_ == 1)
-            return virtual_[0];
+            return firstVirtual_;
         const Interval at = intervalOf(logPressure);
-        const std::size_t k = at.node;
-        return hermite(at.fraction, logPressure_[k + 1] - logPressure_[k], virtual_[k], virtualSlope_[k],
-                       virtual_[k + 1], virtualSlope_[k + 1]);
+        const std::array<double, 4>& c = virtualCubic_[at.node];
+        const double s = at.fraction;
+        return c[0] + s * (c[1] + s * (c[2] + s * c[3]));
     }
 
 private:
@@ -69,7 +70,12 @@ private:
 
     // From 1100 hPa to 100 hPa in steps of 0.15: 16 steps at most.
     static constexpr std::size_t kNodes = 32;
-    std::array<double, kNodes> logPressure_{}, temperature_{}, slope_{}, virtual_{}, virtualSlope_{};
+    std::array<double, kNodes> logPressure_{}, temperature_{}, slope_{};
+    // The virtual temperature's cubic Hermite interpolant of each interval
+    // [k, k + 1] as powers of its fraction (formed when node k + 1 is), and
+    // the virtual temperature and slope of the last node computed.
+    std::array<std::array<double, 4>, kNodes> virtualCubic_{};
+    double firstVirtual_ = 0.0, lastVirtual_ = 0.0, lastVirtualSlope_ = 0.0;
     double step_ = 0.0, inverseStep_ = 0.0, halfStepFactor_ = 1.0, pressure_ = 0.0;
     std::size_t count_ = 1, computed_ = 1;
 };

@@ -7,6 +7,7 @@
 
 #include "forecast_parameters/log_ratio.h"
 #include "forecast_parameters/moist_thermodynamics.h"
+#include "forecast_parameters/pseudo_adiabat_path.h"
 #include "forecast_parameters/thermo_constants.h"
 
 namespace vivezeru5::forecast_parameters {
@@ -98,23 +99,39 @@ TEST(MoistThermodynamics, CondensationLevelMeetsDryAdiabatAndDewPoint) {
     EXPECT_EQ(saturated.temperatureK, 290.0);
 }
 
+// T at 500 and 100 hPa from solve_ivp (DOP853, rtol 1e-10) on the same
+// lapse rate.
+struct PseudoAdiabatCase {
+    double fromHpa, celsius, at500K, at100K;
+};
+constexpr PseudoAdiabatCase kPseudoAdiabatCases[] = {
+    {1000.0, 40.0, 294.43254, 242.94029}, {1000.0, 30.0, 280.83597, 200.74608},
+    {1000.0, 20.0, 264.69544, 173.87776}, {1000.0, 0.0, 231.88559, 146.79839},
+    {850.0, 10.0, 258.46524, 167.24957},  {700.0, -10.0, 243.43490, 154.80194},
+    {950.0, 25.0, 275.74825, 190.08934},  {500.0, -30.0, -30.0 + kC, 154.59423},
+};
+
 TEST(MoistThermodynamics, PseudoAdiabatAgreesWithFineIntegration) {
-    // T at 500 and 100 hPa from solve_ivp (DOP853, rtol 1e-10) on the same
-    // lapse rate; the pseudo-adiabat must hold to 0.05 K.
-    struct Case {
-        double fromHpa, celsius, at500K, at100K;
-    } cases[] = {
-        {1000.0, 40.0, 294.43254, 242.94029}, {1000.0, 30.0, 280.83597, 200.74608},
-        {1000.0, 20.0, 264.69544, 173.87776}, {1000.0, 0.0, 231.88559, 146.79839},
-        {850.0, 10.0, 258.46524, 167.24957},  {700.0, -10.0, 243.43490, 154.80194},
-        {950.0, 25.0, 275.74825, 190.08934},  {500.0, -30.0, -30.0 + kC, 154.59423},
-    };
-    for (const Case& c : cases) {
+    // The pseudo-adiabat must hold to 0.05 K.
+    for (const PseudoAdiabatCase& c : kPseudoAdiabatCases) {
         EXPECT_NEAR(followPseudoAdiabatK(c.celsius + kC, c.fromHpa, 500.0), c.at500K, 0.01) << c.fromHpa << " " << c.celsius;
         EXPECT_NEAR(followPseudoAdiabatK(c.celsius + kC, c.fromHpa, 100.0), c.at100K, 0.05) << c.fromHpa << " " << c.celsius;
         // Down again to where it started.
         const double at100 = followPseudoAdiabatK(c.celsius + kC, c.fromHpa, 100.0);
         EXPECT_NEAR(followPseudoAdiabatK(at100, 100.0, c.fromHpa), c.celsius + kC, 0.01);
+    }
+}
+
+TEST(MoistThermodynamics, PathVirtualTemperatureAgreesWithFineIntegration) {
+    // The path a lift follows (nodes 0.15 apart in ln p, the virtual
+    // temperature interpolated between them): at 500 hPa, mostly between two
+    // nodes, and at its top, the saturated Tv of the reference's T.
+    for (const PseudoAdiabatCase& c : kPseudoAdiabatCases) {
+        PseudoAdiabatPath path(std::log(c.fromHpa), c.celsius + kC, std::log(100.0));
+        const double at500 = virtualTemperatureK(c.at500K, mixingRatioOfDewpoint(c.at500K, 500.0));
+        const double at100 = virtualTemperatureK(c.at100K, mixingRatioOfDewpoint(c.at100K, 100.0));
+        EXPECT_NEAR(path.virtualTemperatureAt(std::log(500.0)), at500, 0.01) << c.fromHpa << " " << c.celsius;
+        EXPECT_NEAR(path.virtualTemperatureAt(std::log(100.0)), at100, 0.05) << c.fromHpa << " " << c.celsius;
     }
 }
 
