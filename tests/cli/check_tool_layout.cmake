@@ -35,7 +35,9 @@ set(failures 0)
 set(rules
   "a call of a C function of the companion|vivezeru5_[a-z_0-9]*\\(|0"
   "an enumeration of file formats|enum class [A-Za-z]*Format|0"
-  "platform conditions|(_WIN32|__APPLE__|__linux__)|2")
+  "platform conditions|(_WIN32|__APPLE__|__linux__)|2"
+  "the prefix of a message on standard error (the messages and their header)|\"vivezeru5: |2"
+  "a test for a terminal|isatty|1")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
   list(GET parts 0 name)

@@ -149,9 +149,8 @@ Gathered gather(const std::vector<std::string>& paths, const cli::SharedOptions&
 std::optional<Coastlines> loadCoastlines(const GeoExtent& extent) {
     const auto path = coastlineFilePath();
     if (!path) {
-        std::fputs("vivezeru5: no coastline file (share/vivezeru5/coastlines.txt beside the tool's directory, or "
-                   "$VIVEZERU5_COASTLINES): the map is drawn without land\n",
-                   stderr);
+        cli::reportMessage("no coastline file (share/vivezeru5/coastlines.txt beside the tool's directory, or "
+                           "$VIVEZERU5_COASTLINES): the map is drawn without land");
         return std::nullopt;
     }
     std::ifstream file(cli::pathFromUtf8(*path), std::ios::binary);
@@ -221,7 +220,7 @@ int drawMapCommand(const std::vector<std::string>& paths, const cli::SharedOptio
                    cli::OutputStream& out) {
     Gathered gathered = gather(paths, shared, options);
     if (gathered.places.empty()) {
-        std::fputs("vivezeru5: no station to draw\n", stderr);
+        cli::reportMessage("no station to draw");
         return cli::kExitNoData;
     }
     const GeoExtent extent = options.extent ? *options.extent : extentAround(gathered.places);

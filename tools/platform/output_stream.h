@@ -44,7 +44,7 @@ public:
 
     // Flushes the output (a file: closes it and puts it in place) and returns
     // whether every write succeeded; the first time it fails it says so on
-    // standard error ("vivezeru5: NAME: cannot write: REASON"). Nothing is
+    // standard error (vivezeru5: NAME: cannot write: REASON). Nothing is
     // written after it; calling it again gives the same answer.
     bool finish();
 

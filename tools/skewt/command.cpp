@@ -92,8 +92,8 @@ int draw(const std::string& path, const cli::SharedOptions& shared, cli::FileCon
     }
     out.write(drawStationDiagram(diagram));
     if (!shared.choice.any() && stations > 1) {
-        std::fprintf(stderr, "vivezeru5: %s: %zu stations; drew the first (%s), choose another with --station\n",
-                     path.c_str(), stations, cli::identifierText(station).c_str());
+        cli::reportAbout(path, std::to_string(stations) + " stations; drew the first (" +
+                                   cli::identifierText(station) + "), choose another with --station");
     }
     return kExitOk;
 }
