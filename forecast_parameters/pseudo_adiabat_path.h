@@ -70,11 +70,13 @@ private:
 
     // From 1100 hPa to 100 hPa in steps of 0.15: 16 steps at most.
     static constexpr std::size_t kNodes = 32;
-    std::array<double, kNodes> logPressure_{}, temperature_{}, slope_{};
+    // Left unset beyond what is used: ln p up to count_, the rest up to
+    // computed_ (every read is of a node below count_, computed first).
+    std::array<double, kNodes> logPressure_, temperature_, slope_;
     // The virtual temperature's cubic Hermite interpolant of each interval
     // [k, k + 1] as powers of its fraction (formed when node k + 1 is), and
     // the virtual temperature and slope of the last node computed.
-    std::array<std::array<double, 4>, kNodes> virtualCubic_{};
+    std::array<std::array<double, 4>, kNodes> virtualCubic_;
     double firstVirtual_ = 0.0, lastVirtual_ = 0.0, lastVirtualSlope_ = 0.0;
     double step_ = 0.0, inverseStep_ = 0.0, halfStepFactor_ = 1.0, pressure_ = 0.0;
     std::size_t count_ = 1, computed_ = 1;
