@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kLiftedIndexPressureHpa = 500.0;
-constexpr double kShallowCapeTopM = 3000.0;
 
 ParameterValue missing(ParameterOutcome outcome) { return {kNaN, outcome}; }
 
@@ -156,7 +155,7 @@ LiftTrace traceLift(const Profile& profile, const ParcelStart& start, Stop stop)
     const double dewpointK = dewpointOfMixingRatioK(start.mixingRatio, start.pressureHpa);
     const CondensationLevel lcl = liftingCondensationLevel(start.temperatureK, dewpointK, start.pressureHpa);
     const double lclLog = std::log(lcl.pressureHpa);
-    const double shallowTopLog = logPressureAtHeight(levels, kShallowCapeTopM);
+    const double shallowTopLog = profile.shallowCapeTopLog;
     const double liftedIndexLog = std::log(kLiftedIndexPressureHpa);
     const double endLog = std::max(levels.logPressure.back(), std::log(kPathTopHpa));
     PathPoints path(levels, startLog, endLog, {lclLog, liftedIndexLog, shallowTopLog});

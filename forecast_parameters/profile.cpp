@@ -147,6 +147,7 @@ void buildProfile(const ProfileArrays& arrays, Profile& profile) {
     profile.surfacePressureHpa = kept.empty() ? kNaN : kept[0].pressureHpa;
     if (kept.empty() || std::isnan(kept[0].heightM)) {
         clearProfiles(profile);
+        profile.shallowCapeTopLog = logPressureAtHeight(profile.thermo, kShallowCapeTopM);
         return;
     }
     const double groundM = kept[0].heightM;
@@ -196,6 +197,7 @@ void buildProfile(const ProfileArrays& arrays, Profile& profile) {
         column->resize(thermoCount);
     for (std::vector<double>* column : {&winds.heightAglM, &winds.uMs, &winds.vMs})
         column->resize(windCount);
+    profile.shallowCapeTopLog = logPressureAtHeight(thermo, kShallowCapeTopM);
 }
 
 std::size_t segmentOfLogPressure(const ThermodynamicLevels& levels, double logPressure) {

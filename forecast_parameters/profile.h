@@ -35,6 +35,10 @@ struct ThermodynamicLevels {
 
 inline constexpr double kEquivalentPotentialDepthHpa = 500.0;
 
+// The top of the shallow (0–3 km) CAPE layer above ground (m): every lift
+// of a station needs its ln p, which the profile forms once.
+inline constexpr double kShallowCapeTopM = 3000.0;
+
 // Levels of the kinematic profile, height rising: height above the first
 // kept level (m), wind towards the east and the north (m/s).
 struct KinematicLevels {
@@ -54,6 +58,7 @@ struct Profile {
     double surfacePressureHpa = 0.0;    // the first kept level's; NaN when none
     bool heightsReconstructed = false;  // some height was rebuilt hypsometrically
     double latitudeDeg = 0.0;
+    double shallowCapeTopLog = 0.0;  // ln p at kShallowCapeTopM; NaN outside the profile
     // What forming the profile works in: kept levels and the virtual
     // temperatures of the hypsometric equation. Reused, like the columns,
     // when the profile is formed again.
