@@ -91,10 +91,11 @@ ParameterValue downdraftCape(const Profile& profile) {
         return {kNaN, ParameterOutcome::MissingInput};
     const double lowestBottom = profile.surfacePressureHpa - kSearchDepthHpa;
     const double highestTop = levels.pressureHpa.back();
-    std::size_t reach = 0;  // the levels the layers can touch
+    // The levels at or below the highest top a layer can have: a layer's
+    // top lies in the segment above the last of them at the highest, and
+    // its mean reads the integral only up to that segment's lower level.
+    std::size_t reach = 0;
     while (reach < levels.size() && levels.pressureHpa[reach] >= lowestBottom - kLayerDepthHpa)
-        ++reach;
-    if (reach < levels.size())
         ++reach;
     std::vector<double> integral;
     cumulativeThetaE(levels, reach, integral);
