@@ -5,29 +5,22 @@
 
 namespace vivezeru5::forecast_parameters {
 
-namespace {
+EnvironmentPoint environmentAtHeight(const Profile& profile, double heightAglM) {
+    return environmentAtLogPressure(profile.thermo, logPressureAtHeight(profile.thermo, heightAglM));
+}
 
-ParameterValue lapseRateBetweenLogPressures(const Profile& profile, double bottomLog, double topLog) {
+EnvironmentPoint environmentAtPressure(const Profile& profile, double pressureHpa) {
+    return environmentAtLogPressure(profile.thermo, std::log(pressureHpa));
+}
+
+ParameterValue lapseRateBetween(const Profile& profile, const EnvironmentPoint& bottom, const EnvironmentPoint& top) {
     if (profile.thermo.size() < 2)
         return {std::numeric_limits<double>::quiet_NaN(), ParameterOutcome::MissingInput};
-    const EnvironmentPoint bottom = environmentAtLogPressure(profile.thermo, bottomLog);
-    const EnvironmentPoint top = environmentAtLogPressure(profile.thermo, topLog);
     if (std::isnan(bottom.virtualTemperatureK) || std::isnan(top.virtualTemperatureK))
         return {std::numeric_limits<double>::quiet_NaN(), ParameterOutcome::LayerNotReached};
     const double rate =
         1000.0 * (bottom.virtualTemperatureK - top.virtualTemperatureK) / (top.heightAglM - bottom.heightAglM);
     return {rate, profile.heightsReconstructed ? ParameterOutcome::HeightsReconstructed : ParameterOutcome::Computed};
-}
-
-}  // namespace
-
-ParameterValue lapseRateBetweenHeights(const Profile& profile, double bottomM, double topM) {
-    return lapseRateBetweenLogPressures(profile, logPressureAtHeight(profile.thermo, bottomM),
-                                        logPressureAtHeight(profile.thermo, topM));
-}
-
-ParameterValue lapseRateBetweenPressures(const Profile& profile, double bottomHpa, double topHpa) {
-    return lapseRateBetweenLogPressures(profile, std::log(bottomHpa), std::log(topHpa));
 }
 
 }  // namespace vivezeru5::forecast_parameters

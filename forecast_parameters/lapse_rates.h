@@ -6,12 +6,15 @@
 
 namespace vivezeru5::forecast_parameters {
 
-// (Tv,bottom − Tv,top) / (z,top − z,bottom) in K/km between two heights
-// above ground; LayerNotReached when the thermodynamic profile does not
-// hold both.
-ParameterValue lapseRateBetweenHeights(const Profile& profile, double bottomM, double topM);
+// The environment at a height above ground or at a pressure (hPa), NaN
+// fields outside the thermodynamic profile: the bounds of lapse rates, formed
+// once where two layers share one.
+EnvironmentPoint environmentAtHeight(const Profile& profile, double heightAglM);
+EnvironmentPoint environmentAtPressure(const Profile& profile, double pressureHpa);
 
-// The same between two pressures (hPa).
-ParameterValue lapseRateBetweenPressures(const Profile& profile, double bottomHpa, double topHpa);
+// (Tv,bottom − Tv,top) / (z,top − z,bottom) in K/km between two points of
+// the environment; LayerNotReached when the thermodynamic profile does not
+// hold both.
+ParameterValue lapseRateBetween(const Profile& profile, const EnvironmentPoint& bottom, const EnvironmentPoint& top);
 
 }  // namespace vivezeru5::forecast_parameters

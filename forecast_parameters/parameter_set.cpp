@@ -21,6 +21,17 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// The four lapse rates, the environment at 3 km and at 500 hPa formed once
+// for the two layers each bounds.
+void storeLapseRates(ParameterSet& values, const Profile& profile) {
+    const EnvironmentPoint at3km = environmentAtHeight(profile, 3000.0);
+    const EnvironmentPoint at500 = environmentAtPressure(profile, 500.0);
+    values[index(Parameter::LapseRate0To3km)] = lapseRateBetween(profile, environmentAtHeight(profile, 0.0), at3km);
+    values[index(Parameter::LapseRate3To6km)] = lapseRateBetween(profile, at3km, environmentAtHeight(profile, 6000.0));
+    values[index(Parameter::LapseRate850To500)] = lapseRateBetween(profile, environmentAtPressure(profile, 850.0), at500);
+    values[index(Parameter::LapseRate700To500)] = lapseRateBetween(profile, environmentAtPressure(profile, 700.0), at500);
+}
+
 void storeParcel(ParameterSet& values, Parameter firstOfParcel, const ParcelValues& parcel) {
     const std::size_t first = index(firstOfParcel);
     const ParameterValue ordered[] = {parcel.cape,     parcel.cin,         parcel.lclHeight, parcel.lfcHeight,
@@ -140,10 +151,7 @@ ParameterSet ParameterCalculation::compute(const ProfileArrays& arrays) {
                                                     ? ParameterValue{kNaN, ParameterOutcome::MissingInput}
                                                     : ParameterValue{mostUnstableStart.pressureHpa, ParameterOutcome::Computed};
     values[index(Parameter::Dcape)] = downdraftCape(profile);
-    values[index(Parameter::LapseRate0To3km)] = lapseRateBetweenHeights(profile, 0.0, 3000.0);
-    values[index(Parameter::LapseRate3To6km)] = lapseRateBetweenHeights(profile, 3000.0, 6000.0);
-    values[index(Parameter::LapseRate850To500)] = lapseRateBetweenPressures(profile, 850.0, 500.0);
-    values[index(Parameter::LapseRate700To500)] = lapseRateBetweenPressures(profile, 700.0, 500.0);
+    storeLapseRates(values, profile);
     const bool surfaceMoisture = profile.thermo.size() >= 2 && profile.thermo.pressureHpa[0] == profile.surfacePressureHpa;
     const double water = surfaceMoisture ? precipitableWaterBetween(profile.thermo, profile.surfacePressureHpa,
                                                                     profile.thermo.pressureHpa.back())
