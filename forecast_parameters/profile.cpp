@@ -21,9 +21,11 @@ double celsiusOrNaN(double value) {
     return inRange(value, kLowestPlausibleTemperatureC, kHighestPlausibleTemperatureC) ? value : kNaN;
 }
 
-void keepUsableLevels(const ProfileArrays& arrays, std::vector<KeptLevel>& kept) {
+// Returns whether every kept level has a height.
+bool keepUsableLevels(const ProfileArrays& arrays, std::vector<KeptLevel>& kept) {
     kept.resize(arrays.count);
     std::size_t count = 0;
+    bool everyHeightKnown = true;
     double lastPressure = std::numeric_limits<double>::infinity();
     double lastHeight = -std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < arrays.count; ++i) {
@@ -34,10 +36,12 @@ void keepUsableLevels(const ProfileArrays& arrays, std::vector<KeptLevel>& kept)
         KeptLevel level{pressure, std::log(pressure), valueAt(arrays.heightM, i),
                         celsiusOrNaN(valueAt(arrays.temperatureC, i)), celsiusOrNaN(valueAt(arrays.dewpointC, i)),
                         valueAt(arrays.windDirectionDeg, i), valueAt(arrays.windSpeedMs, i), kNaN};
-        if (!(inRange(level.heightM, kLowestPlausibleHeightM, kHighestPlausibleHeightM) && level.heightM > lastHeight))
+        if (!(inRange(level.heightM, kLowestPlausibleHeightM, kHighestPlausibleHeightM) && level.heightM > lastHeight)) {
             level.heightM = kNaN;
-        else
+            everyHeightKnown = false;
+        } else {
             lastHeight = level.heightM;
+        }
         if (level.dewpointC > level.temperatureC)
             level.dewpointC = level.temperatureC;
         if (!(inRange(level.directionDeg, 0.0, 360.0) && level.speedMs >= 0.0))
@@ -47,6 +51,7 @@ void keepUsableLevels(const ProfileArrays& arrays, std::vector<KeptLevel>& kept)
         kept[count++] = level;
     }
     kept.resize(count);
+    return everyHeightKnown;
 }
 
 // The virtual temperature (K) each kept level stands for in the hypsometric
@@ -87,20 +92,14 @@ double thicknessM(const KeptLevel& lower, const KeptLevel& upper, double lowerVi
            (lower.logPressure - upper.logPressure);
 }
 
-// Rebuilds missing heights from the nearest level below that has one (the
-// levels under the lowest known height from it, downwards; the first level
-// at 0 when no level has one). Returns whether any was rebuilt.
+// Rebuilds missing heights, some being missing, from the nearest level
+// below that has one (the levels under the lowest known height from it,
+// downwards; the first level at 0 when no level has one). Returns whether
+// any was rebuilt.
 bool rebuildHeights(std::vector<KeptLevel>& kept, std::vector<double>& virtualK) {
     std::size_t firstKnown = 0;
     while (firstKnown < kept.size() && std::isnan(kept[firstKnown].heightM))
         ++firstKnown;
-    if (firstKnown == 0 && kept.size() > 0 && [&] {
-            for (const KeptLevel& level : kept)
-                if (std::isnan(level.heightM))
-                    return false;
-            return true;
-        }())
-        return false;
     fillLayerTemperatures(kept, virtualK);
     bool rebuilt = false;
     if (firstKnown == kept.size()) {
@@ -141,9 +140,9 @@ void clearProfiles(Profile& profile) {
 void buildProfile(const ProfileArrays& arrays, Profile& profile) {
     std::vector<KeptLevel>& kept = profile.keptLevels;
     std::vector<double>& virtualK = profile.layerVirtualK;
-    keepUsableLevels(arrays, kept);
+    const bool everyHeightKnown = keepUsableLevels(arrays, kept);
     profile.latitudeDeg = arrays.latitudeDeg;
-    profile.heightsReconstructed = rebuildHeights(kept, virtualK);
+    profile.heightsReconstructed = !everyHeightKnown && rebuildHeights(kept, virtualK);
     profile.surfacePressureHpa = kept.empty() ? kNaN : kept[0].pressureHpa;
     if (kept.empty() || std::isnan(kept[0].heightM)) {
         clearProfiles(profile);
