@@ -34,7 +34,10 @@ ParcelStart mixedLayerParcel(const Profile& profile) {
         const double lower = levels.pressureHpa[i];
         const double upper = levels.pressureHpa[i + 1] < top ? top : levels.pressureHpa[i + 1];
         const double depth = lower - upper;
-        sample(i, lower, depth / 6.0);
+        // At the segment's lower level, the level's own temperature and
+        // mixing ratio: what the interpolation gives there, formed already.
+        thetaArea += depth / 6.0 * potentialTemperatureK(levels.temperatureK[i], lower);
+        mixingArea += depth / 6.0 * levels.mixingRatio[i];
         sample(i, 0.5 * (lower + upper), 4.0 * depth / 6.0);
         sample(i, upper, depth / 6.0);
     }
