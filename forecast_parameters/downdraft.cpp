@@ -57,9 +57,9 @@ double layerMeanThetaE(const ThermodynamicLevels& levels, const std::vector<doub
 // between steps.
 constexpr double kLargestDescentStep = 0.04;
 
-// Rd ∫ (Tv,env − Tv,parcel) d ln p from `startHpa` down to the surface.
-double descentArea(const ThermodynamicLevels& levels, double startHpa, double wetBulbK) {
-    double logPressure = std::log(startHpa);
+// Rd ∫ (Tv,env − Tv,parcel) d ln p from ln p `startLog` down to the surface.
+double descentArea(const ThermodynamicLevels& levels, double startLog, double wetBulbK) {
+    double logPressure = startLog;
     PseudoAdiabatPath parcel(logPressure, wetBulbK, levels.logPressure[0]);
     std::size_t segment = segmentOfLogPressure(levels, logPressure);
     double deficit = virtualTemperatureInSegment(levels, segment, logPressure) - parcel.virtualTemperatureAt(logPressure);
@@ -113,9 +113,10 @@ ParameterValue downdraftCape(const Profile& profile) {
     if (chosen == levels.size())
         return {kNaN, ParameterOutcome::LayerNotReached};
     const double middle = levels.pressureHpa[chosen] - 0.5 * kLayerDepthHpa;
-    const EnvironmentPoint point = environmentAtLogPressure(levels, std::log(middle));
+    const double middleLog = std::log(middle);
+    const EnvironmentPoint point = environmentAtLogPressure(levels, middleLog);
     const double wetBulbK = wetBulbTemperatureK(point.temperatureK, point.dewpointK, middle);
-    const double area = descentArea(levels, middle, wetBulbK);
+    const double area = descentArea(levels, middleLog, wetBulbK);
     return {area > 0.0 ? area : 0.0, ParameterOutcome::Computed};
 }
 
