@@ -153,7 +153,7 @@ TEST(MapBarbs, GeometryOfSixtyFiveKnots) {
 }
 
 // A station's rows: pressure, height (dam), temperature, dew point, direction, speed.
-constexpr LevelLayout kLayout{6, 0, 1, 2, 3, 4, 5};
+constexpr cli::LevelIndexes kLayout{6, 0, 1, 2, 3, 4, 5};
 
 TEST(MapStationModel, TextsOfHandMadeStations) {
     struct Row {

@@ -35,12 +35,6 @@ struct Gathered {
     bool problems = false;
 };
 
-LevelLayout levelLayout() {
-    const cli::LevelIndexes& at = cli::levelIndexes();
-    return {static_cast<std::size_t>(value_count(ValueGroup::level)), at.pressure, at.height,
-            at.temperature, at.dewpoint, at.direction, at.speed};
-}
-
 // The value of a value map at a sounding station and its flag: none when it
 // is missing or its flag says it means nothing.
 std::optional<std::pair<double, std::string>> soundingValue(const FileContents& reading, std::size_t station,
@@ -68,7 +62,7 @@ std::optional<std::pair<double, std::string>> soundingValue(const FileContents& 
 // `source`: the value of a value map, none for a station plot.
 void gatherSoundings(const FileContents& reading, const MapOptions& options, const std::optional<ValueSource>& source,
                      Gathered& into) {
-    const LevelLayout layout = levelLayout();
+    const cli::LevelIndexes& layout = cli::levelIndexes();
     for (std::size_t i = 0; i < reading.view.soundings.size(); ++i) {
         const cli::SoundingStationView& view = reading.view.soundings[i];
         into.places.push_back({view.longitude, view.latitude});
@@ -139,7 +133,7 @@ Gathered gather(const std::vector<std::string>& paths, const cli::SharedOptions&
         }
         if (soundings) {
             gatherSoundings(reading, options, source, gathered);
-        } else {
+        } else if (source) {
             gatherSurfaces(reading, source->index, gathered);
         }
     }

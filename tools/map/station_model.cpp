@@ -20,7 +20,7 @@ std::optional<double> valueAt(const float* row, int index) {
     return isMissing(value) ? std::nullopt : std::optional<double>(value);
 }
 
-LevelReport reportOf(const float* row, const LevelLayout& layout) {
+LevelReport reportOf(const float* row, const cli::LevelIndexes& layout) {
     LevelReport report;
     report.height = valueAt(row, layout.height);
     report.temperature = valueAt(row, layout.temperature);
@@ -76,7 +76,7 @@ bool isMissing(double value) {
     return !std::isfinite(value) || value == kMissing || value == kMissingHeight;
 }
 
-std::optional<LevelReport> reportAtPressure(const float* levels, std::size_t levelCount, const LevelLayout& layout,
+std::optional<LevelReport> reportAtPressure(const float* levels, std::size_t levelCount, const cli::LevelIndexes& layout,
                                             double pressure, bool interpolate) {
     // The nearest level at or below (higher pressure) and above (lower pressure) the one asked for.
     const float* below = nullptr;

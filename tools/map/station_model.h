@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "reading/value_names.h"
+
 namespace vivezeru5::map {
 
 // A level's values as the block holds them (units of the block: hPa, dam,
@@ -20,24 +22,13 @@ struct LevelReport {
     std::optional<double> speed;
 };
 
-// Where the values of a row of the block stand (found by their names).
-struct LevelLayout {
-    std::size_t valuesPerLevel;
-    int pressure;
-    int height;
-    int temperature;
-    int dewpoint;
-    int direction;
-    int speed;
-};
-
 // The station's values at `pressure`: the level of that pressure (to a
 // hundredth of a hPa); with `interpolate`, else, each value interpolated
 // linearly in ln p between the nearest levels above and below (the wind as
 // its components; a value either level lacks is left out). Never
 // extrapolated: none when no level is at the pressure and it does not lie
 // between two levels.
-std::optional<LevelReport> reportAtPressure(const float* levels, std::size_t levelCount, const LevelLayout& layout,
+std::optional<LevelReport> reportAtPressure(const float* levels, std::size_t levelCount, const cli::LevelIndexes& layout,
                                             double pressure, bool interpolate);
 
 // The texts plotted; empty for a value the report lacks.

@@ -13,8 +13,13 @@ PositionIndexes positionsOf(ValueGroup group) {
 
 LevelIndexes levelsByKey() {
     const auto at = [](const char* key) { return indexOf(ValueGroup::level, key); };
-    return {at("pressure_hpa"), at("height_dam"),         at("temperature_c"),
-            at("dewpoint_c"),   at("wind_direction_deg"), at("wind_speed_ms")};
+    return {static_cast<std::size_t>(value_count(ValueGroup::level)),
+            at("pressure_hpa"),
+            at("height_dam"),
+            at("temperature_c"),
+            at("dewpoint_c"),
+            at("wind_direction_deg"),
+            at("wind_speed_ms")};
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // (vivezeru5::value_name): keys of tables and JSON, units and labels.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -43,8 +44,10 @@ struct PositionIndexes {
 };
 const PositionIndexes& positionIndexes(ValueGroup group);
 
-// Where each value of a level stands in its row, found by its key.
+// How many values a level's row holds, and where each stands in it, found
+// by its key.
 struct LevelIndexes {
+    std::size_t valuesPerLevel;
     int pressure;
     int height;
     int temperature;
