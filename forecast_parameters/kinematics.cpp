@@ -1,5 +1,6 @@
 #include "forecast_parameters/kinematics.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -14,12 +15,11 @@ struct SineCosine {
     double sine, cosine;
 };
 
-// The sine and cosine of an angle of 0 to 360 degrees: less the nearest
-// multiple of 90° (exact), the rest, within 45°, by their Taylor series in
-// radians to below 1e-16 — a fraction of the cost of the library's sin and
-// cos, which reduce any argument.
-SineCosine sineCosineOfDegrees(double degrees) {
-    const double quarter = std::nearbyint(degrees / 90.0);
+// The sine and cosine of an angle of 0 to 360 degrees less `quarter`
+// times 90° (exact), the rest within 45°: by their Taylor series in radians
+// to below 1e-16 — a fraction of the cost of the library's sin and cos,
+// which reduce any argument.
+constexpr SineCosine sineCosineLessQuarters(double degrees, double quarter) {
     const double x = (degrees - 90.0 * quarter) * (std::numbers::pi / 180.0);
     const double x2 = x * x;
     const double sine =
@@ -48,6 +48,23 @@ SineCosine sineCosineOfDegrees(double degrees) {
         return {-cosine, sine};
     }
 }
+
+SineCosine sineCosineOfDegrees(double degrees) {
+    return sineCosineLessQuarters(degrees, std::nearbyint(degrees / 90.0));
+}
+
+// The same for every whole degree, formed when the library is compiled (the
+// same operations, so the same numbers): directions are reported in whole
+// degrees. The nearest quarter as nearbyint gives it, halves to even.
+constexpr std::array<SineCosine, 361> kWholeDegrees = [] {
+    std::array<SineCosine, 361> table{};
+    for (int degrees = 0; degrees <= 360; ++degrees) {
+        const int below = degrees / 90, rest = degrees % 90;
+        const int quarter = rest > 45 || (rest == 45 && below % 2 == 1) ? below + 1 : below;
+        table[static_cast<std::size_t>(degrees)] = sineCosineLessQuarters(degrees, quarter);
+    }
+    return table;
+}();
 
 // One point of a layer: a height and the wind there.
 struct LayerPoint {
@@ -100,7 +117,9 @@ WindVector windComponents(double directionDeg, double speedMs) {
     if (!(directionDeg >= 0.0 && directionDeg <= 360.0 && speedMs >= 0.0)) {
         return kNoWind;
     }
-    const SineCosine direction = sineCosineOfDegrees(directionDeg);
+    const int whole = static_cast<int>(directionDeg);
+    const SineCosine direction =
+        whole == directionDeg ? kWholeDegrees[static_cast<std::size_t>(whole)] : sineCosineOfDegrees(directionDeg);
     return {-speedMs * direction.sine, -speedMs * direction.cosine};
 }
 

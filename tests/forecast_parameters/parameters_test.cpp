@@ -281,7 +281,8 @@ TEST(ForecastParameters, EmptyAndNullColumnsAreMissingInput) {
 
 TEST(ForecastParameters, WindComponentsAreTheLibrarySineAndCosine) {
     // The components' own sine and cosine against std::sin and std::cos at
-    // every tenth of a degree, the quarter turns and their neighbours
+    // every tenth of a degree (the whole degrees from the compiled table,
+    // the rest by the series), the quarter turns and their neighbours
     // included, to 1e-15 of the speed (the full angle's radians, rounded,
     // already move std::sin by a few 1e-16); a wind from 270° at 10 m/s is
     // (10, 0).
