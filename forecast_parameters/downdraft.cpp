@@ -24,33 +24,58 @@ double thetaEInSegment(const ThermodynamicLevels& levels, std::size_t segment, d
     return equivalentPotentialTemperatureK(point.temperatureK, point.dewpointK, pressureHpa, logPressure);
 }
 
-// ∫ θE dp (K hPa) over [upper, lower] inside one segment, by Simpson's rule.
-double segmentIntegral(const ThermodynamicLevels& levels, std::size_t segment, double lower, double lowerThetaE,
-                       double upper, double upperThetaE) {
-    const double middle = thetaEInSegment(levels, segment, 0.5 * (lower + upper));
-    return (lower - upper) * (lowerThetaE + 4.0 * middle + upperThetaE) / 6.0;
-}
+// θE at the levels and at the middle pressure of each segment between them
+// (what Simpson's rule takes), and ∫ θE dp (K hPa) from the first level up
+// to each level, for the lowest levels a layer reads.
+struct ThetaEColumn {
+    std::vector<double> middle, integral;
+};
 
-// ∫ θE dp from the first level up to each level of the lowest `count`.
-void cumulativeThetaE(const ThermodynamicLevels& levels, std::size_t count, std::vector<double>& integral) {
+// Over `count` levels, and the middle of the segment above the last of
+// them when the profile has one.
+void fillThetaEColumn(const ThermodynamicLevels& levels, std::size_t count, ThetaEColumn& column) {
     const std::vector<double>& thetaE = levels.equivalentPotentialK;
-    integral.resize(count);
+    const std::size_t segments = count < levels.size() ? count : count - 1;
+    column.middle.resize(segments);
+    column.integral.resize(count);
+    for (std::size_t i = 0; i < segments; ++i)
+        column.middle[i] = thetaEInSegment(levels, i, 0.5 * (levels.pressureHpa[i] + levels.pressureHpa[i + 1]));
     for (std::size_t i = 0; i < count; ++i) {
-        integral[i] = i == 0 ? 0.0
-                             : integral[i - 1] + segmentIntegral(levels, i - 1, levels.pressureHpa[i - 1], thetaE[i - 1],
-                                                                 levels.pressureHpa[i], thetaE[i]);
+        column.integral[i] = i == 0 ? 0.0
+                                    : column.integral[i - 1] + (levels.pressureHpa[i - 1] - levels.pressureHpa[i]) *
+                                                                   (thetaE[i - 1] + 4.0 * column.middle[i - 1] + thetaE[i]) /
+                                                                   6.0;
     }
 }
 
-// Mean θE (K) of the layer from level `bottom` up 100 hPa.
-double layerMeanThetaE(const ThermodynamicLevels& levels, const std::vector<double>& integral, std::size_t bottom) {
+// Segments no deeper than this hold θE close enough to the parabola
+// through their ends and middle for a layer's top to be read from it.
+constexpr double kParabolaSegmentHpa = 100.0;
+
+// Mean θE (K) of the layer from level `bottom` up 100 hPa. The part of the
+// segment holding the top: in a shallow segment, the integral of the
+// parabola through the segment's ends and middle (Simpson's rule's own
+// curve), so it needs no θE of its own; in a deeper one, Simpson's rule on
+// the part, from θE at the top and at the part's middle.
+double layerMeanThetaE(const ThermodynamicLevels& levels, const ThetaEColumn& column, std::size_t bottom) {
     const double top = levels.pressureHpa[bottom] - kLayerDepthHpa;
     std::size_t below = bottom;
     while (levels.pressureHpa[below + 1] > top)
         ++below;
-    const double partial = segmentIntegral(levels, below, levels.pressureHpa[below], levels.equivalentPotentialK[below],
-                                           top, thetaEInSegment(levels, below, top));
-    return (integral[below] - integral[bottom] + partial) / kLayerDepthHpa;
+    const double lower = levels.equivalentPotentialK[below];
+    const double depth = levels.pressureHpa[below] - levels.pressureHpa[below + 1];
+    const double partDepth = levels.pressureHpa[below] - top;
+    double partial;
+    if (depth <= kParabolaSegmentHpa) {
+        const double middle = column.middle[below], upper = levels.equivalentPotentialK[below + 1];
+        const double share = partDepth / depth;
+        partial = partDepth * (lower + share * ((-3.0 * lower + 4.0 * middle - upper) / 2.0 +
+                                                share * (2.0 * lower - 4.0 * middle + 2.0 * upper) / 3.0));
+    } else {
+        const double partMiddle = thetaEInSegment(levels, below, 0.5 * (levels.pressureHpa[below] + top));
+        partial = partDepth * (lower + 4.0 * partMiddle + thetaEInSegment(levels, below, top)) / 6.0;
+    }
+    return (column.integral[below] - column.integral[bottom] + partial) / kLayerDepthHpa;
 }
 
 // The largest step (in ln p) of the descent: the deficit is taken linear
@@ -97,14 +122,14 @@ ParameterValue downdraftCape(const Profile& profile) {
     std::size_t reach = 0;
     while (reach < levels.size() && levels.pressureHpa[reach] >= lowestBottom - kLayerDepthHpa)
         ++reach;
-    std::vector<double> integral;
-    cumulativeThetaE(levels, reach, integral);
+    ThetaEColumn column;
+    fillThetaEColumn(levels, reach, column);
     double least = std::numeric_limits<double>::infinity();
     std::size_t chosen = levels.size();
     for (std::size_t i = 0; i < levels.size() && levels.pressureHpa[i] >= lowestBottom; ++i) {
         if (levels.pressureHpa[i] - kLayerDepthHpa < highestTop)
             break;
-        const double mean = layerMeanThetaE(levels, integral, i);
+        const double mean = layerMeanThetaE(levels, column, i);
         if (mean < least) {
             least = mean;
             chosen = i;
