@@ -499,6 +499,18 @@ def implausible(mine):
     return problems
 
 
+# The largest difference from the reference seen for each kind of value
+# (by its unit), and the value where it was: how much of its tolerance the
+# library uses.
+LARGEST = {}
+
+
+def note_difference(name, difference):
+    unit = name.rsplit("_", 1)[-1]
+    if difference > LARGEST.get(unit, (0.0, ""))[0]:
+        LARGEST[unit] = (difference, name)
+
+
 def compare(station):
     mine = dict(zip(NAMES, station["values"]))
     reference = reference_values(station)
@@ -511,6 +523,7 @@ def compare(station):
             if (expected is None) != (got is None):
                 problems.append(f"{name}: library {got}, reference {expected}")
             continue
+        note_difference(name, abs(got - expected))
         if abs(got - expected) > tolerance(name, expected):
             problems.append(f"{name}: library {got:.3f}, reference {expected:.3f}")
     return problems
@@ -529,6 +542,8 @@ def main(paths):
                     print(f"{station['file']} station {station['station']} ({station['id']:.0f}):")
                     for problem in problems:
                         print("   ", problem)
+    for unit, (difference, name) in sorted(LARGEST.items()):
+        print(f"largest difference in {unit}: {difference:.4g} ({name})")
     print(f"{stations} stations, {failures} disagreeing")
     return 1 if failures or stations == 0 else 0
 
