@@ -31,7 +31,8 @@ EffectiveLayer effectiveInflowLayer(const Profile& profile, const ParcelValues& 
             return feedsStorm(mostUnstable);
         if (i == 0 && levels.pressureHpa[0] == profile.surfacePressureHpa)
             return feedsStorm(surface);
-        const ParcelStart start{levels.pressureHpa[i], levels.temperatureK[i], levels.mixingRatio[i]};
+        const ParcelStart start{levels.pressureHpa[i], levels.temperatureK[i], levels.mixingRatio[i],
+                                levels.dewpointK[i]};
         return parcelMeets(profile, start, kEffectiveCapeJkg, kEffectiveCinJkg);
     };
     std::size_t bottom = levels.size(), top = levels.size();

@@ -147,13 +147,17 @@ double equivalentPotentialTemperatureK(double temperatureK, double dewpointK, do
 }
 
 CondensationLevel liftingCondensationLevel(double temperatureK, double dewpointK, double pressureHpa) {
+    return liftingCondensationLevel(temperatureK, dewpointK, pressureHpa, std::log(pressureHpa));
+}
+
+CondensationLevel liftingCondensationLevel(double temperatureK, double dewpointK, double pressureHpa,
+                                           double startLog) {
     if (dewpointK >= temperatureK)
-        return {pressureHpa, temperatureK};
+        return {pressureHpa, temperatureK, startLog};
     // Newton's method in x = ln p on f(x) = Td(w, p) − T(θ, p), negative
     // below the level, zero at it. The vapour pressure of the air's mixing
     // ratio falls with p, so ln(e/6.112) = 17.67 td/(td + 243.5) + x − x0;
     // and T(θ, p) = T exp(κ (x − x0)): one exp an iteration.
-    const double startLog = std::log(pressureHpa);
     const double dewpointC = dewpointK - kZeroCelsiusK;
     const double vapourLogOffset = kBoltonVapourSlope * dewpointC / (dewpointC + kBoltonVapourOffsetC) - startLog;
     const double startK = boltonCondensationTemperatureK(temperatureK, dewpointK);
@@ -176,8 +180,8 @@ CondensationLevel liftingCondensationLevel(double temperatureK, double dewpointK
             break;
     }
     if (!(logPressure <= startLog))
-        return {pressureHpa, temperatureK};
-    return {std::exp(logPressure), temperatureK * std::exp(kPoissonExponent * (logPressure - startLog))};
+        return {pressureHpa, temperatureK, startLog};
+    return {std::exp(logPressure), temperatureK * std::exp(kPoissonExponent * (logPressure - startLog)), logPressure};
 }
 
 double pseudoAdiabaticSlopeK(double temperatureK, double pressureHpa) {

@@ -50,6 +50,7 @@ double equivalentPotentialTemperatureK(double temperatureK, double dewpointK, do
 struct CondensationLevel {
     double pressureHpa;
     double temperatureK;
+    double logPressure;  // ln of pressureHpa, as the solution found it
 };
 
 // The lifting condensation level of air at (T, Td, p): the pressure at which
@@ -57,6 +58,10 @@ struct CondensationLevel {
 // solved by Newton's method in ln p from Bolton's eq. 15 to 1e-9 in ln p (1e-6 hPa). Air already
 // saturated condenses where it is.
 CondensationLevel liftingCondensationLevel(double temperatureK, double dewpointK, double pressureHpa);
+
+// The same with ln p at hand.
+CondensationLevel liftingCondensationLevel(double temperatureK, double dewpointK, double pressureHpa,
+                                           double logPressure);
 
 // dT/d ln p of saturated air rising pseudo-adiabatically (K):
 // (Rd T + L rs) / (cp + L² rs ε / (Rd T²)), rs the saturation mixing ratio.

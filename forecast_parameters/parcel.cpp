@@ -19,32 +19,52 @@ constexpr double kLiftedIndexPressureHpa = 500.0;
 
 ParameterValue missing(ParameterOutcome outcome) { return {kNaN, outcome}; }
 
-// The parcel's virtual temperature as it climbs.
+// The parcel's virtual temperature as it climbs, and its slope in ln p
+// just below and just above the point (they differ at the condensation
+// level only).
 struct ParcelState {
     double logPressure;
     double virtualTemperatureK;
+    double slopeBelow, slopeAbove;
 };
 
+// ∫ B d ln p from `upperLog` to `lowerLog` (lowerLog > upperLog, one
+// environment segment) by the trapezoid rule with its end correction
+// (Euler–Maclaurin): −h²/12 (B'(lower) − B'(upper)). The environment is
+// linear in ln p within its segment, so only the parcel's slopes enter.
+// Fourth order in the step: between points 0.2 apart on a pseudo-adiabat,
+// within 1e-4 K of the exact area.
+double correctedTrapezoid(double lowerLog, double lower, double lowerSlope, double upperLog, double upper,
+                          double upperSlope) {
+    const double h = lowerLog - upperLog;
+    return 0.5 * h * (lower + upper) - h * h / 12.0 * (lowerSlope - upperSlope);
+}
+
 // Buoyant and negative areas (K in ln p) of a path segment whose buoyancy
-// goes linearly from `lower` to `upper`, or to zero at `crossingLog` (NaN
-// when it keeps its sign) and on from there.
+// goes from `lower` to `upper`, or to zero at `crossing` (null when it
+// keeps its sign) and on from there. Each part keeps its endpoints' sign.
 struct SegmentAreas {
     double positive, negative;
 };
 
-SegmentAreas areasOf(double lowerLog, double upperLog, double lower, double upper, double crossingLog) {
-    if (std::isnan(crossingLog)) {
-        const double area = 0.5 * (lower + upper) * (lowerLog - upperLog);
-        return area >= 0.0 ? SegmentAreas{area, 0.0} : SegmentAreas{0.0, area};
+SegmentAreas areasOf(const ParcelState& below, double lower, const ParcelState& above, double upper,
+                     const ParcelState* crossing) {
+    if (crossing == nullptr) {
+        const double area = correctedTrapezoid(below.logPressure, lower, below.slopeAbove, above.logPressure, upper,
+                                               above.slopeBelow);
+        return lower + upper >= 0.0 ? SegmentAreas{std::max(area, 0.0), 0.0} : SegmentAreas{0.0, std::min(area, 0.0)};
     }
-    const double lowerPart = 0.5 * lower * (lowerLog - crossingLog);
-    const double upperPart = 0.5 * upper * (crossingLog - upperLog);
-    return lower > 0.0 ? SegmentAreas{lowerPart, upperPart} : SegmentAreas{upperPart, lowerPart};
+    const double lowerPart = correctedTrapezoid(below.logPressure, lower, below.slopeAbove, crossing->logPressure, 0.0,
+                                                crossing->slopeBelow);
+    const double upperPart = correctedTrapezoid(crossing->logPressure, 0.0, crossing->slopeAbove, above.logPressure,
+                                                upper, above.slopeBelow);
+    return lower > 0.0 ? SegmentAreas{std::max(lowerPart, 0.0), std::min(upperPart, 0.0)}
+                       : SegmentAreas{std::max(upperPart, 0.0), std::min(lowerPart, 0.0)};
 }
 
-// The largest step (in ln p) between two points of the path: the buoyancy
-// is taken linear between them.
-constexpr double kLargestPathStep = 0.06;
+// The largest step (in ln p) between two points of the path: where
+// buoyancy is looked at for a change of sign.
+constexpr double kLargestPathStep = 0.2;
 
 struct PathPoint {
     double logPressure;
@@ -123,7 +143,7 @@ ParcelStart environmentParcel(const Profile& profile, double pressureHpa) {
     const EnvironmentPoint point = environmentAtLogPressure(profile.thermo, std::log(pressureHpa));
     if (std::isnan(point.temperatureK))
         return {kNaN, kNaN, kNaN};
-    return {pressureHpa, point.temperatureK, mixingRatioOfDewpoint(point.dewpointK, pressureHpa)};
+    return {pressureHpa, point.temperatureK, mixingRatioOfDewpoint(point.dewpointK, pressureHpa), point.dewpointK};
 }
 
 namespace {
@@ -151,23 +171,29 @@ LiftTrace traceLift(const Profile& profile, const ParcelStart& start, Stop stop)
         return trace;
     }
     trace.started = true;
-    const double theta = potentialTemperatureK(start.temperatureK, start.pressureHpa);
-    const double dewpointK = dewpointOfMixingRatioK(start.mixingRatio, start.pressureHpa);
-    const CondensationLevel lcl = liftingCondensationLevel(start.temperatureK, dewpointK, start.pressureHpa);
-    const double lclLog = std::log(lcl.pressureHpa);
+    const double dewpointK = std::isnan(start.dewpointK) ? dewpointOfMixingRatioK(start.mixingRatio, start.pressureHpa)
+                                                         : start.dewpointK;
+    const CondensationLevel lcl = liftingCondensationLevel(start.temperatureK, dewpointK, start.pressureHpa, startLog);
+    const double lclLog = lcl.logPressure;
     const double shallowTopLog = profile.shallowCapeTopLog;
     const double liftedIndexLog = std::log(kLiftedIndexPressureHpa);
     const double endLog = std::max(levels.logPressure.back(), std::log(kPathTopHpa));
     PathPoints path(levels, startLog, endLog, {lclLog, liftedIndexLog, shallowTopLog});
-    PseudoAdiabatPath moist(lclLog, lcl.temperatureK, std::min(lclLog, endLog));
+    PseudoAdiabatPath moist(lclLog, lcl.temperatureK, std::min(lclLog, endLog), lcl.pressureHpa);
 
+    // Dry below the condensation level, where T and Tv ∝ p^κ: the slope
+    // of Tv is κ Tv.
     auto parcelAt = [&](double logPressure) {
         if (logPressure >= lclLog) {
-            const double temperatureK =
-                theta * std::exp(kPoissonExponent * (logPressure - std::log(kReferencePressureHpa)));
-            return ParcelState{logPressure, virtualTemperatureK(temperatureK, start.mixingRatio)};
+            const double temperatureK = start.temperatureK * std::exp(kPoissonExponent * (logPressure - startLog));
+            const double virtualK = virtualTemperatureK(temperatureK, start.mixingRatio);
+            const double drySlope = kPoissonExponent * virtualK;
+            const double slopeAbove =
+                logPressure == lclLog ? moist.virtualTemperatureAndSlopeAt(logPressure).slope : drySlope;
+            return ParcelState{logPressure, virtualK, drySlope, slopeAbove};
         }
-        return ParcelState{logPressure, moist.virtualTemperatureAt(logPressure)};
+        const PseudoAdiabatPath::VirtualPoint moistPoint = moist.virtualTemperatureAndSlopeAt(logPressure);
+        return ParcelState{logPressure, moistPoint.virtualK, moistPoint.slope, moistPoint.slope};
     };
     auto buoyancyAt = [&](const ParcelState& state, const PathPoint& point) {
         const double environmentK = point.level < levels.size()
@@ -179,18 +205,20 @@ LiftTrace traceLift(const Profile& profile, const ParcelStart& start, Stop stop)
     // falsi (Illinois) on the parcel and the environment between them.
     auto crossingBetween = [&](const ParcelState& below, double lower, double upperLog, double upper,
                                std::size_t segment) {
-        double lowLog = below.logPressure, highLog = upperLog, low = lower, high = upper, guess = lowLog;
+        double lowLog = below.logPressure, highLog = upperLog, low = lower, high = upper;
+        ParcelState guess = below;
         for (int iteration = 0; iteration < 6; ++iteration) {
-            guess = lowLog + low / (low - high) * (highLog - lowLog);
-            const double value = buoyancyAt(parcelAt(guess), {guess, levels.size(), segment});
+            const double guessLog = lowLog + low / (low - high) * (highLog - lowLog);
+            guess = parcelAt(guessLog);
+            const double value = buoyancyAt(guess, {guessLog, levels.size(), segment});
             if (std::fabs(value) < 1e-3)
                 break;
             if ((value > 0.0) == (low > 0.0)) {
-                lowLog = guess;
+                lowLog = guessLog;
                 low = value;
                 high *= 0.5;
             } else {
-                highLog = guess;
+                highLog = guessLog;
                 high = value;
                 low *= 0.5;
             }
@@ -198,7 +226,8 @@ LiftTrace traceLift(const Profile& profile, const ParcelStart& start, Stop stop)
         return guess;
     };
 
-    ParcelState parcel{startLog, virtualTemperatureK(start.temperatureK, start.mixingRatio)};
+    ParcelState parcel = parcelAt(startLog);
+    parcel.virtualTemperatureK = virtualTemperatureK(start.temperatureK, start.mixingRatio);
     double buoyancy = parcel.virtualTemperatureK -
                       virtualTemperatureInSegment(levels, segmentOfLogPressure(levels, startLog), startLog);
     double cin = 0.0, cape = 0.0, shallowCape = 0.0;
@@ -211,9 +240,10 @@ LiftTrace traceLift(const Profile& profile, const ParcelStart& start, Stop stop)
         const ParcelState upper = parcelAt(point.logPressure);
         const double upperBuoyancy = buoyancyAt(upper, point);
         const bool crosses = (buoyancy > 0.0 && upperBuoyancy < 0.0) || (buoyancy < 0.0 && upperBuoyancy > 0.0);
-        const double crossingLog =
-            crosses ? crossingBetween(parcel, buoyancy, point.logPressure, upperBuoyancy, point.segment) : kNaN;
-        const SegmentAreas areas = areasOf(parcel.logPressure, point.logPressure, buoyancy, upperBuoyancy, crossingLog);
+        const ParcelState crossing =
+            crosses ? crossingBetween(parcel, buoyancy, point.logPressure, upperBuoyancy, point.segment) : parcel;
+        const double crossingLog = crosses ? crossing.logPressure : kNaN;
+        const SegmentAreas areas = areasOf(parcel, buoyancy, upper, upperBuoyancy, crosses ? &crossing : nullptr);
         const bool aboveLcl = parcel.logPressure <= lclLog;
         const bool belowShallowTop = !(point.logPressure < shallowTopLog);
         if (std::isnan(lfcLog)) {

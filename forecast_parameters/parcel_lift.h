@@ -2,6 +2,8 @@
 // step that liftParcel and computeParameters share.
 #pragma once
 
+#include <limits>
+
 #include "forecast_parameters/parameter_set.h"
 #include "forecast_parameters/profile.h"
 
@@ -11,6 +13,9 @@ struct ParcelStart {
     double pressureHpa;
     double temperatureK;
     double mixingRatio;  // kg/kg, kept to the condensation level
+    // The dew point the mixing ratio was formed from, when there is one
+    // (a level's or the environment's); NaN: the lift forms it.
+    double dewpointK = std::numeric_limits<double>::quiet_NaN();
 };
 
 struct ParcelValues {
@@ -25,9 +30,10 @@ ParcelStart environmentParcel(const Profile& profile, double pressureHpa);
 // pseudo-adiabat, through every level of the profile above it. Buoyancy is
 // the parcel's virtual temperature less the environment's (the parcel's
 // mixing ratio its own below the condensation level, saturation above it),
-// integrated as Rd ∫ (Tv,parcel − Tv,env) d ln p, linear in ln p between
-// the levels, the condensation level, 500 hPa and the pressure 3 km above
-// ground. The LFC is the lowest pressure at or above the condensation level
+// integrated as Rd ∫ (Tv,parcel − Tv,env) d ln p by the trapezoid rule with
+// its end correction between points at most 0.2 apart in ln p (the levels,
+// the condensation level, 500 hPa, the pressure 3 km above ground and
+// points between). The LFC is the lowest pressure at or above the condensation level
 // where the parcel becomes buoyant, the EL the top of the highest buoyant
 // layer; CAPE is the buoyant area above the LFC, CIN the negative area
 // below it.

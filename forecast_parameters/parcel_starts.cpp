@@ -58,7 +58,8 @@ ParcelStart mostUnstableParcel(const Profile& profile) {
     }
     if (chosen == levels.size())
         return {kNaN, kNaN, kNaN};
-    return {levels.pressureHpa[chosen], levels.temperatureK[chosen], levels.mixingRatio[chosen]};
+    return {levels.pressureHpa[chosen], levels.temperatureK[chosen], levels.mixingRatio[chosen],
+            levels.dewpointK[chosen]};
 }
 
 }  // namespace vivezeru5::forecast_parameters

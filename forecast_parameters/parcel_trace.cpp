@@ -26,7 +26,7 @@ ParcelStart parcelStartOf(const Profile& profile, ParcelKind kind) {
     return {kNaN, kNaN, kNaN};
 }
 
-ParcelTrace::ParcelTrace(const ParcelStart& start) : start_(start), theta_(kNaN), lcl_{kNaN, kNaN} {
+ParcelTrace::ParcelTrace(const ParcelStart& start) : start_(start), theta_(kNaN), lcl_{kNaN, kNaN, kNaN} {
     if (std::isnan(start.pressureHpa) || std::isnan(start.temperatureK) || std::isnan(start.mixingRatio)) {
         start_ = {kNaN, kNaN, kNaN};
         return;
@@ -44,7 +44,7 @@ double ParcelTrace::virtualTemperatureK(double pressureHpa) const {
         return forecast_parameters::virtualTemperatureK(temperatureOfPotentialK(theta_, pressureHpa),
                                                         start_.mixingRatio);
     }
-    const double temperature = followPseudoAdiabatLogK(lcl_.temperatureK, std::log(lcl_.pressureHpa),
+    const double temperature = followPseudoAdiabatLogK(lcl_.temperatureK, lcl_.logPressure,
                                                        std::log(pressureHpa));
     return forecast_parameters::virtualTemperatureK(
         temperature, mixingRatioOfVapourPressure(saturationVapourPressureHpa(temperature), pressureHpa));

@@ -1,16 +1,16 @@
 // The pseudo-adiabat of one saturated parcel between two pressures, for
-// following it at many points: RK4 nodes every kPathNodeStep in ln p or
-// closer, each computed when a point first needs it, and between them the
-// cubic Hermite interpolants of the parcel's temperature and virtual
-// temperature (the virtual one kept as a polynomial in the interval's
-// fraction, what the many points of a lift evaluate).
+// following it at many points: nodes every kPathNodeStep in ln p or closer,
+// each computed when a point first needs it (RK4 for the first three steps,
+// then Adams-Bashforth-Moulton), and between them the cubic Hermite
+// interpolants of the parcel's temperature and virtual temperature (the
+// virtual one kept as a polynomial in the interval's fraction, what the
+// many points of a lift evaluate).
 //
-// With nodes 0.15 apart, RK4 agrees with a fine integration (steps of
-// 0.001) to 0.0002 K down to 100 hPa and the interpolant between the nodes
-// to 0.0004 K, for parcels from 1000 hPa at 0 to 40 °C, 850 hPa at 10 °C
-// and 700 hPa at −10 °C. Nodes 0.2 apart (0.0011 K) moved the equilibrium
-// level of a parcel barely buoyant over a deep layer away from the
-// reference's.
+// With nodes 0.15 apart the path agrees with a fine integration to 0.0013 K
+// at 500 and 100 hPa, for parcels from 1000 hPa at 0 to 40 °C, 850 hPa at
+// 10 °C and 700 hPa at −10 °C (RK4 at every node: 0.0002 K). Nodes 0.2
+// apart moved the equilibrium level of a parcel barely buoyant over a deep
+// layer away from the reference's.
 #pragma once
 
 #include <algorithm>
@@ -26,6 +26,9 @@ public:
     // Saturated air at (`fromK`, `fromLog`) followed up or down to `toLog`
     // (logarithms of pressure in hPa).
     PseudoAdiabatPath(double fromLog, double fromK, double toLog);
+
+    // The same with the pressure at `fromLog` at hand.
+    PseudoAdiabatPath(double fromLog, double fromK, double toLog, double fromHpa);
 
     // At a logarithm of pressure between the ends (beyond them, the end
     // segment's cubic).
@@ -44,6 +47,20 @@ public:
         const std::array<double, 4>& c = virtualCubic_[at.node];
         const double s = at.fraction;
         return c[0] + s * (c[1] + s * (c[2] + s * c[3]));
+    }
+
+    // The virtual temperature and its slope in ln p (K per unit of ln p).
+    struct VirtualPoint {
+        double virtualK, slope;
+    };
+    VirtualPoint virtualTemperatureAndSlopeAt(double logPressure) {
+        if (count_ == 1)
+            return {firstVirtual_, lastVirtualSlope_};
+        const Interval at = intervalOf(logPressure);
+        const std::array<double, 4>& c = virtualCubic_[at.node];
+        const double s = at.fraction;
+        const double h = logPressure_[at.node + 1] - logPressure_[at.node];
+        return {c[0] + s * (c[1] + s * (c[2] + s * c[3])), (c[1] + s * (2.0 * c[2] + 3.0 * s * c[3])) / h};
     }
 
 private:

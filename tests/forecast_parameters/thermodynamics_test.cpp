@@ -123,15 +123,18 @@ TEST(MoistThermodynamics, PseudoAdiabatAgreesWithFineIntegration) {
 }
 
 TEST(MoistThermodynamics, PathVirtualTemperatureAgreesWithFineIntegration) {
-    // The path a lift follows (nodes 0.15 apart in ln p, the virtual
-    // temperature interpolated between them): at 500 hPa, mostly between two
-    // nodes, and at its top, the saturated Tv of the reference's T.
+    // The path a lift follows (nodes 0.15 apart in ln p, RK4 then
+    // Adams-Bashforth-Moulton, the virtual temperature interpolated between
+    // them): at 500 hPa, mostly between two nodes, and at its top, the
+    // saturated Tv of the reference's T, to 0.002 K (the worst of these
+    // starts is 0.0013 K off; one coefficient of the multistep formulas
+    // off by one puts it hundredths of a kelvin to kelvins off).
     for (const PseudoAdiabatCase& c : kPseudoAdiabatCases) {
         PseudoAdiabatPath path(std::log(c.fromHpa), c.celsius + kC, std::log(100.0));
         const double at500 = virtualTemperatureK(c.at500K, mixingRatioOfDewpoint(c.at500K, 500.0));
         const double at100 = virtualTemperatureK(c.at100K, mixingRatioOfDewpoint(c.at100K, 100.0));
-        EXPECT_NEAR(path.virtualTemperatureAt(std::log(500.0)), at500, 0.01) << c.fromHpa << " " << c.celsius;
-        EXPECT_NEAR(path.virtualTemperatureAt(std::log(100.0)), at100, 0.05) << c.fromHpa << " " << c.celsius;
+        EXPECT_NEAR(path.virtualTemperatureAt(std::log(500.0)), at500, 0.002) << c.fromHpa << " " << c.celsius;
+        EXPECT_NEAR(path.virtualTemperatureAt(std::log(100.0)), at100, 0.002) << c.fromHpa << " " << c.celsius;
     }
 }
 
