@@ -22,6 +22,13 @@
 #include "readers/method_floating_point.h"
 #include "vivezeru5/vivezeru5_reading.h"
 
+// What a host's calculation keeps between soundings: the calculation's
+// own columns and the station's arrays from the block.
+struct vivezeru5_parameter_calculation {
+    vivezeru5::forecast_parameters::ParameterCalculation calculation;
+    vivezeru5::forecast_parameters::StationArrays station;
+};
+
 namespace vivezeru5 {
 namespace {
 
@@ -105,17 +112,23 @@ void copyParameters(const fp::ParameterSet& set, double* values, int* outcomes) 
     }
 }
 
-// Runs `arraysOf()` and the calculation on the arrays it gives inside the
-// boundary; every value missing when memory ran out.
+// Runs `arraysOf(station)` and the calculation on the arrays it gives
+// inside the boundary, with `calculation`'s columns or, without one, fresh
+// ones; every value missing when memory ran out.
 template <typename ArraysOf>
-int writeParameters(ArraysOf arraysOf, double* values, int* outcomes) {
+int writeParameters(vivezeru5_parameter_calculation* calculation, ArraysOf arraysOf, double* values, int* outcomes) {
     if (values == nullptr || outcomes == nullptr) {
         writeMissing(values, outcomes);
         return 0;
     }
     const int computed = withinBoundary(
         [&] {
-            copyParameters(fp::computeParameters(arraysOf()), values, outcomes);
+            if (calculation != nullptr) {
+                copyParameters(calculation->calculation.compute(arraysOf(calculation->station)), values, outcomes);
+            } else {
+                fp::StationArrays station;
+                copyParameters(fp::computeParameters(arraysOf(station)), values, outcomes);
+            }
             return 1;
         },
         0);
@@ -126,17 +139,17 @@ int writeParameters(ArraysOf arraysOf, double* values, int* outcomes) {
 }
 
 // A sounding station's levels as the block holds them, and its latitude.
-int writeLevelParameters(const float* levels, std::size_t levelCount, float blockLatitude, double* values,
-                         int* outcomes) {
+int writeLevelParameters(vivezeru5_parameter_calculation* calculation, const float* levels, std::size_t levelCount,
+                         float blockLatitude, double* values, int* outcomes) {
     if (values == nullptr || outcomes == nullptr || (levels == nullptr && levelCount > 0)) {
         return 0;
     }
     const double latitude = fp::blockValueOrNaN(blockLatitude);
-    fp::StationArrays arrays;
     return writeParameters(
-        [&] {
-            arrays = fp::stationArraysFromBlockLevels(levels, levelCount, latitude);
-            return arrays.view();
+        calculation,
+        [&](fp::StationArrays& station) {
+            fp::fillStationArrays(levels, levelCount, latitude, station);
+            return station.view();
         },
         values, outcomes);
 }
@@ -144,8 +157,8 @@ int writeLevelParameters(const float* levels, std::size_t levelCount, float bloc
 // The same from the station's first value.
 int writeStationParameters(const float* station, const float* levels, std::size_t levelCount, double* values,
                            int* outcomes) {
-    return writeLevelParameters(levels, levelCount, station[valueIndex(VIVEZERU5_STATION_VALUES, "lat")], values,
-                                outcomes);
+    return writeLevelParameters(nullptr, levels, levelCount, station[valueIndex(VIVEZERU5_STATION_VALUES, "lat")],
+                                values, outcomes);
 }
 
 // The levels of a wind profile the kinematics can use, heights measured
@@ -256,7 +269,8 @@ int vivezeru5_forecast_parameters(const vivezeru5_profile* profile, double value
         writeMissing(values, outcomes);
         return 0;
     }
-    return writeParameters([profile] { return profileArrays(*profile); }, values, outcomes);
+    return writeParameters(
+        nullptr, [profile](fp::StationArrays&) { return profileArrays(*profile); }, values, outcomes);
 }
 
 int vivezeru5_reading_forecast_parameters(const vivezeru5_reading* reading, size_t station,
@@ -283,7 +297,33 @@ int vivezeru5_station_forecast_parameters(const float* station_values, const viv
 int vivezeru5_levels_forecast_parameters(const float* levels, size_t level_count, float latitude,
                                          double values[VIVEZERU5_FORECAST_PARAMETER_COUNT],
                                          int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]) {
-    return writeLevelParameters(levels, level_count, latitude, values, outcomes);
+    return writeLevelParameters(nullptr, levels, level_count, latitude, values, outcomes);
+}
+
+vivezeru5_parameter_calculation* vivezeru5_parameter_calculation_new(void) {
+    return withinBoundary([] { return new vivezeru5_parameter_calculation; },
+                          static_cast<vivezeru5_parameter_calculation*>(nullptr));
+}
+
+void vivezeru5_parameter_calculation_free(vivezeru5_parameter_calculation* calculation) { delete calculation; }
+
+int vivezeru5_calculate_forecast_parameters(vivezeru5_parameter_calculation* calculation,
+                                            const vivezeru5_profile* profile,
+                                            double values[VIVEZERU5_FORECAST_PARAMETER_COUNT],
+                                            int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]) {
+    if (profile == nullptr) {
+        writeMissing(values, outcomes);
+        return 0;
+    }
+    return writeParameters(
+        calculation, [profile](fp::StationArrays&) { return profileArrays(*profile); }, values, outcomes);
+}
+
+int vivezeru5_calculate_levels_forecast_parameters(vivezeru5_parameter_calculation* calculation, const float* levels,
+                                                   size_t level_count, float latitude,
+                                                   double values[VIVEZERU5_FORECAST_PARAMETER_COUNT],
+                                                   int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]) {
+    return writeLevelParameters(calculation, levels, level_count, latitude, values, outcomes);
 }
 
 int vivezeru5_storm_relative_helicity(const double* height_m, const double* u_ms, const double* v_ms, size_t count,

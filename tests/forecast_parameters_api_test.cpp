@@ -2,6 +2,7 @@
 // layer functions on arrays and the calculation on a station of a reading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -219,6 +220,76 @@ TEST(ForecastParametersApi, AStationOfAReadingIsItsLevelsAsArrays) {
     EXPECT_GT(valueOf(values, "stp_fixed"), 1);
     EXPECT_GT(valueOf(values, "stp_effective"), 1);
     EXPECT_GT(valueOf(values, "scp"), 1);
+}
+
+// Levels as a block holds them, from 1000 hPa up in `count` equal steps of
+// ln p to `topHpa`: a warm moist ground under a cooling column, the wind
+// veering and strengthening, every `missingEvery`-th level's temperature and
+// height missing (0: none).
+std::vector<float> blockLevels(int count, double topHpa, int missingEvery) {
+    std::vector<float> levels;
+    for (int level = 0; level < count; ++level) {
+        const double share = static_cast<double>(level) / (count - 1);
+        const double pressure = 1000.0 * std::pow(topHpa / 1000.0, share);
+        const double heightM = 29.3 * 250.0 * std::log(1000.0 / pressure);
+        const bool missing = missingEvery > 0 && level % missingEvery == missingEvery - 1;
+        const double temperature = std::max(28.0 - 6.8e-3 * heightM, -60.0);
+        levels.insert(levels.end(), {static_cast<float>(pressure), missing ? 9999.0f : static_cast<float>(heightM / 10.0),
+                                     missing ? -9999.0f : static_cast<float>(temperature),
+                                     static_cast<float>(temperature - 4.0 - 1.5e-3 * heightM),
+                                     static_cast<float>(180.0 + 90.0 * share), static_cast<float>(5.0 + 40.0 * share)});
+    }
+    return levels;
+}
+
+TEST(ForecastParametersApi, ACalculationKeptFromStationToStationGivesEachCallsValues) {
+    // Long, short, ragged, long again, one level, none: what one sounding
+    // leaves in the kept columns never reaches the next.
+    struct Sounding {
+        int count;
+        double topHpa;
+        int missingEvery;
+        float latitude;
+    };
+    constexpr Sounding kSoundings[] = {{80, 20.0, 0, 41.3f}, {6, 500.0, 0, 41.3f},  {40, 100.0, 3, -33.9f},
+                                       {80, 20.0, 0, 41.3f}, {1, 1000.0, 0, 10.0f}, {0, 1000.0, 0, 10.0f},
+                                       {25, 300.0, 2, -9999.0f}};
+    vivezeru5_parameter_calculation* calculation = vivezeru5_parameter_calculation_new();
+    ASSERT_NE(calculation, nullptr);
+    for (const Sounding& sounding : kSoundings) {
+        const std::vector<float> levels = blockLevels(sounding.count, sounding.topHpa, sounding.missingEvery);
+        double fresh[kCount], kept[kCount], unkept[kCount];
+        int freshOutcomes[kCount], keptOutcomes[kCount], unkeptOutcomes[kCount];
+        const size_t count = static_cast<size_t>(sounding.count);
+        ASSERT_EQ(vivezeru5_levels_forecast_parameters(levels.data(), count, sounding.latitude, fresh, freshOutcomes), 1);
+        ASSERT_EQ(vivezeru5_calculate_levels_forecast_parameters(calculation, levels.data(), count, sounding.latitude,
+                                                                 kept, keptOutcomes),
+                  1);
+        ASSERT_EQ(vivezeru5_calculate_levels_forecast_parameters(nullptr, levels.data(), count, sounding.latitude,
+                                                                 unkept, unkeptOutcomes),
+                  1);
+        EXPECT_EQ(std::memcmp(fresh, kept, sizeof fresh), 0) << sounding.count;
+        EXPECT_EQ(std::memcmp(freshOutcomes, keptOutcomes, sizeof freshOutcomes), 0) << sounding.count;
+        EXPECT_EQ(std::memcmp(fresh, unkept, sizeof fresh), 0) << sounding.count;
+        if (sounding.count == 80) {
+            EXPECT_GT(valueOf(kept, "sb_cape_jkg"), 100.0);  // a sounding that exercises the lifts
+        }
+    }
+    // On arrays the same.
+    const std::vector<double> pressure{1000, 850, 700, 500, 300}, height{100, 1500, 3100, 5800, 9600},
+        temperature{25, 14, 4, -12, -40}, dewpoint{20, 10, -2, -25, -50}, direction{180, 200, 230, 250, 260},
+        speed{5, 12, 18, 25, 35};
+    const vivezeru5_profile profile{pressure.data(), height.data(),    temperature.data(), dewpoint.data(),
+                                    direction.data(), speed.data(), pressure.size(),    45.0};
+    double fresh[kCount], kept[kCount];
+    int freshOutcomes[kCount], keptOutcomes[kCount];
+    ASSERT_EQ(vivezeru5_forecast_parameters(&profile, fresh, freshOutcomes), 1);
+    ASSERT_EQ(vivezeru5_calculate_forecast_parameters(calculation, &profile, kept, keptOutcomes), 1);
+    EXPECT_EQ(std::memcmp(fresh, kept, sizeof fresh), 0);
+    EXPECT_EQ(std::memcmp(freshOutcomes, keptOutcomes, sizeof freshOutcomes), 0);
+    EXPECT_EQ(vivezeru5_calculate_forecast_parameters(calculation, nullptr, kept, keptOutcomes), 0);
+    vivezeru5_parameter_calculation_free(calculation);
+    vivezeru5_parameter_calculation_free(nullptr);
 }
 
 TEST(ForecastParametersApi, NoStationNoValues) {

@@ -1616,6 +1616,7 @@ private:
                                                          std::size_t station) noexcept;
     friend std::optional<Parameters> forecast_parameters_of_levels(const float* levels, std::size_t level_count,
                                                                    float latitude) noexcept;
+    friend class ParameterCalculation;
     std::array<double, count> values_{};
     std::array<int, count> outcomes_{};
 };
@@ -1666,6 +1667,54 @@ inline std::optional<Parameters> forecast_parameters(const vivezeru5_reading* re
     }
     return parameters;
 }
+
+// A calculation kept from sounding to sounding (vivezeru5_parameter_calculation):
+// its working columns grow to the longest sounding seen and are used again,
+// where forecast_parameters and forecast_parameters_of_levels form them
+// afresh each call (about 7 % more instructions a sounding). The same
+// values bit for bit. One thread at a time: each thread keeps its own. When
+// memory ran out at its making it computes as the calls without one.
+class ParameterCalculation {
+public:
+    ParameterCalculation() noexcept : calculation_(vivezeru5_parameter_calculation_new()) {}
+    ~ParameterCalculation() { vivezeru5_parameter_calculation_free(calculation_); }
+    ParameterCalculation(ParameterCalculation&& other) noexcept : calculation_(other.calculation_) {
+        other.calculation_ = nullptr;
+    }
+    ParameterCalculation& operator=(ParameterCalculation&& other) noexcept {
+        if (this != &other) {
+            vivezeru5_parameter_calculation_free(calculation_);
+            calculation_ = other.calculation_;
+            other.calculation_ = nullptr;
+        }
+        return *this;
+    }
+    ParameterCalculation(const ParameterCalculation&) = delete;
+    ParameterCalculation& operator=(const ParameterCalculation&) = delete;
+
+    // forecast_parameters(profile) with this calculation.
+    std::optional<Parameters> operator()(const vivezeru5_profile& profile) noexcept {
+        Parameters parameters;
+        if (vivezeru5_calculate_forecast_parameters(calculation_, &profile, parameters.values_.data(),
+                                                    parameters.outcomes_.data()) == 0) {
+            return std::nullopt;
+        }
+        return parameters;
+    }
+    // forecast_parameters_of_levels with this calculation.
+    std::optional<Parameters> of_levels(const float* levels, std::size_t level_count, float latitude) noexcept {
+        Parameters parameters;
+        if (vivezeru5_calculate_levels_forecast_parameters(calculation_, levels, level_count, latitude,
+                                                           parameters.values_.data(),
+                                                           parameters.outcomes_.data()) == 0) {
+            return std::nullopt;
+        }
+        return parameters;
+    }
+
+private:
+    vivezeru5_parameter_calculation* calculation_;
+};
 
 // The CF standard name of parameter `index` and the units it is written in;
 // empty where the CF table names none.

@@ -721,6 +721,28 @@ VIVEZERU5_READING_API int vivezeru5_levels_forecast_parameters(const float *leve
                                                                double values[VIVEZERU5_FORECAST_PARAMETER_COUNT],
                                                                int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]);
 
+/* A calculation of the parameters kept from sounding to sounding. The
+ * working columns it keeps grow to the longest sounding it has seen and are
+ * used again, so a host computing every sounding of an archive allocates
+ * only for a sounding longer than any before; each call without one forms
+ * them afresh, which costs about 7 % more instructions a sounding. The
+ * values are those of the calls without one, bit for bit. One thread at a
+ * time: give each thread its own. vivezeru5_parameter_calculation_new
+ * returns NULL when memory ran out; vivezeru5_parameter_calculation_free
+ * takes NULL. */
+typedef struct vivezeru5_parameter_calculation vivezeru5_parameter_calculation;
+VIVEZERU5_READING_API vivezeru5_parameter_calculation *vivezeru5_parameter_calculation_new(void);
+VIVEZERU5_READING_API void vivezeru5_parameter_calculation_free(vivezeru5_parameter_calculation *calculation);
+
+/* vivezeru5_forecast_parameters and vivezeru5_levels_forecast_parameters
+ * with `calculation` (NULL: as the calls without one). */
+VIVEZERU5_READING_API int vivezeru5_calculate_forecast_parameters(
+    vivezeru5_parameter_calculation *calculation, const struct vivezeru5_profile *profile,
+    double values[VIVEZERU5_FORECAST_PARAMETER_COUNT], int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]);
+VIVEZERU5_READING_API int vivezeru5_calculate_levels_forecast_parameters(
+    vivezeru5_parameter_calculation *calculation, const float *levels, size_t level_count, float latitude,
+    double values[VIVEZERU5_FORECAST_PARAMETER_COUNT], int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]);
+
 /*
  * Layers of a wind profile, for analysts who choose their own: `count`
  * heights (m) and wind components (m/s, u towards the east, v towards the

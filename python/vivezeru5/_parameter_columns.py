@@ -40,12 +40,12 @@ def cf_attributes(index: int) -> Dict[str, str]:
     return attributes
 
 
-def _station_parameters(numpy, levels, latitude, missing):
+def _station_parameters(numpy, levels, latitude, missing, calculation=None):
     """The values and flags of one station from its levels as the stations hold them."""
     table = numpy.array(levels, dtype=numpy.float32).reshape(-1, 6)
     table[table == numpy.float32(missing)] = numpy.nan
     latitude = math.nan if latitude == missing else latitude
-    return calc.levels_parameters(table, latitude)
+    return calc._levels_parameters(calculation, table, latitude)
 
 
 def station_parameters(station, missing):
@@ -61,10 +61,11 @@ def frame_columns(columns, numpy) -> Dict[str, object]:
     keys = [name.key for name in names()]
     values = numpy.full((len(columns.file), len(keys)), numpy.nan)
     flags = numpy.full((len(columns.file), len(keys)), None, dtype=object)
-    for station, (levels, latitude, missing) in enumerate(zip(columns.levels, columns.lat, columns.missing)):
-        found, flagged = _station_parameters(numpy, levels, latitude, missing)
-        values[station] = [found[key] for key in keys]
-        flags[station] = [flagged[key] for key in keys]
+    with calc._Calculation() as calculation:
+        for station, (levels, latitude, missing) in enumerate(zip(columns.levels, columns.lat, columns.missing)):
+            found, flagged = _station_parameters(numpy, levels, latitude, missing, calculation)
+            values[station] = [found[key] for key in keys]
+            flags[station] = [flagged[key] for key in keys]
     data = {key: values[:, i] for i, key in enumerate(keys)}
     data.update((flag_column(key), flags[:, i]) for i, key in enumerate(keys))
     return data

@@ -135,12 +135,31 @@ def levels_parameters(levels, latitude) -> Tuple[Dict[str, float], Dict[str, Opt
     """Every parameter of a station's levels as a block holds them: rows of
     pressure, height (dam), temperature, dew point, direction, speed, with
     -9999 (and a height of 9999) or NaN where a value is missing."""
+    return _levels_parameters(None, levels, latitude)
+
+
+class _Calculation:
+    """The library's calculation kept from station to station (its columns
+    used again: the same values, fewer instructions), freed on leaving."""
+
+    def __enter__(self):
+        self.handle = _call("vivezeru5_parameter_calculation_new")
+        return self
+
+    def __exit__(self, *exception):
+        _call("vivezeru5_parameter_calculation_free", self.handle)
+        self.handle = None
+        return False
+
+
+def _levels_parameters(calculation, levels, latitude):
     numpy = _numpy()
     table = numpy.ascontiguousarray(numpy.asarray(levels, dtype=numpy.float32).reshape(-1, 6))
     values = (ctypes.c_double * _library.FORECAST_PARAMETER_COUNT)()
     outcomes = (ctypes.c_int * _library.FORECAST_PARAMETER_COUNT)()
-    if _call("vivezeru5_levels_forecast_parameters", table.ctypes.data_as(ctypes.c_void_p), table.shape[0],
-             float(latitude), values, outcomes) == 0:
+    handle = calculation.handle if calculation is not None else None
+    if _call("vivezeru5_calculate_levels_forecast_parameters", handle, table.ctypes.data_as(ctypes.c_void_p),
+             table.shape[0], float(latitude), values, outcomes) == 0:
         raise MemoryError("the forecasters' parameters ran out of memory")
     return _by_key(values, outcomes)
 

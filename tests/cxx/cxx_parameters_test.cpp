@@ -1,9 +1,11 @@
 // The forecasters' parameters through the C++ layer: the same values and
-// outcomes as the C API gives for each station, found by key.
+// outcomes as the C API gives for each station (also through a calculation
+// kept from station to station), found by key.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "vivezeru5/vivezeru5.hpp"
 
@@ -26,16 +28,31 @@ TEST(CxxParameters, AgreeWithTheCApiForEveryStation) {
         SCOPED_TRACE(path.string());
         const vivezeru5::Reading reading = vivezeru5::Reading::open(path);
         vivezeru5_reading* const c = vivezeru5_read(path.string().c_str(), 0, 0);
+        // And a calculation kept from station to station (moved away and
+        // back half-way) on each station's levels.
+        vivezeru5::ParameterCalculation calculation;
+        const std::size_t levelsAt = static_cast<std::size_t>(vivezeru5_value_count(VIVEZERU5_STATION_VALUES));
+        const std::size_t latitudeAt = static_cast<std::size_t>(vivezeru5_value_index(VIVEZERU5_STATION_VALUES, "lat"));
         std::size_t index = 0;
         for (const vivezeru5::Station& station : reading.stations()) {
             const std::optional<Parameters> parameters = vivezeru5::forecast_parameters(station);
             ASSERT_TRUE(parameters.has_value());
+            if (index == 5) {
+                vivezeru5::ParameterCalculation elsewhere = std::move(calculation);
+                calculation = std::move(elsewhere);
+            }
+            const auto stationValues = station.values();
+            const std::optional<Parameters> kept =
+                calculation.of_levels(stationValues.data() + levelsAt, station.level_count(), stationValues[latitudeAt]);
+            ASSERT_TRUE(kept.has_value());
             double values[Parameters::count];
             int outcomes[Parameters::count];
             ASSERT_EQ(vivezeru5_reading_forecast_parameters(c, index, values, outcomes), 1);
             for (std::size_t i = 0; i < Parameters::count; ++i) {
                 EXPECT_TRUE(same(parameters->at(i).value, values[i])) << index << " " << Parameters::name(i).key;
                 EXPECT_EQ(static_cast<int>(parameters->at(i).outcome), outcomes[i]);
+                EXPECT_TRUE(same(kept->at(i).value, values[i])) << index << " " << Parameters::name(i).key;
+                EXPECT_EQ(static_cast<int>(kept->at(i).outcome), outcomes[i]);
             }
             ++index;
         }

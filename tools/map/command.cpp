@@ -38,10 +38,11 @@ struct Gathered {
 // The value of a value map at a sounding station and its flag: none when it
 // is missing or its flag says it means nothing.
 std::optional<std::pair<double, std::string>> soundingValue(const FileContents& reading, std::size_t station,
-                                                            const ValueSource& source) {
+                                                            const ValueSource& source,
+                                                            ParameterCalculation& calculation) {
     const cli::SoundingStationView& view = reading.view.soundings[station];
     if (source.group == ValueSource::Group::Parameter) {
-        const cli::StationParameters parameters = cli::parametersOf(view);
+        const cli::StationParameters parameters = cli::parametersOf(calculation, view);
         const double value = parameters.values[static_cast<std::size_t>(source.index)];
         if (!std::isfinite(value)) {
             return std::nullopt;
@@ -63,6 +64,7 @@ std::optional<std::pair<double, std::string>> soundingValue(const FileContents& 
 void gatherSoundings(const FileContents& reading, const MapOptions& options, const std::optional<ValueSource>& source,
                      Gathered& into) {
     const cli::LevelIndexes& layout = cli::levelIndexes();
+    ParameterCalculation calculation;
     for (std::size_t i = 0; i < reading.view.soundings.size(); ++i) {
         const cli::SoundingStationView& view = reading.view.soundings[i];
         into.places.push_back({view.longitude, view.latitude});
@@ -74,7 +76,7 @@ void gatherSoundings(const FileContents& reading, const MapOptions& options, con
                 continue;
             }
         } else {
-            const auto value = source ? soundingValue(reading, i, *source) : std::nullopt;
+            const auto value = source ? soundingValue(reading, i, *source, calculation) : std::nullopt;
             if (!value) {
                 ++into.withoutValue;
                 continue;

@@ -18,10 +18,10 @@ ValueName nameOf(std::size_t index) {
 
 }  // namespace
 
-StationParameters parametersOf(const SoundingStationView& station) {
+StationParameters parametersOf(ParameterCalculation& calculation, const SoundingStationView& station) {
     StationParameters parameters;
     if (const std::optional<Parameters> computed =
-            forecast_parameters_of_levels(station.levels, station.levelCount, station.latitude)) {
+            calculation.of_levels(station.levels, station.levelCount, station.latitude)) {
         for (std::size_t i = 0; i < kParameterCount; ++i) {
             const Parameter parameter = computed->at(i);
             parameters.values[i] = parameter.value;
@@ -44,7 +44,8 @@ std::string parameterText(double value) {
 }
 
 void printParameters(OutputStream& out, const SoundingStationView& station) {
-    const StationParameters parameters = parametersOf(station);
+    ParameterCalculation calculation;
+    const StationParameters parameters = parametersOf(calculation, station);
     out.print("  forecasters' parameters (heights above ground; -- where not computed)\n");
     std::array<bool, parameter_outcome_count> seen{};
     for (std::size_t i = 0; i < kParameterCount; ++i) {

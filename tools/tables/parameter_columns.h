@@ -22,7 +22,9 @@ struct StationParameters {
     std::array<int, kParameterCount> outcomes{};
 };
 
-StationParameters parametersOf(const SoundingStationView& station);
+// With `calculation` kept from station to station (fewer instructions, the
+// same values).
+StationParameters parametersOf(ParameterCalculation& calculation, const SoundingStationView& station);
 
 // The key of parameter `index`, in the companion's order.
 std::string parameterKey(int index);

@@ -149,12 +149,13 @@ std::vector<std::string> rowsOf(const FileContents& reading, const RowStyle& sty
                                 Levels layout) {
     const std::vector<Column> columns = rowColumns(style.columns);
     std::vector<std::string> rows;
+    ParameterCalculation calculation;
     for (std::size_t k = 0; k < reading.view.soundings.size(); ++k) {
         const SoundingStationView& sounding = reading.view.soundings[k];
         const bool analysed = sounding.derived != nullptr && k < reading.flags.size();
         StationParameters parameters{};
         if (style.columns.parameters) {
-            parameters = parametersOf(sounding);
+            parameters = parametersOf(calculation, sounding);
         }
         const StationOfRow station{&reading, &sounding, nullptr, analysed ? &reading.flags[k] : nullptr,
                                    style.columns.parameters ? &parameters : nullptr};
@@ -196,7 +197,7 @@ void PendingRows::add(const FileContents& station) {
             held.flags = station.flags[k];
         }
         if (style_.columns.parameters) {
-            held.parameters = parametersOf(sounding);
+            held.parameters = parametersOf(calculation_, sounding);
         }
         if (style_.withLevels && style_.table != TableKind::Csv) {
             held.levels.assign(sounding.levels,

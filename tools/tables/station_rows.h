@@ -73,6 +73,7 @@ private:
     RowStyle style_;
     FileContents file_;  // the path, format and time of the file
     std::vector<Held> held_;
+    ParameterCalculation calculation_;  // kept from station to station
 };
 
 // Every row of a reading read whole, finished.
