@@ -265,12 +265,7 @@ const char* vivezeru5_parameter_outcome_reason(int outcome) {
 
 int vivezeru5_forecast_parameters(const vivezeru5_profile* profile, double values[VIVEZERU5_FORECAST_PARAMETER_COUNT],
                                   int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]) {
-    if (profile == nullptr) {
-        writeMissing(values, outcomes);
-        return 0;
-    }
-    return writeParameters(
-        nullptr, [profile](fp::StationArrays&) { return profileArrays(*profile); }, values, outcomes);
+    return vivezeru5_calculate_forecast_parameters(nullptr, profile, values, outcomes);
 }
 
 int vivezeru5_reading_forecast_parameters(const vivezeru5_reading* reading, size_t station,
@@ -297,7 +292,7 @@ int vivezeru5_station_forecast_parameters(const float* station_values, const viv
 int vivezeru5_levels_forecast_parameters(const float* levels, size_t level_count, float latitude,
                                          double values[VIVEZERU5_FORECAST_PARAMETER_COUNT],
                                          int outcomes[VIVEZERU5_FORECAST_PARAMETER_COUNT]) {
-    return writeLevelParameters(nullptr, levels, level_count, latitude, values, outcomes);
+    return vivezeru5_calculate_levels_forecast_parameters(nullptr, levels, level_count, latitude, values, outcomes);
 }
 
 vivezeru5_parameter_calculation* vivezeru5_parameter_calculation_new(void) {
