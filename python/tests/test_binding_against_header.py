@@ -20,7 +20,8 @@ HEADER = REPOSITORY / "vivezeru5" / "vivezeru5_reading.h"
 # The package's constants; each is the header's enumerator VIVEZERU5_<name>.
 CONSTANTS = ["READ", "CANNOT_OPEN", "UNRECOGNISED", "REJECTED", "NO_MEMORY", "STATION_VALUES", "LEVEL_VALUES",
              "DERIVED_VALUES", "SURFACE_VALUES", "BLOCK_WHOLE", "WALK_FOUND", "WALK_NAMED", "WALK_REPEATED",
-             "WALK_LOOP", "WALK_LINK_NOT_FOLLOWED", "WALK_FAILURE", "FORECAST_PARAMETER_VALUES"]
+             "WALK_LOOP", "WALK_LINK_NOT_FOLLOWED", "WALK_FAILURE", "FORECAST_PARAMETER_VALUES", "PARCEL_SURFACE_BASED",
+             "PARCEL_MIXED_LAYER", "PARCEL_MOST_UNSTABLE"]
 # The header's structs and the package's classes of them.
 STRUCTS = {"vivezeru5_format_shape": _library.FormatShape, "vivezeru5_station_view": _library.StationView,
            "vivezeru5_value_name": _library.ValueNameStruct, "vivezeru5_walk_options": _library.WalkOptions,

@@ -117,6 +117,41 @@ def test_parcel_and_precipitable_water_are_the_calculations_own():
     assert calc.precipitable_water(p, td) == pytest.approx(values["precipitable_water_mm"])
 
 
+def _virtual_celsius(temperature, dewpoint, pressure):
+    """Tv of air at (T, Td, p), Bolton's vapour pressure, written here apart from the library."""
+    vapour = 6.112 * math.exp(17.67 * dewpoint / (dewpoint + 243.5))
+    mixing = 0.62197 * vapour / (pressure - vapour)
+    return (temperature + 273.15) * (1 + mixing / 0.62197) / (1 + mixing) - 273.15
+
+
+@pytest.mark.parametrize("kind", ["sb", "ml", "mu"])
+def test_parcel_traces_are_the_parcels_of_the_parameters(kind):
+    _, station, (p, z, t, td, direction, speed) = _oax_columns()
+    values, _ = calc.parameters(p, z, t, td, direction, speed, station.lat)
+    trace = calc.parcel_trace(p, z, t, td, kind)
+    assert trace.virtual_temperature.shape == p.shape
+    # Its lifted index: the environment at 500 hPa, a level of the sounding, less the trace there.
+    at500 = int(numpy.flatnonzero(p == 500)[0])
+    environment = _virtual_celsius(t[at500], td[at500], 500.0)
+    assert environment - trace.virtual_temperature[at500] == pytest.approx(values[f"{kind}_lifted_index_k"], abs=0.01)
+    # Nothing below its start; the LCL above it; pint and `at` as elsewhere.
+    assert numpy.isnan(trace.virtual_temperature[p > trace.start_pressure]).all()
+    assert trace.lcl_pressure <= trace.start_pressure
+    if kind == "mu":
+        assert trace.start_pressure == values["mu_start_pressure_hpa"]
+    at = calc.parcel_trace(p * UNITS.hPa, z * UNITS.m, t * UNITS.degC, td * UNITS.degC, kind, at=[500.0, 2000.0])
+    assert at.virtual_temperature[0] == pytest.approx(trace.virtual_temperature[at500], abs=1e-12)
+    assert math.isnan(at.virtual_temperature[1])
+
+
+def test_parcel_trace_names_its_parcels():
+    with pytest.raises(ValueError, match="sb, ml, mu"):
+        calc.parcel_trace([1000, 500], [0, 5500], [20, -20], [10, -30], "surface")
+    # A profile without dew points gives no parcel: NaN, not an error.
+    empty = calc.parcel_trace([1000, 500], [0, 5500], [20, -20], [math.nan, math.nan], "sb")
+    assert numpy.isnan(empty.virtual_temperature).all() and math.isnan(empty.start_pressure)
+
+
 def test_datasets_carry_cf_names_only_where_cf_has_them(tmp_path):
     sounding = vivezeru5.read(real_file("type5_int/OAX_2014061619.txt"))
     dataset = sounding.to_xarray(parameters=True)

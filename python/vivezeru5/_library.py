@@ -34,6 +34,8 @@ FORECAST_PARAMETER_COUNT = 45
 PARAMETER_OUTCOME_COUNT = 6
 # enum vivezeru5_block_fit
 BLOCK_WHOLE = 0
+# enum vivezeru5_parcel_kind
+PARCEL_SURFACE_BASED, PARCEL_MIXED_LAYER, PARCEL_MOST_UNSTABLE = range(3)
 # enum vivezeru5_walk_kind
 WALK_FOUND, WALK_NAMED, WALK_REPEATED, WALK_LOOP, WALK_LINK_NOT_FOLLOWED, WALK_FAILURE = range(6)
 
@@ -235,6 +237,8 @@ def signatures():
                                       _DOUBLES], c.c_int),
         "vivezeru5_precipitable_water": ([_DOUBLES, _DOUBLES, c.c_size_t, c.c_double, c.c_double], c.c_double),
         "vivezeru5_lift_parcel": ([c.POINTER(ProfileStruct), c.c_double, c.POINTER(ParcelValuesStruct)], c.c_int),
+        "vivezeru5_parcel_trace": ([c.POINTER(ProfileStruct), c.c_int, _DOUBLES, c.c_size_t, _DOUBLES, _DOUBLES,
+                                    _DOUBLES], c.c_int),
         "vivezeru5_significant_tornado": ([c.c_double] * 4, c.c_double),
         "vivezeru5_significant_tornado_effective": ([c.c_double] * 5, c.c_double),
         "vivezeru5_supercell_composite": ([c.c_double] * 3, c.c_double),

@@ -249,6 +249,44 @@ def parcel(pressure, height, temperature, dewpoint, start_pressure) -> Parcel:
                   lifted.lifted_index_k, lifted.cape_3km_jkg, parameter_flag(lifted.outcome))
 
 
+# The parcels the calculation lifts, by the prefix of their parameters' keys.
+_PARCEL_KINDS = {"sb": _library.PARCEL_SURFACE_BASED, "ml": _library.PARCEL_MIXED_LAYER,
+                 "mu": _library.PARCEL_MOST_UNSTABLE}
+
+
+class ParcelTrace(NamedTuple):
+    """A parcel's virtual temperature (degrees Celsius) at the pressures
+    asked, and its start and LCL pressures (hPa)."""
+    virtual_temperature: object
+    start_pressure: float
+    lcl_pressure: float
+
+
+def parcel_trace(pressure, height, temperature, dewpoint, parcel="ml", at=None) -> ParcelTrace:
+    """The `parcel` ("sb", "ml" or "mu") the calculation lifts, as a diagram
+    draws it: its virtual temperature (degrees Celsius; its own mixing ratio
+    on the dry adiabat up to its LCL, saturated on the pseudo-adiabat above)
+    at the pressures `at` (hPa; the profile's own when None), NaN below its
+    start; its start and LCL pressures. Buoyancy is this less the
+    environment's virtual temperature, linear in ln p between the levels:
+    the trace crosses it at the parcel's LFC and EL and lies its lifted index
+    below it at 500 hPa. NaN throughout when the profile gives no such
+    parcel."""
+    if parcel not in _PARCEL_KINDS:
+        raise ValueError(f"parcel {parcel!r}: one of {', '.join(_PARCEL_KINDS)}")
+    numpy = _numpy()
+    count = _column(pressure, "hPa").size
+    if height is None:
+        height = [math.nan] * count
+    profile, columns = _profile(pressure, height, temperature, dewpoint, None, None, 0.0)
+    pressures = columns[0] if at is None else _column(at, "hPa")
+    trace = numpy.full(pressures.size, math.nan)
+    start, lcl = ctypes.c_double(math.nan), ctypes.c_double(math.nan)
+    _call("vivezeru5_parcel_trace", ctypes.byref(profile), _PARCEL_KINDS[parcel], _pointer(pressures),
+          pressures.size, _pointer(trace), ctypes.byref(start), ctypes.byref(lcl))
+    return ParcelTrace(trace, start.value, lcl.value)
+
+
 def _elementwise(name: str, units, arguments):
     """The composite `name` of scalars, or of arrays element by element."""
     numpy = _numpy()
