@@ -336,7 +336,9 @@ def wet_bulb_zero(env):
         return wet_bulb(float(t[0]), float(td[0]), p) - ZERO_C
     if excess(env.p[0]) <= 0:
         return 0.0
-    grid = fine_grid(env.p[0], env.p[-1], list(env.p))[::8]
+    # Every 4 hPa, and every level: a wet bulb that touches 0 °C at a level
+    # and warms again above it is found there.
+    grid = np.unique(np.concatenate([fine_grid(env.p[0], env.p[-1], [])[::8], env.p]))[::-1]
     previous = grid[0]
     for p in grid[1:]:
         if excess(p) <= 0:
