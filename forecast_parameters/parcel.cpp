@@ -32,8 +32,9 @@ struct ParcelState {
 // environment segment) by the trapezoid rule with its end correction
 // (Euler–Maclaurin): −h²/12 (B'(lower) − B'(upper)). The environment is
 // linear in ln p within its segment, so only the parcel's slopes enter.
-// Fourth order in the step: between points 0.2 apart on a pseudo-adiabat,
-// within 1e-4 K of the exact area.
+// Fourth order in the step: with points 0.2 apart, CAPE on the real
+// soundings lies within 0.6 J/kg of a fine integration (the plain trapezoid
+// with points 0.06 apart: 1.9 J/kg).
 double correctedTrapezoid(double lowerLog, double lower, double lowerSlope, double upperLog, double upper,
                           double upperSlope) {
     const double h = lowerLog - upperLog;

@@ -28,6 +28,23 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LIST = os.path.join(ROOT, "tests", "mutation", "mutants.txt")
 TARGET = "vivezeru5_tests"
+# The forecasters' parameters have their own unit tests (thermodynamics and
+# parcels with hand-worked values); their mutants run those and the main ones.
+FORECAST_TARGET = "vivezeru5_forecast_parameters_tests"
+FORECAST_SOURCES = "forecast_parameters/"
+
+
+def test_binaries(path):
+    """(target, its binary under the build tree) for a mutant of `path`."""
+    main = (TARGET, os.path.join("tests", TARGET))
+    if path.startswith(FORECAST_SOURCES):
+        return [(FORECAST_TARGET, os.path.join("tests", "forecast_parameters", FORECAST_TARGET)), main]
+    return [main]
+
+
+def objects_directory(path):
+    """The object library a source file of the list is compiled into."""
+    return "vivezeru5_forecast_parameters_objects.dir" if path.startswith(FORECAST_SOURCES) else "vivezeru5_objects.dir"
 
 
 class Mutant:
@@ -123,22 +140,26 @@ def prepare(build):
         sys.exit("configure failed:\n" + configure.stdout)
     # The test binary and the static test-support archive (which copies the
     # library's objects) may hold the last mutant of an earlier run.
-    for stale in [os.path.join(binary, "tests", TARGET)] + glob.glob(os.path.join(binary, "tests", "*.a")):
+    for stale in [os.path.join(binary, "tests", TARGET),
+                  os.path.join(binary, "tests", "forecast_parameters", FORECAST_TARGET)] + glob.glob(
+                      os.path.join(binary, "tests", "*.a")):
         if os.path.exists(stale):
             os.remove(stale)
     return source, binary, marker
 
 
-def build_and_test(binary, timeout):
-    built = run(["cmake", "--build", binary, "-j1", "--target", TARGET], binary)
+def build_and_test(binary, timeout, binaries):
+    built = run(["cmake", "--build", binary, "-j1", "--target"] + [target for target, _ in binaries], binary)
     if built.returncode != 0:
         return "did not compile", built.stdout
-    try:
-        tested = run([os.path.join(binary, "tests", TARGET), "--gtest_brief=1", "--gtest_fail_fast"],
-                     binary, timeout)
-    except subprocess.TimeoutExpired:
-        return "killed", "timeout"
-    return ("survived" if tested.returncode == 0 else "killed"), tested.stdout
+    for _, program in binaries:
+        try:
+            tested = run([os.path.join(binary, program), "--gtest_brief=1", "--gtest_fail_fast"], binary, timeout)
+        except subprocess.TimeoutExpired:
+            return "killed", "timeout"
+        if tested.returncode != 0:
+            return "killed", tested.stdout
+    return "survived", tested.stdout
 
 
 class Worker:
@@ -155,19 +176,20 @@ class Worker:
         return self.originals[path]
 
     def baseline(self):
-        outcome, log = build_and_test(self.binary, None)
+        every = test_binaries(FORECAST_SOURCES)
+        outcome, log = build_and_test(self.binary, None, every)
         if outcome != "survived":
             sys.exit("the unmutated library fails its tests (%s):\n%s" % (outcome, log))
         # A mutant that makes the tests run far longer than the unmutated
         # library (about a second) has hung: killed.
         started = time.time()
-        build_and_test(self.binary, None)
+        build_and_test(self.binary, None, every)
         self.timeout = max(30.0, 20 * (time.time() - started))
 
     def try_mutant(self, mutant):
         path = os.path.join(self.source, mutant.path)
         mutated = apply(mutant, self.original(mutant.path))
-        objects = os.path.join(self.binary, "CMakeFiles", "vivezeru5_objects.dir", mutant.path + ".o")
+        objects = os.path.join(self.binary, "CMakeFiles", objects_directory(mutant.path), mutant.path + ".o")
         saved = objects + ".unmutated"
         if os.path.exists(objects):
             shutil.copy2(objects, saved)
@@ -177,7 +199,7 @@ class Worker:
         try:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(mutated)
-            return build_and_test(self.binary, self.timeout)
+            return build_and_test(self.binary, self.timeout, test_binaries(mutant.path))
         finally:
             # The original source and object come back with their old times,
             # so the next build recompiles only the next mutant's file. A
