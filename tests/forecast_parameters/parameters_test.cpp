@@ -127,6 +127,40 @@ TEST(ForecastParameters, SaturatedPseudoAdiabaticColumnHasNoDowndraftEnergy) {
     EXPECT_EQ(at(values, Parameter::BulkShear0To6km).outcome, ParameterOutcome::MissingInput);
 }
 
+TEST(ForecastParameters, SparseSoundingAgreesWithTheFineIntegration) {
+    // A summer sounding given at the mandatory levels only, so that a lift
+    // takes steps of 0.2 in ln p and the LCL falls inside a long segment.
+    // Expected: the independent reference
+    // (forecast_parameters_reference.py: SciPy's pseudo-adiabat, buoyancy on
+    // a 0.5 hPa grid). The plain trapezoid on the same points is 24 J/kg
+    // short of its CAPE; the dry slope taken above the LCL too makes CIN
+    // 1.1 J/kg deeper.
+    Sounding s;
+    s.pressure = {1000, 925, 850, 700, 500, 400, 300, 250, 200, 150, 100};
+    s.height = {110, 800, 1520, 3130, 5830, 7500, 9560, 10800, 12250, 14050, 16600};
+    s.temperature = {31.0, 25.0, 20.0, 9.0, -8.0, -18.5, -33.0, -42.5, -53.0, -60.0, -68.0};
+    s.dewpoint = {22.0, 19.0, 14.0, 0.0, -20.0, -32.0, -45.0, -55.0, -65.0, -75.0, -85.0};
+    s.direction = {180, 200, 220, 240, 250, 255, 260, 260, 265, 265, 270};
+    s.speed = {5, 10, 15, 20, 25, 30, 35, 40, 35, 30, 20};
+    s.latitude = 40.0;
+    const ParameterSet values = computeParameters(s.arrays());
+    struct Expected {
+        Parameter parameter;
+        double reference, tolerance;
+    };
+    constexpr Expected kExpected[] = {
+        {Parameter::SbCape, 2567.765, 1.0},       {Parameter::SbCin, -28.087, 0.05},
+        {Parameter::MlCape, 1965.004, 1.0},       {Parameter::MlCin, -32.100, 0.05},
+        {Parameter::SbLclHeight, 1137.46, 0.1},   {Parameter::MlLfcHeight, 1880.01, 2.0},
+        {Parameter::MlElHeight, 12373.24, 2.0},   {Parameter::PrecipitableWater, 43.8714, 0.01},
+        {Parameter::Dcape, 983.642, 1.0},
+    };
+    for (const Expected& e : kExpected) {
+        EXPECT_NEAR(at(values, e.parameter).value, e.reference, e.tolerance) << index(e.parameter);
+        EXPECT_EQ(at(values, e.parameter).outcome, ParameterOutcome::Computed) << index(e.parameter);
+    }
+}
+
 TEST(ForecastParameters, PrecipitableWaterOfUniformMixingRatio) {
     // w = 10 g/kg from 1000 to 500 hPa: 0.01 · 50000 Pa / 9.80665 = 50.986 mm.
     Sounding s;

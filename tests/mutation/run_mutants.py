@@ -29,17 +29,34 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 LIST = os.path.join(ROOT, "tests", "mutation", "mutants.txt")
 TARGET = "vivezeru5_tests"
 # The forecasters' parameters have their own unit tests (thermodynamics and
-# parcels with hand-worked values); their mutants run those and the main ones.
+# parcels with hand-worked values) and the comparison with the independent
+# reference; their mutants run those and the main ones.
 FORECAST_TARGET = "vivezeru5_forecast_parameters_tests"
 FORECAST_SOURCES = "forecast_parameters/"
+REFERENCE_SCRIPT = os.path.join(ROOT, "tests", "forecast_parameters", "compare_with_reference.sh")
+REAL_SOUNDINGS = os.path.join(os.path.dirname(ROOT), "shared", "data", "real")
 
 
-def test_binaries(path):
-    """(target, its binary under the build tree) for a mutant of `path`."""
-    main = (TARGET, os.path.join("tests", TARGET))
-    if path.startswith(FORECAST_SOURCES):
-        return [(FORECAST_TARGET, os.path.join("tests", "forecast_parameters", FORECAST_TARGET)), main]
-    return [main]
+def reference_available():
+    """Whether Debian's Python has what the independent reference needs."""
+    return os.path.exists("/usr/bin/python3") and subprocess.run(
+        ["/usr/bin/python3", "-c", "import numpy, scipy"], capture_output=True).returncode == 0
+
+
+def test_runs(path):
+    """(the targets to build, the command that tests them, relative to the
+    build tree where it names a program built) for a mutant of `path`."""
+    gtest = ["--gtest_brief=1", "--gtest_fail_fast"]
+    main = ([TARGET], [os.path.join("tests", TARGET)] + gtest)
+    if not path.startswith(FORECAST_SOURCES):
+        return [main]
+    runs = [([FORECAST_TARGET], [os.path.join("tests", "forecast_parameters", FORECAST_TARGET)] + gtest), main]
+    # On the real soundings (the copy builds no file generator).
+    if reference_available() and os.path.isdir(REAL_SOUNDINGS):
+        runs.append((["vivezeru5_parameters_dump"],
+                     ["bash", REFERENCE_SCRIPT, os.path.join("tests", "forecast_parameters", "vivezeru5_parameters_dump"),
+                      "none", REAL_SOUNDINGS]))
+    return runs
 
 
 def objects_directory(path):
@@ -148,13 +165,15 @@ def prepare(build):
     return source, binary, marker
 
 
-def build_and_test(binary, timeout, binaries):
-    built = run(["cmake", "--build", binary, "-j1", "--target"] + [target for target, _ in binaries], binary)
+def build_and_test(binary, timeout, runs):
+    targets = [target for run_targets, _ in runs for target in run_targets]
+    built = run(["cmake", "--build", binary, "-j1", "--target"] + targets, binary)
     if built.returncode != 0:
         return "did not compile", built.stdout
-    for _, program in binaries:
+    for _, command in runs:
+        command = [os.path.join(binary, part) if part.startswith("tests" + os.sep) else part for part in command]
         try:
-            tested = run([os.path.join(binary, program), "--gtest_brief=1", "--gtest_fail_fast"], binary, timeout)
+            tested = run(command, binary, timeout)
         except subprocess.TimeoutExpired:
             return "killed", "timeout"
         if tested.returncode != 0:
@@ -176,7 +195,7 @@ class Worker:
         return self.originals[path]
 
     def baseline(self):
-        every = test_binaries(FORECAST_SOURCES)
+        every = test_runs(FORECAST_SOURCES)
         outcome, log = build_and_test(self.binary, None, every)
         if outcome != "survived":
             sys.exit("the unmutated library fails its tests (%s):\n%s" % (outcome, log))
@@ -199,7 +218,7 @@ class Worker:
         try:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(mutated)
-            return build_and_test(self.binary, self.timeout, test_binaries(mutant.path))
+            return build_and_test(self.binary, self.timeout, test_runs(mutant.path))
         finally:
             # The original source and object come back with their old times,
             # so the next build recompiles only the next mutant's file. A
