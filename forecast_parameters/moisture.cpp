@@ -11,9 +11,10 @@ namespace vivezeru5::forecast_parameters {
 
 namespace {
 
-// The longest step (in ln p) of the integral: Simpson's rule in steps of
-// 0.1 agrees with a fine integration to 0.01 % on soundings with levels
-// hundreds of hPa apart.
+// The longest step (in ln p) of the integral: in steps of 0.2 Simpson's
+// rule lies within 0.013 mm of a fine integration on the real and generated
+// soundings; one step a segment was 3 % off where levels lie hundreds of hPa
+// apart.
 constexpr double kLargestWaterStep = 0.2;
 
 }  // namespace
