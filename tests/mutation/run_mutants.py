@@ -35,6 +35,10 @@ FORECAST_TARGET = "vivezeru5_forecast_parameters_tests"
 FORECAST_SOURCES = "forecast_parameters/"
 REFERENCE_SCRIPT = os.path.join(ROOT, "tests", "forecast_parameters", "compare_with_reference.sh")
 REAL_SOUNDINGS = os.path.join(os.path.dirname(ROOT), "shared", "data", "real")
+# The generator of realistic files shares no code with the library (it
+# builds on the straightforward implementation), so the default build's
+# serves every mutant; the private copy is built without it.
+GENERATOR = os.path.join(ROOT, "build", "default", "tests", "witness", "vivezeru5_generate")
 
 
 def reference_available():
@@ -51,11 +55,12 @@ def test_runs(path):
     if not path.startswith(FORECAST_SOURCES):
         return [main]
     runs = [([FORECAST_TARGET], [os.path.join("tests", "forecast_parameters", FORECAST_TARGET)] + gtest), main]
-    # On the real soundings (the copy builds no file generator).
-    if reference_available() and os.path.isdir(REAL_SOUNDINGS):
+    # On the real soundings and generated ones, whichever are there.
+    generator = GENERATOR if os.access(GENERATOR, os.X_OK) else "none"
+    if reference_available() and (os.path.isdir(REAL_SOUNDINGS) or generator != "none"):
         runs.append((["vivezeru5_parameters_dump"],
                      ["bash", REFERENCE_SCRIPT, os.path.join("tests", "forecast_parameters", "vivezeru5_parameters_dump"),
-                      "none", REAL_SOUNDINGS]))
+                      generator, REAL_SOUNDINGS]))
     return runs
 
 
