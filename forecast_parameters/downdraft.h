@@ -1,5 +1,6 @@
-// Downdraft CAPE: the energy a saturated parcel gains sinking from the
-// driest layer of the lower troposphere to the ground.
+// Downdraft CAPE (Emanuel 1994, Atmospheric Convection; Gilmore and Wicker
+// 1998, Mon. Wea. Rev. 126, 943–958): the energy a saturated parcel gains
+// sinking from the driest layer of the lower troposphere to the ground.
 #pragma once
 
 #include "forecast_parameters/parameter_set.h"

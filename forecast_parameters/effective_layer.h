@@ -1,4 +1,5 @@
-// The effective inflow layer: the levels whose parcels could feed a storm.
+// The effective inflow layer (Thompson, Mead and Edwards 2007, Wea.
+// Forecasting 22, 102–115): the levels whose parcels could feed a storm.
 #pragma once
 
 #include "forecast_parameters/layer_depths.h"

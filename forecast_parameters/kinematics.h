@@ -46,7 +46,8 @@ struct StormMotion {
 
 inline constexpr double kBunkersDeviationMs = 7.5;
 
-// Bunkers et al. (2000): the 0-6 km mean wind, 7.5 m/s to either side of the
+// Bunkers, Klimowski, Zeitler, Thompson and Weisman (2000, Wea. Forecasting
+// 15, 61–79), the "internal dynamics" method: the 0-6 km mean wind, 7.5 m/s to either side of the
 // shear from the 0-0.5 km mean to the 5.5-6 km mean (the right mover to the
 // right of that shear, looking along it). Without that shear (both means
 // equal) no side is defined and both movers are the mean wind.
@@ -58,8 +59,10 @@ struct Helicity {
     double totalM2s2 = 0.0;
 };
 
-// Storm-relative helicity of the layer [bottom, top] against a storm moving
-// at `storm`: minus the integral of the vertical component of (wind - storm)
+// Storm-relative helicity (Davies-Jones, Burgess and Foster 1990, 16th Conf.
+// on Severe Local Storms; Markowski and Richardson 2010, Mesoscale
+// Meteorology in Midlatitudes, 230–231) of the layer [bottom, top] against a
+// storm moving at `storm`: minus the integral of the vertical component of (wind - storm)
 // x d(wind)/dz, the wind linear in height between the levels (exact for such
 // a hodograph: twice the area the storm-relative wind sweeps, positive where
 // the hodograph turns clockwise). `positive` and `negative` sum the

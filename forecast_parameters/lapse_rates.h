@@ -1,4 +1,8 @@
 // How fast the environment cools with height, from its virtual temperature.
+// The temperature at a layer's bounds comes from every level that has one (a
+// level lacking only its dew point keeps its temperature), the dew point
+// from the levels that have both: each value linear in ln p between the
+// levels that have it.
 #pragma once
 
 #include "forecast_parameters/parameter_set.h"
@@ -6,15 +10,21 @@
 
 namespace vivezeru5::forecast_parameters {
 
-// The environment at a height above ground or at a pressure (hPa), NaN
-// fields outside the thermodynamic profile: the bounds of lapse rates, formed
-// once where two layers share one.
-EnvironmentPoint environmentAtHeight(const Profile& profile, double heightAglM);
-EnvironmentPoint environmentAtPressure(const Profile& profile, double pressureHpa);
+// The virtual temperature (K) and height above ground (m) at a bound of a
+// layer; NaN outside the levels with a temperature, and the virtual
+// temperature NaN outside the levels with a dew point.
+struct LayerBound {
+    double virtualTemperatureK, heightAglM;
+};
 
-// (Tv,bottom − Tv,top) / (z,top − z,bottom) in K/km between two points of
-// the environment; LayerNotReached when the thermodynamic profile does not
-// hold both.
-ParameterValue lapseRateBetween(const Profile& profile, const EnvironmentPoint& bottom, const EnvironmentPoint& top);
+// At a height above ground, or at a pressure (hPa): the bounds of lapse
+// rates, formed once where two layers share one.
+LayerBound layerBoundAtHeight(const Profile& profile, double heightAglM);
+LayerBound layerBoundAtPressure(const Profile& profile, double pressureHpa);
+
+// (Tv,bottom − Tv,top) / (z,top − z,bottom) in K/km between two bounds;
+// MissingInput without a thermodynamic profile, LayerNotReached when a
+// bound lies outside it or the levels with a temperature.
+ParameterValue lapseRateBetween(const Profile& profile, const LayerBound& bottom, const LayerBound& top);
 
 }  // namespace vivezeru5::forecast_parameters

@@ -1,12 +1,11 @@
 #include "forecast_parameters/moist_thermodynamics.h"
 
-#include <array>
 #include <cmath>
-#include <cstddef>
 #include <limits>
 
 #include "forecast_parameters/log_ratio.h"
 #include "forecast_parameters/thermo_constants.h"
+#include "forecast_parameters/vapour_pressure_table.h"
 
 namespace vivezeru5::forecast_parameters {
 
@@ -22,74 +21,14 @@ double boltonVapourPressureSlope(double celsius, double vapourPressureHpa) {
     return vapourPressureHpa * kBoltonVapourSlope * kBoltonVapourOffsetC / (shifted * shifted);
 }
 
-// exp(x) for the table below, evaluated by the compiler: x = n ln 2 + r with
-// |r| <= ln 2 / 2 (ln 2 in two parts, so that n ln 2 is exact to 1e-19),
-// e^r by its Taylor series to the last bit, times 2^n.
-constexpr double compileTimeExp(double x) {
-    constexpr double kLn2High = 0.693147180369123816490, kLn2Low = 1.90821492927058770002e-10;
-    const int n = static_cast<int>(x / (kLn2High + kLn2Low) + (x >= 0.0 ? 0.5 : -0.5));
-    const double r = (x - n * kLn2High) - n * kLn2Low;
-    double term = 1.0, sum = 1.0;
-    for (int k = 1; k <= 25; ++k) {
-        term *= r / k;
-        sum += term;
-    }
-    for (int i = 0; i < n; ++i) {
-        sum *= 2.0;
-    }
-    for (int i = 0; i > n; --i) {
-        sum *= 0.5;
-    }
-    return sum;
-}
-
-// Eq. 10 tabulated with its slope every half kelvin from −160 to 80 °C;
-// between the nodes the cubic Hermite interpolant, whose relative error
-// (h⁴/384 times the fourth derivative over es) is below 2e-5 at −160 °C,
-// 1e-7 from −90 °C up and 3e-9 from −10 °C up: an exp is dearer than the
-// lookup, and every level and parcel step needs es.
-constexpr double kVapourTableLowestC = -160.0;
-constexpr double kVapourTableNodesPerK = 2.0;
-constexpr std::size_t kVapourTableNodes = 481;
-
-// Each interval's cubic in s = the fraction of the interval: es = c0 + s (c1
-// + s (c2 + s c3)), from the values y and slopes m (per interval) at its
-// ends: c0 = y0, c1 = m0, c2 = 3 (y1 − y0) − 2 m0 − m1, c3 = 2 (y0 − y1) +
-// m0 + m1.
-struct VapourTable {
-    std::array<std::array<double, 4>, kVapourTableNodes - 1> cubic;
-};
-
-constexpr VapourTable kVapourTable = [] {
-    std::array<double, kVapourTableNodes> value{}, slope{};
-    for (std::size_t k = 0; k < kVapourTableNodes; ++k) {
-        const double celsius = kVapourTableLowestC + static_cast<double>(k) / kVapourTableNodesPerK;
-        const double shifted = celsius + kBoltonVapourOffsetC;
-        value[k] = kBoltonVapourScaleHpa * compileTimeExp(kBoltonVapourSlope * celsius / shifted);
-        slope[k] = value[k] * kBoltonVapourSlope * kBoltonVapourOffsetC / (shifted * shifted) / kVapourTableNodesPerK;
-    }
-    VapourTable table{};
-    for (std::size_t k = 0; k + 1 < kVapourTableNodes; ++k) {
-        table.cubic[k] = {value[k], slope[k], 3.0 * (value[k + 1] - value[k]) - 2.0 * slope[k] - slope[k + 1],
-                          2.0 * (value[k] - value[k + 1]) + slope[k] + slope[k + 1]};
-    }
-    return table;
-}();
-
 }  // namespace
 
 double saturationVapourPressureHpa(double temperatureK) {
     const double celsius = temperatureK - kZeroCelsiusK;
-    const double position = (celsius - kVapourTableLowestC) * kVapourTableNodesPerK;
-    if (!(position >= 0.0 && position < static_cast<double>(kVapourTableNodes - 1))) {
+    if (!kVapourPressureTable.holds(celsius)) {
         return boltonVapourPressureHpa(celsius);
     }
-    // Through a signed integer: the one-instruction conversion.
-    const auto node = static_cast<long>(position);
-    const auto k = static_cast<std::size_t>(node);
-    const double s = position - static_cast<double>(node);
-    const std::array<double, 4>& c = kVapourTable.cubic[k];
-    return c[0] + s * (c[1] + s * (c[2] + s * c[3]));
+    return kVapourPressureTable.at(celsius);
 }
 
 double saturationVapourPressureSlopeHpa(double temperatureK, double vapourPressureHpa) {

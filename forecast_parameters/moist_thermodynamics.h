@@ -1,6 +1,11 @@
 // Moist air: vapour pressure, mixing ratio, virtual and potential
 // temperatures, the lifting condensation level and the pseudo-adiabat.
 // Temperatures in kelvin, pressures in hPa, mixing ratios in kg/kg.
+// Bolton (1980, Mon. Wea. Rev. 108, 1046–1053) for es, θE and the
+// condensation temperature; the pseudo-adiabat as the AMS Glossary of
+// Meteorology ("pseudoadiabatic lapse rate") writes it. The speed devices
+// behind these functions are in vapour_pressure_table.h (es) and
+// pseudo_adiabat_path.h (one parcel's pseudo-adiabat at many points).
 #pragma once
 
 #include "forecast_parameters/thermo_constants.h"

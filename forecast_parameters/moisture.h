@@ -1,4 +1,5 @@
-// The water a column holds.
+// The water a column holds: precipitable water, (1/(ρw g)) ∫ w dp (AMS
+// Glossary of Meteorology, "precipitable water").
 #pragma once
 
 #include "forecast_parameters/parameter_set.h"

@@ -26,15 +26,15 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The four lapse rates, the environment at 3 km and at 500 hPa formed once
 // for the two layers each bounds.
 void storeLapseRates(ParameterSet& values, const Profile& profile) {
-    const EnvironmentPoint at3km = environmentAtHeight(profile, kLayer3kmTopM);
-    const EnvironmentPoint at500 = environmentAtPressure(profile, kLapseRate500Hpa);
-    values[index(Parameter::LapseRate0To3km)] = lapseRateBetween(profile, environmentAtHeight(profile, 0.0), at3km);
+    const LayerBound at3km = layerBoundAtHeight(profile, kLayer3kmTopM);
+    const LayerBound at500 = layerBoundAtPressure(profile, kLapseRate500Hpa);
+    values[index(Parameter::LapseRate0To3km)] = lapseRateBetween(profile, layerBoundAtHeight(profile, 0.0), at3km);
     values[index(Parameter::LapseRate3To6km)] =
-        lapseRateBetween(profile, at3km, environmentAtHeight(profile, kLayer6kmTopM));
+        lapseRateBetween(profile, at3km, layerBoundAtHeight(profile, kLayer6kmTopM));
     values[index(Parameter::LapseRate850To500)] =
-        lapseRateBetween(profile, environmentAtPressure(profile, kLapseRate850Hpa), at500);
+        lapseRateBetween(profile, layerBoundAtPressure(profile, kLapseRate850Hpa), at500);
     values[index(Parameter::LapseRate700To500)] =
-        lapseRateBetween(profile, environmentAtPressure(profile, kLapseRate700Hpa), at500);
+        lapseRateBetween(profile, layerBoundAtPressure(profile, kLapseRate700Hpa), at500);
 }
 
 // The mixed layer's 100 hPa, when the sounding ends inside them: NaN,

@@ -1,4 +1,7 @@
-// Where the mixed-layer and most-unstable parcels start.
+// Where the mixed-layer and most-unstable parcels start: the mean of the
+// lowest 100 hPa (Craven, Jewell and Brooks 2002, Wea. Forecasting 17,
+// 885–890) and the level of highest θE in the lowest 300 hPa (Thompson et
+// al. 2007, as for the effective inflow layer).
 #pragma once
 
 #include "forecast_parameters/layer_depths.h"

@@ -115,6 +115,9 @@ void clearProfiles(Profile& profile) {
     profile.winds.heightAglM.clear();
     profile.winds.uMs.clear();
     profile.winds.vMs.clear();
+    profile.temperatures.logPressure.clear();
+    profile.temperatures.heightAglM.clear();
+    profile.temperatures.temperatureK.clear();
 }
 
 }  // namespace
@@ -141,16 +144,17 @@ void buildProfile(const sounding::Sounding& levels, double latitudeDeg, Profile&
     const double groundM = heights[0];
     ThermodynamicLevels& thermo = profile.thermo;
     KinematicLevels& winds = profile.winds;
+    TemperatureLevels& temperatures = profile.temperatures;
     // Each column sized once for every kept level, written by index and cut
     // to the levels it holds.
     for (std::vector<double>* column :
          {&thermo.pressureHpa, &thermo.logPressure, &thermo.heightAglM, &thermo.temperatureK, &thermo.dewpointK,
           &thermo.virtualTemperatureK, &thermo.mixingRatio, &thermo.equivalentPotentialK, &winds.heightAglM, &winds.uMs,
-          &winds.vMs}) {
+          &winds.vMs, &temperatures.logPressure, &temperatures.heightAglM, &temperatures.temperatureK}) {
         column->resize(kept.size());
     }
     const double equivalentPotentialTop = profile.surfacePressureHpa - kEquivalentPotentialDepthHpa;
-    std::size_t thermoCount = 0, windCount = 0;
+    std::size_t thermoCount = 0, windCount = 0, temperatureCount = 0;
     bool belowTop = true;  // the level below the one written lies at or below the θE top
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const Level& level = kept[i];
@@ -158,6 +162,12 @@ void buildProfile(const sounding::Sounding& levels, double latitudeDeg, Profile&
             continue;
         }
         const double heightAglM = heights[i] - groundM;
+        if (!std::isnan(level.temperatureC)) {
+            const std::size_t t = temperatureCount++;
+            temperatures.logPressure[t] = level.logPressure;
+            temperatures.heightAglM[t] = heightAglM;
+            temperatures.temperatureK[t] = level.temperatureC + kZeroCelsiusK;
+        }
         if (!std::isnan(level.temperatureC) && !std::isnan(level.dewpointC)) {
             const std::size_t t = thermoCount++;
             const double temperatureK = level.temperatureC + kZeroCelsiusK;
@@ -191,6 +201,10 @@ void buildProfile(const sounding::Sounding& levels, double latitudeDeg, Profile&
     }
     for (std::vector<double>* column : {&winds.heightAglM, &winds.uMs, &winds.vMs}) {
         column->resize(windCount);
+    }
+    for (std::vector<double>* column :
+         {&temperatures.logPressure, &temperatures.heightAglM, &temperatures.temperatureK}) {
+        column->resize(temperatureCount);
     }
     profile.shallowCapeTopLog = logPressureAtHeight(thermo, kShallowCapeTopM);
 }

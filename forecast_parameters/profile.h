@@ -1,7 +1,9 @@
 // One sounding made usable for the parcels and the winds: from the usable
 // levels of the sounding (sounding/levels.h), heights rebuilt where they are
-// missing and two profiles formed — the thermodynamic one (levels with
-// temperature and dew point) and the kinematic one (levels with a wind).
+// missing and three profiles formed — the thermodynamic one (levels with
+// temperature and dew point: parcels and moisture), the temperature one
+// (levels with a temperature: lapse rates) and the kinematic one (levels
+// with a wind).
 #pragma once
 
 #include <cstddef>
@@ -33,9 +35,20 @@ struct KinematicLevels {
     std::size_t size() const { return heightAglM.size(); }
 };
 
+// Levels with a temperature and a height, whether or not they have a dew
+// point, pressure falling: logarithm of pressure, height above the first
+// kept level (m), temperature (K). What the values of temperature alone (the
+// lapse rates) read: a level lacking its dew point is left out of the
+// thermodynamic profile, not of these.
+struct TemperatureLevels {
+    std::vector<double> logPressure, heightAglM, temperatureK;
+    std::size_t size() const { return logPressure.size(); }
+};
+
 struct Profile {
     ThermodynamicLevels thermo;
     KinematicLevels winds;
+    TemperatureLevels temperatures;
     double surfacePressureHpa = 0.0;    // the first kept level's; NaN when none
     bool heightsReconstructed = false;  // some height was rebuilt hypsometrically
     double latitudeDeg = 0.0;

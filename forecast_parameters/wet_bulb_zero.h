@@ -1,4 +1,6 @@
-// The height of the wet-bulb zero.
+// The height of the wet-bulb zero: where the wet-bulb temperature (by
+// Normand's rule: up the dry adiabat to the condensation level, down the
+// pseudo-adiabat to where the air was) is 0 °C.
 #pragma once
 
 #include "forecast_parameters/parameter_set.h"

@@ -174,7 +174,32 @@ def clean(station):
     if len(thermo) < 2:
         return None
     arr = np.array(thermo)
-    return Environment(arr[:, 0], arr[:, 1], arr[:, 2], arr[:, 3], surface_p, rebuilt)
+    env = Environment(arr[:, 0], arr[:, 1], arr[:, 2], arr[:, 3], surface_p, rebuilt)
+    # The levels with a temperature, with or without a dew point: what the
+    # lapse rates take their temperatures and heights from.
+    temps = np.array([(k[0], k[1] - ground, k[2] + ZERO_C) for k in kept
+                      if not (math.isnan(k[1]) or math.isnan(k[2]))])
+    env.temps = Temperatures(temps[:, 0], temps[:, 1], temps[:, 2])
+    return env
+
+
+class Temperatures:
+    """Levels with a temperature; T and z linear in ln p between them."""
+    def __init__(self, p, z, t):
+        self.p, self.z, self.t = p, z, t
+        self.lnp = np.log(p)
+
+    def inside(self, p):
+        return len(self.p) >= 2 and self.p[-1] <= p <= self.p[0]
+
+    def at(self, p):
+        x = -math.log(p)
+        return float(np.interp(x, -self.lnp, self.t)), float(np.interp(x, -self.lnp, self.z))
+
+    def pressure_at_height(self, z):
+        if not (len(self.p) >= 2 and self.z[0] <= z <= self.z[-1]):
+            return float("nan")
+        return float(np.exp(np.interp(z, self.z, self.lnp)))
 
 
 class Environment:
@@ -354,11 +379,19 @@ def precipitable_water(env):
 
 
 def lapse(env, bottom_p, top_p):
-    if not (env.inside(bottom_p) and env.inside(top_p)):
+    """Of virtual temperature: T and z from the levels with a temperature,
+    the dew point from those with both."""
+    temps = env.temps
+    if not all(temps.inside(p) and env.inside(p) for p in (bottom_p, top_p)):
         return None
-    _, _, tv0, z0 = env.at(np.array([bottom_p]))
-    _, _, tv1, z1 = env.at(np.array([top_p]))
-    return float(1000.0 * (tv0[0] - tv1[0]) / (z1[0] - z0[0]))
+
+    def bound(p):
+        t, z = temps.at(p)
+        td = env.at(np.array([p]))[1][0]
+        return virtual(t, mixing_ratio(td, p)), z
+    tv0, z0 = bound(bottom_p)
+    tv1, z1 = bound(top_p)
+    return float(1000.0 * (tv0 - tv1) / (z1 - z0))
 
 
 def wet_bulb_zero(env):
@@ -466,7 +499,7 @@ def reference_values(station):
     if parcels["mu"] is not None:
         out["mu_start_pressure_hpa"] = parcels["mu"][0]
     out["dcape_jkg"] = downdraft_cape(env)
-    p0, p3, p6 = env.surface_p, env.pressure_at_height(3000.0), env.pressure_at_height(6000.0)
+    p0, p3, p6 = env.surface_p, env.temps.pressure_at_height(3000.0), env.temps.pressure_at_height(6000.0)
     out["lapse_rate_0_3km_kkm"] = lapse(env, p0, p3) if not math.isnan(p3) else None
     out["lapse_rate_3_6km_kkm"] = lapse(env, p3, p6) if not (math.isnan(p3) or math.isnan(p6)) else None
     out["lapse_rate_850_500_kkm"] = lapse(env, 850.0, 500.0)

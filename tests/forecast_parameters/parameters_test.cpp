@@ -83,6 +83,45 @@ TEST(ForecastParameters, DryAdiabaticLayerLapsesAtItsRate) {
     }
 }
 
+TEST(ForecastParameters, LapseRatesKeepTheTemperatureOfALevelLackingItsDewPoint) {
+    // Five levels, dew point -100 °C (Tv = T to 1e-5 K): 1000 hPa 0 m 20 °C,
+    // 850 hPa 1500 m 8 °C, 700 hPa 3000 m 2 °C, 500 hPa 5600 m -20 °C,
+    // 400 hPa 7200 m -30 °C; 700 hPa lacks its dew point, or its temperature.
+    // Worked by hand. Dew point lacking, its 2 °C stands: 0-3 km
+    // (20 - 2)/3 = 6.0; 3-6 km 6000 m is -20 - 10 * 400/1600 = -22.5 °C,
+    // (2 + 22.5)/3 = 8.1667; 700-500 (2 + 20)/2.6 = 8.4615 K/km.
+    // Temperature lacking, 850-500 hPa is one segment, T and z linear in
+    // ln p: 3000 m is 8 - 28 * 1500/4100 = -2.2439 °C, 0-3 km
+    // 22.2439/3 = 7.4146, 3-6 km 20.2561/3 = 6.7520, 700-500 the segment's
+    // own 28/4.1 = 6.8293 K/km. 850-500 is 6.8293 in both.
+    struct Row {
+        const char* lacking;
+        double temperature700, dewpoint700;
+        double expected0To3, expected3To6, expected850To500, expected700To500;
+    } rows[] = {
+        {"dew point", 2.0, kNaN, 6.0, 8.1667, 6.8293, 8.4615},
+        {"temperature", kNaN, kNaN, 7.4146, 6.7520, 6.8293, 6.8293},
+    };
+    for (const Row& r : rows) {
+        Sounding s;
+        s.pressure = {1000.0, 850.0, 700.0, 500.0, 400.0};
+        s.height = {0.0, 1500.0, 3000.0, 5600.0, 7200.0};
+        s.temperature = {20.0, 8.0, r.temperature700, -20.0, -30.0};
+        s.dewpoint = {-100.0, -100.0, r.dewpoint700, -100.0, -100.0};
+        s.direction.assign(5, 270.0);
+        s.speed.assign(5, 10.0);
+        const ParameterSet values = computeParameters(s.arrays());
+        const std::pair<Parameter, double> expected[] = {{Parameter::LapseRate0To3km, r.expected0To3},
+                                                         {Parameter::LapseRate3To6km, r.expected3To6},
+                                                         {Parameter::LapseRate850To500, r.expected850To500},
+                                                         {Parameter::LapseRate700To500, r.expected700To500}};
+        for (const auto& [parameter, rate] : expected) {
+            EXPECT_NEAR(at(values, parameter).value, rate, 1e-4) << r.lacking << ", value " << index(parameter);
+            EXPECT_EQ(at(values, parameter).outcome, ParameterOutcome::Computed) << r.lacking;
+        }
+    }
+}
+
 TEST(ForecastParameters, ProfileThatNeverSaturatesHasNoLfc) {
     // Dew point -100 °C: the parcels condense far above the top.
     const Sounding s = layeredSounding(6.5, -100.0, 500.0, 12000.0);
