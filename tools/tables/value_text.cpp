@@ -319,10 +319,11 @@ int digitCount(std::uint64_t n) {
 
 // The digits of `digits` (< 10^17) times 10^exponent written as std::to_chars
 // writes its shortest decimal: fixed or with an exponent, whichever is
-// shorter, fixed when both are as long. Writes at most 32 bytes from `out`
+// shorter, fixed when both are as long. Writes at most 30 bytes from `out`
 // (a few past the text's end).
 char* placeDigits(char* out, std::uint64_t digits, int exponent) {
-    char text[48];  // 17 digits, then room read past them
+    char text[48];  // 17 digits, then room read past them (zeros, never shown)
+    std::memset(text + 17, 0, sizeof text - 17);
     const std::uint64_t above = digits / 100000000;
     text[0] = static_cast<char>('0' + above / 100000000);
     eightDigits(text + 1, static_cast<std::uint32_t>(above % 100000000));
