@@ -3,6 +3,8 @@
 //   vivezeru5_read_once READER FILE
 //   vivezeru5_read_once --size READER FILE
 //   vivezeru5_read_once --floats READER FILE
+//   vivezeru5_read_once --twice READER FILE
+//   vivezeru5_read_once --stations READER FILE
 //   vivezeru5_read_once --same READER READER FILE
 //   vivezeru5_read_once --floor FLOATS FILE
 //
@@ -12,7 +14,11 @@
 // yardstick: fscanf, a linked list, the analysis step by step). The first
 // form reads the file and frees the block (exit 1 when the reader returns
 // NULL); the second also prints the size of the block's filled part in MiB,
-// the third its length in floats; the fourth checks that two readers return
+// the third its length in floats; the fourth reads the file twice, so that
+// the difference from one reading is the cost of a reading without the
+// process's start and what is built once a process (a file of a few stations,
+// such as the real soundings, is measured so); the fifth prints the block's
+// stations; the sixth checks that two readers return
 // the same block bit for bit, so that a comparison between them measures the
 // same work. The last is the floor of any reader: it reads FILE looking at
 // every byte once and writes a block of FLOATS floats (bench/byte_floor.h).
@@ -103,9 +109,12 @@ int main(int argc, char** argv) {
     }
     const bool printSize = argc == 4 && std::strcmp(argv[1], "--size") == 0;
     const bool printFloats = argc == 4 && std::strcmp(argv[1], "--floats") == 0;
-    if (argc != 3 && !printSize && !printFloats) {
+    const bool twice = argc == 4 && std::strcmp(argv[1], "--twice") == 0;
+    const bool printStations = argc == 4 && std::strcmp(argv[1], "--stations") == 0;
+    if (argc != 3 && !printSize && !printFloats && !twice && !printStations) {
         std::fprintf(stderr,
-                     "usage: vivezeru5_read_once [--size | --floats | --same READER] READER FILE\n"
+                     "usage: vivezeru5_read_once [--size | --floats | --twice | --stations | --same READER] READER "
+                     "FILE\n"
                      "       vivezeru5_read_once --floor FLOATS FILE\n");
         return 2;
     }
@@ -113,12 +122,22 @@ int main(int argc, char** argv) {
     if (reader == nullptr) {
         return 2;
     }
+    if (twice) {
+        float* first = reader->read(argv[argc - 1]);
+        if (first == nullptr) {
+            return 1;
+        }
+        std::free(first);
+    }
     float* block = reader->read(argv[argc - 1]);
     if (block != nullptr && printSize) {
         std::printf("%.1f\n", static_cast<double>(filledLength(*reader, block) * sizeof(float)) / (1 << 20));
     }
     if (block != nullptr && printFloats) {
         std::printf("%zu\n", filledLength(*reader, block));
+    }
+    if (block != nullptr && printStations) {  // after the date: element 5 of a sounding block, 4 of a surface one
+        std::printf("%.0f\n", static_cast<double>(block[reader->surfaceLayout ? 4 : 5]));
     }
     const int status = block != nullptr ? 0 : 1;
     std::free(block);

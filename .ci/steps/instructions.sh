@@ -2,39 +2,60 @@
 # Prints, for the log, the instructions per station and per value of the four
 # readers on 20 MB generated files against the floor of any reader (callgrind,
 # whole process: the same on every machine, unlike times), with one timed run
-# each; then the forecasters' parameters per station on top of reading, which
-# fail the step above their budget of 120,000 (BENCHMARKS.md); then the
-# tool's rows on top of reading and analysing, on generated files of seeds
-# the rows were not tuned on, which fail the step above their targets (CSV
-# 15,000 and JSON Lines 25,000 instructions a station; --parameters at most
-# 155,000 on top of either: today's cost, about 148,400, held while the
-# target of 140,000 waits for a faster shortest decimal of a double, see
-# BENCHMARKS.md). Fails otherwise only when something does not
-# run. Takes about five minutes; uses the default build of the README test
-# command.
+# each; then fails the step above the budgets of BENCHMARKS.md, each held by
+# the largest figure over generated files of seeds the code was not tuned on
+# (21, 22 and 23):
+#   - the forecasters' parameters per station on top of reading: 120,000;
+#   - the characteristic-level reader (readRozeduData) per station: 78,000;
+#   - the tool's rows on top of reading and analysing: CSV 15,000, JSON Lines
+#     25,000, and --parameters (calculation and columns) 140,000 on top of
+#     either.
+# The real soundings (../shared/data/real, or VIVEZERU5_REAL_DATA), when
+# present, are measured beside them; their parameters and characteristic-
+# level reading are above the budgets today (BENCHMARKS.md), so the step holds
+# them at today's cost (160,000 and 95,000) so that any growth fails it.
+# Fails otherwise only when something does not run. Takes about six minutes;
+# uses the default build of the README test command.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-bench/count_instructions.sh --runs 1 build/default
-parameters="$(bench/count_parameter_instructions.sh build/default)"
-echo "$parameters"
-per_station="$(awk '/^parameters per station:/ {print $NF}' <<<"$parameters")"
-if ! [[ "$per_station" =~ ^[0-9]+$ ]] || ((per_station > 120000)); then
-  echo "instructions: the forecasters' parameters cost ${per_station:-?} a station, above the budget of 120,000" >&2
-  exit 1
+seeds="21 22 23"
+real="${VIVEZERU5_REAL_DATA:-../shared/data/real}"
+real_option=()
+if [[ -f "$real/type5_int.txt" && -f "$real/rozedu.txt" ]]; then
+  real_option=(--real "$real")
+else
+  echo "instructions: no real soundings in $real: the generated files alone"
 fi
 
-rows="$(bench/count_row_instructions.sh --seeds "11 12" build/default)"
+bench/count_instructions.sh --runs 1 build/default
+parameters="$(bench/count_parameter_instructions.sh --seeds "$seeds" "${real_option[@]}" build/default)"
+echo "$parameters"
+rozedu="$(bench/count_rozedu_instructions.sh --seeds "$seeds" "${real_option[@]}" build/default)"
+echo "$rozedu"
+rows="$(bench/count_row_instructions.sh --seeds "$seeds" build/default)"
 echo "$rows"
-largest() { awk -v name="$1" 'index($0, name ": ") == 1 {print $NF}' <<<"$rows"; }
+
+largest() { # text name: the value after "name: " at the start of a line
+  awk -v name="$2" 'index($0, name ": ") == 1 {print $NF}' <<<"$1"
+}
 failed=0
-for limit in "csv rows per station:15000" "jsonl rows per station:25000" \
-  "parameters on csv per station:155000" "parameters on jsonl per station:155000"; do
-  name="${limit%%:*}"
-  value="$(largest "$name")"
-  if ! [[ "$value" =~ ^-?[0-9]+$ ]] || ((value > ${limit##*:})); then
-    echo "instructions: $name ${value:-?}, above the limit of ${limit##*:}" >&2
+check() { # text name limit
+  local value
+  value="$(largest "$1" "$2")"
+  if ! [[ "$value" =~ ^-?[0-9]+$ ]] || ((value > $3)); then
+    echo "instructions: $2 ${value:-?}, above the limit of $3" >&2
     failed=1
   fi
-done
+}
+check "$parameters" "parameters per station" 120000
+check "$rozedu" "characteristic-level reader per station" 78000
+check "$rows" "csv rows per station" 15000
+check "$rows" "jsonl rows per station" 25000
+check "$rows" "parameters on csv per station" 140000
+check "$rows" "parameters on jsonl per station" 140000
+if ((${#real_option[@]})); then
+  check "$parameters" "real soundings parameters per station" 160000
+  check "$rozedu" "real soundings characteristic-level reader per station" 95000
+fi
 exit "$failed"

@@ -307,7 +307,9 @@ def expand_paths(paths_or_glob: Union[str, os.PathLike, Iterable], include=(), e
         if not walked and _holds_wildcard(os.fsdecode(path)):
             raise FileNotFoundError(f"no file matches {os.fsdecode(path)!r}")
         files += walked
-    return _read_once(files)
+    # One path: the walk itself passes over a file it reaches a second time
+    # (through links), so no file needs its real path (a call per file).
+    return files if len(given) == 1 else _read_once(files)
 
 
 def _read_once(files: List[ArchiveFile]) -> List[ArchiveFile]:

@@ -4,7 +4,9 @@ raw=True: every kind of flag (the examples, the flag test files, the real
 soundings), ids past 2^24, files read with problems, and a .gz cut short.
 The levels table (`batch --levels`) in CSV, JSON Lines and JSON equals
 Python's `levels_dataframe()` cell for cell, the missing heights and
-missing values of the test files included.
+missing values of the test files included. The forecasters' parameters
+(`--parameters`) in CSV and JSON Lines read back as the very doubles of
+Python's `to_dataframe(parameters=True)`, with the same flags.
 
 Numbers are compared as the float64 each output's text parses to (the
 shortest decimal of the block's float32 in all three); no value is expected
@@ -71,9 +73,9 @@ def archive_files():
     return files + [cut], cut
 
 
-def tool_rows(table, files, raw, levels=False):
+def tool_rows(table, files, raw, levels=False, parameters=False):
     arguments = [TOOL, "batch", "-q", f"--{table}", *(["--raw"] if raw else []), *(["--levels"] if levels else []),
-                 *files]
+                 *(["--parameters"] if parameters else []), *files]
     text = subprocess.run(arguments, capture_output=True, text=True).stdout
     if table == "csv":
         return list(csv.DictReader(io.StringIO(text)))
@@ -191,9 +193,44 @@ def compare_levels(files, cut):
     return len(python)
 
 
+def compare_parameters(files, cut):
+    """The parameters' columns of CSV and JSON Lines against Python's frame:
+    each text reads back as the frame's double (the shortest decimal of the
+    same double), no value where the frame holds NaN, the same flags."""
+    readable = [path for path in files if path != cut]
+    frame = vivezeru5.read_many(readable, errors="skip").to_dataframe(parameters=True)
+    keys = list(vivezeru5.calc.parameter_keys())
+    python = {(row["file"], row["sounding"]): row for row in frame.to_dict("records")}
+    csv_rows = tool_rows("csv", readable, False, parameters=True)
+    json_rows = tool_rows("jsonl", readable, False, parameters=True)
+    compared = decimals = 0
+    for row, line in zip(csv_rows, json_rows):
+        other = python.get((row["file"], int(row["sounding"])))
+        where = f"parameters {row['file']} sounding {row['sounding']}"
+        if other is None:
+            if any(row[key] != "" for key in keys):
+                fail(f"{where}: parameters in a row Python's frame lacks")
+            continue
+        compared += 1
+        for key in keys:
+            a, b, c = number(row[key]), number(line[key]), python_cell(other[key])
+            if not same_number(a, b) or not same_number(a, c):
+                fail(f"{where} {key}: CSV {row[key]!r}, JSON {line[key]!r}, Python {other[key]!r}")
+            decimals += 1 if row[key] != "" and not row[key].lstrip("-").isdigit() else 0
+            flag_python = other[f"{key}_flag"]
+            as_text = "" if flag_python is None or python_cell(flag_python) is math.nan else str(flag_python)
+            if not (row[f"{key}_flag"] == (line[f"{key}_flag"] or "") == as_text):
+                fail(f"{where} {key}_flag: CSV {row[f'{key}_flag']!r}, JSON {line[f'{key}_flag']!r}, "
+                     f"Python {flag_python!r}")
+    if compared == 0 or decimals == 0:
+        fail(f"parameters: {compared} rows and {decimals} decimals compared")
+    return compared, decimals
+
+
 warnings.simplefilter("ignore")  # the problems of the files read, which the rows carry
 files, cut = archive_files()
 print(f"levels: {compare_levels(files, cut)} rows agree")
+print("parameters: {} rows, {} decimals agree".format(*compare_parameters(files, cut)))
 for raw in (False, True):
     compared, rows = compare(files, cut, raw)
     print(f"raw={raw}: {compared} rows agree")

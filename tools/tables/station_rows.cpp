@@ -1,6 +1,7 @@
 #include "station_rows.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -151,6 +152,7 @@ public:
                                    : (first ? "" : ", ") + jsonString(column.key) + ": ");
             fileColumn_.push_back(isFileColumn(column.kind) ? 1 : 0);
         }
+        findParameters();
         null_ = csv_ ? csvField(style.noValue) : "null";
         fileCells_.resize(columns_.size());
         std::size_t word = 0;  // the longest flag, quoted
@@ -163,10 +165,41 @@ public:
         cellBound_ = std::max({word, kShortestLength + 8, null_.size()});
     }
 
+    // The columns of the parameters, when they are pairs of a parameter and
+    // its flag in the parameters' order, as rowColumns gives them: written by
+    // putParameters, their keys and flags copied 16 bytes at a time.
+    void findParameters() {
+        const auto isParameter = [](const Column& column) {
+            return column.kind == Column::Kind::Parameter || column.kind == Column::Kind::ParameterFlag;
+        };
+        const auto begin = std::find_if(columns_.begin(), columns_.end(), isParameter);
+        const auto end = std::find_if_not(begin, columns_.end(), isParameter);
+        parametersBegin_ = static_cast<std::size_t>(begin - columns_.begin());
+        parametersEnd_ = static_cast<std::size_t>(end - columns_.begin());
+        for (std::size_t i = parametersBegin_; i < parametersEnd_; ++i) {
+            const std::size_t pair = (i - parametersBegin_) / 2;
+            const Column::Kind kind =
+                (i - parametersBegin_) % 2 == 0 ? Column::Kind::Parameter : Column::Kind::ParameterFlag;
+            if ((parametersEnd_ - parametersBegin_) % 2 != 0 || columns_[i].kind != kind ||
+                columns_[i].index != static_cast<int>(pair)) {
+                parametersBegin_ = parametersEnd_ = columns_.size();  // any other order: cell by cell
+                parameterKeys_.clear();
+                return;
+            }
+            parameterKeys_.push_back(padded(before_[i]));
+        }
+        for (int outcome = 0; outcome < parameter_outcome_count; ++outcome) {
+            const std::string_view flag = parameterFlag(outcome);
+            parameterFlags_[static_cast<std::size_t>(outcome)] = padded(flag.empty() ? std::string()
+                                                                        : csv_       ? std::string(flag)
+                                                                                     : '"' + std::string(flag) + '"');
+        }
+    }
+
     // The file of the rows that follow, and its problems.
     void startFile(const FileContents& file, std::string_view problems) {
         file_ = &file;
-        rowBound_ = 4;  // "{", "}\n"
+        rowBound_ = 4 + kPadding;  // "{", "}\n", and the room a padded copy writes past its text
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             if (fileColumn_[i] != 0) {
                 const std::optional<std::string> text = fileColumnText(columns_[i].kind, file, problems);
@@ -193,6 +226,27 @@ public:
     }
 
 private:
+    // A text followed by 16 zeros, so that it can be copied 16 bytes at a
+    // time (putPadded).
+    static constexpr std::size_t kPadding = 16;
+    struct PaddedText {
+        std::string text;  // with the padding
+        std::size_t size = 0;
+    };
+    static PaddedText padded(const std::string& text) { return {text + std::string(kPadding, '\0'), text.size()}; }
+
+    // The text copied 16 bytes at a time: up to 16 bytes past its end are
+    // overwritten, in the room kept for the row (kPadding).
+    static char* putPadded(char* at, const PaddedText& padded) {
+        const char* const text = padded.text.data();
+        std::size_t k = 0;
+        do {
+            std::memcpy(at + k, text + k, 16);
+            k += 16;
+        } while (k < padded.size);
+        return at + padded.size;
+    }
+
     static char* put(char* at, std::string_view text) {
         if (text.size() <= 8) {  // a separator, a flag, an empty cell: cheaper than a call
             for (const char c : text) {
@@ -220,9 +274,16 @@ private:
         const std::string* const before = before_.data();
         const std::string* const fileCells = fileCells_.data();
         const char* const fileColumn = fileColumn_.data();
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < parametersBegin_; ++i) {  // every column when the row has no parameters
             at = put(at, before[i]);
             at = fileColumn[i] != 0 ? put(at, fileCells[i]) : putCell(at, cellOf(columns[i], station));
+        }
+        if (parametersBegin_ < count) {
+            at = putParameters(at, station.parameters);
+            for (std::size_t i = parametersEnd_; i < count; ++i) {
+                at = put(at, before[i]);
+                at = fileColumn[i] != 0 ? put(at, fileCells[i]) : putCell(at, cellOf(columns[i], station));
+            }
         }
         if (csv_) {
             *at++ = '\n';
@@ -237,6 +298,41 @@ private:
         }
         at = put(at, style_.table == TableKind::JsonLines ? "}\n" : "}");
         out.wrote(at);
+    }
+
+    // The parameters' columns, each parameter and its flag as cellOf gives
+    // them, without the cells between.
+    [[gnu::noinline]] char* putParameters(char* at, const StationParameters* parameters) const {
+        const std::size_t pairs = parameterKeys_.size() / 2;
+        const PaddedText* key = parameterKeys_.data();
+        for (std::size_t index = 0; index < pairs; ++index) {
+            at = putPadded(at, *key++);
+            if (parameters == nullptr) {
+                at = put(at, null_);
+                at = putPadded(at, *key++);
+                at = put(at, null_);
+                continue;
+            }
+            const double value = parameters->values[index];
+            at = std::isfinite(value) ? shortestChars(at, value) : put(at, null_);
+            at = putPadded(at, *key++);
+            const int outcome = parameters->outcomes[index];
+            if (outcome >= 0 && outcome < parameter_outcome_count) {
+                const PaddedText& flag = parameterFlags_[static_cast<std::size_t>(outcome)];
+                at = flag.size == 0 ? put(at, null_) : putPadded(at, flag);
+            } else {
+                const std::string_view word = parameterFlag(outcome);
+                at = word.empty() ? put(at, null_) : putCell(at, wordOf(word));
+            }
+        }
+        return at;
+    }
+
+    static Cell wordOf(std::string_view word) {
+        Cell cell;
+        cell.kind = Cell::Kind::Word;
+        cell.word = word;
+        return cell;
     }
 
     char* putCell(char* at, const Cell& cell) const {
@@ -274,12 +370,16 @@ private:
     RowStyle style_;
     std::vector<Column> columns_;
     bool csv_;
-    std::vector<std::string> before_;     // each column's separator, and in JSON its key
-    std::vector<char> fileColumn_;        // whether the column is a file column (isFileColumn)
-    std::string null_;                    // a cell that holds no value
-    std::vector<std::string> fileCells_;  // the file columns' text, by column
-    std::size_t cellBound_ = 0;           // the longest any other cell can be
-    std::size_t rowBound_ = 0;            // the longest a row of the file can be, without levels
+    std::vector<std::string> before_;        // each column's separator, and in JSON its key
+    std::vector<char> fileColumn_;           // whether the column is a file column (isFileColumn)
+    std::size_t parametersBegin_ = 0;        // the parameters' columns (findParameters)
+    std::size_t parametersEnd_ = 0;          // or none
+    std::vector<PaddedText> parameterKeys_;  // before_ of each
+    std::array<PaddedText, parameter_outcome_count> parameterFlags_;  // a flag's cell (quoted in JSON)
+    std::string null_;                                                // a cell that holds no value
+    std::vector<std::string> fileCells_;                              // the file columns' text, by column
+    std::size_t cellBound_ = 0;                                       // the longest any other cell can be
+    std::size_t rowBound_ = 0;  // the longest a row of the file can be, without levels
     const FileContents* file_ = nullptr;
 };
 

@@ -12,8 +12,8 @@
 // Every output is UTF-8 whatever bytes the file's name holds (see validUtf8).
 // A row is written straight into its table's text: the text of the columns
 // that are the same for every row of a file (path, format, time, problems) is
-// made once a file, numbers are written by std::to_chars, and no cell builds
-// a string of its own.
+// made once a file, numbers are written as std::to_chars writes them (see
+// shortestChars), and no cell builds a string of its own.
 #pragma once
 
 #include <cstdint>

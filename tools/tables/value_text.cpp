@@ -1,5 +1,6 @@
 #include "value_text.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -239,11 +240,232 @@ std::optional<std::string> isoTime(const ObservationTime& time) {
 }  // namespace vivezeru5::cli
 
 namespace vivezeru5::cli {
+namespace {
+
+#if defined(__SIZEOF_INT128__)
+
+__extension__ typedef unsigned __int128 Wide;  // GCC and Clang on 64-bit targets
+
+// The decimal scale of a double c * 2^-shift (2^52 < c < 2^53): the power of
+// ten 10^m just above 2^shift, so that the gap between the double's
+// neighbours, 2^-shift in units of 10^-m, is between 1 and 10 of them; and
+// 10^m * 2^(60 - shift), below 10 * 2^60 and a whole number for every shift
+// kept (10^m holds 2^m), so that c times it is c * 10^m / 2^shift in units
+// of 2^-60, exactly.
+struct DecimalScale {
+    std::uint64_t factor;  // 10^m * 2^(60 - shift)
+    int m;
+};
+
+// The scales of shift 0 to kLastShift: 2^-17 to 2^52, the magnitudes a
+// table's decimals have.
+inline constexpr int kLastShift = 69;
+
+constexpr std::array<DecimalScale, kLastShift + 1> decimalScales() {
+    std::array<DecimalScale, kLastShift + 1> scales{};
+    for (int shift = 1; shift <= kLastShift; ++shift) {
+        const Wide two = Wide{1} << shift;
+        Wide power = 1;
+        int m = 0;
+        while (power < two) {
+            power *= 10;
+            ++m;
+        }
+        const Wide factor = shift <= 60 ? power << (60 - shift) : power >> (shift - 60);
+        if (shift > 60 && factor << (shift - 60) != power) {
+            throw "10^m * 2^(60 - shift) is no whole number";
+        }
+        scales[static_cast<std::size_t>(shift)] = {static_cast<std::uint64_t>(factor), m};
+    }
+    return scales;
+}
+
+inline constexpr std::array<DecimalScale, kLastShift + 1> kDecimalScales = decimalScales();
+
+inline constexpr std::uint64_t kPowersOfTen64[] = {1,
+                                                   10,
+                                                   100,
+                                                   1000,
+                                                   10000,
+                                                   100000,
+                                                   1000000,
+                                                   10000000,
+                                                   100000000,
+                                                   1000000000,
+                                                   10000000000,
+                                                   100000000000,
+                                                   1000000000000,
+                                                   10000000000000,
+                                                   100000000000000,
+                                                   1000000000000000,
+                                                   10000000000000000,
+                                                   100000000000000000};
+
+// Eight digits of `n` < 10^8, leading zeros included.
+void eightDigits(char* out, std::uint32_t n) {
+    const std::uint32_t high = n / 10000;
+    const std::uint32_t low = n % 10000;
+    std::memcpy(out, kDigitPairs + 2 * (high / 100), 2);
+    std::memcpy(out + 2, kDigitPairs + 2 * (high % 100), 2);
+    std::memcpy(out + 4, kDigitPairs + 2 * (low / 100), 2);
+    std::memcpy(out + 6, kDigitPairs + 2 * (low % 100), 2);
+}
+
+// The number of decimal digits of 0 < n < 10^17.
+int digitCount(std::uint64_t n) {
+    const int guess = (std::bit_width(n) * 1233) >> 12;  // floor(log10(2^bits)): the count or one less
+    return guess + (n >= kPowersOfTen64[guess] ? 1 : 0);
+}
+
+// The digits of `digits` (< 10^17) times 10^exponent written as std::to_chars
+// writes its shortest decimal: fixed or with an exponent, whichever is
+// shorter, fixed when both are as long. Writes at most 30 bytes from `out`
+// (a few past the text's end).
+char* placeDigits(char* out, std::uint64_t digits, int exponent) {
+    char text[48];  // 17 digits, then room read past them (zeros, never shown)
+    std::memset(text + 17, 0, sizeof text - 17);
+    const std::uint64_t above = digits / 100000000;
+    text[0] = static_cast<char>('0' + above / 100000000);
+    eightDigits(text + 1, static_cast<std::uint32_t>(above % 100000000));
+    eightDigits(text + 9, static_cast<std::uint32_t>(digits % 100000000));
+    const int count = digitCount(digits);
+    const char* const start = text + 17 - count;
+    const char* const end = text + 17;
+    const int scientific = exponent + count - 1;  // d.ddd times 10^scientific
+    const int whole = count + exponent;           // the digits before the point
+    const int fixedLength = exponent >= 0 ? whole : whole > 0 ? count + 1 : 2 - exponent;
+    const int scientificLength = count + (count > 1 ? 1 : 0) + (scientific <= -100 || scientific >= 100 ? 5 : 4);
+    if (scientificLength < fixedLength) {
+        *out++ = *start;
+        if (count > 1) {
+            *out++ = '.';
+            for (const char* digit = start + 1; digit != end; ++digit) {
+                *out++ = *digit;
+            }
+        }
+        *out++ = 'e';
+        *out++ = scientific < 0 ? '-' : '+';
+        const int magnitude = scientific < 0 ? -scientific : scientific;
+        if (magnitude >= 100) {
+            *out++ = static_cast<char>('0' + magnitude / 100);
+        }
+        std::memcpy(out, kDigitPairs + 2 * (magnitude % 100), 2);
+        return out + 2;
+    }
+    if (exponent >= 0) {
+        for (const char* digit = start; digit != end; ++digit) {
+            *out++ = *digit;
+        }
+        for (int i = 0; i < exponent; ++i) {
+            *out++ = '0';
+        }
+        return out;
+    }
+    if (whole <= 0) {  // 0.000ddd: at most 3 zeros, else the exponent form is shorter
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = whole; i < 0; ++i) {
+            *out++ = '0';
+        }
+        std::memcpy(out, start, 16);  // 16 of at most 17 digits, 27 bytes written at most
+        out[16] = start[16];
+        return out + count;
+    }
+    if (whole <= 12) {  // the whole digits, the point and the decimals (at most 16) in two copies of 16
+        std::memcpy(out, start, 16);
+        out[whole] = '.';
+        std::memcpy(out + whole + 1, start + whole, 16);
+        return out + count + 1;
+    }
+    for (const char* digit = start; digit != end; ++digit) {
+        if (digit == start + whole) {
+            *out++ = '.';
+        }
+        *out++ = *digit;
+    }
+    return out;
+}
+
+// The shortest decimal of a positive double between 2^-17 and 2^52 that is
+// no power of two (whose neighbours lie at unequal distances), as
+// std::to_chars writes it; nothing (nullptr) for any other. Of the decimals
+// that read back as the double, those strictly between the midpoints to its
+// neighbours or on one when its significand is even (ties to even), the
+// fewest digits and of those the nearest, the even one of two as near. With
+// the double c * 2^-shift and x = c * 10^m / 2^shift, a decimal n * 10^-m
+// lies between the midpoints when x - w/2 < n < x + w/2, w = 10^m / 2^shift:
+// in units of 2^-61, 2 * c * factor -+ factor, every product exact in 128
+// bits. The gap w holds one to ten units n and at most one multiple of ten:
+// n has the digits of x, one fewer when the multiple of ten below or above x
+// reads back.
+char* shortestOfDouble(char* out, double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const int shift = 1075 - static_cast<int>(bits >> 52);  // the sign bit is 0
+    if (fraction == 0 || shift < 1 || shift > kLastShift) {
+        return nullptr;
+    }
+    const std::uint64_t c = fraction | (std::uint64_t{1} << 52);
+    const DecimalScale& scale = kDecimalScales[static_cast<std::size_t>(shift)];
+    const Wide x = Wide{c} * scale.factor;  // in units of 2^-60, below 2^117
+    constexpr Wide kUnit = Wide{1} << 61;
+    const Wide lower = 2 * x - scale.factor;
+    const Wide upper = 2 * x + scale.factor;
+    const auto lowest = static_cast<std::uint64_t>(lower >> 61);   // n above the lower midpoint: n > lowest ...
+    const bool lowerWhole = (lower & (kUnit - 1)) == 0;            // ... or n == lowest on it, when even
+    const auto highest = static_cast<std::uint64_t>(upper >> 61);  // n below the upper one: n < highest ...
+    const bool upperWhole = (upper & (kUnit - 1)) == 0;            // ... or n == highest off it, or on it when even
+    const bool even = (c & 1) == 0;
+    const auto reads = [&](std::uint64_t n) {
+        return (n > lowest || (n == lowest && lowerWhole && even)) &&
+               (n < highest || (n == highest && (!upperWhole || even)));
+    };
+    const auto s = static_cast<std::uint64_t>(x >> 60);  // below 2^57
+    std::uint64_t digits = 0;
+    int exponent = -scale.m;
+    const std::uint64_t tensBelow = s / 10;
+    const bool belowReads = reads(10 * tensBelow);
+    const bool aboveReads = reads(10 * tensBelow + 10);
+    if (belowReads != aboveReads) {
+        digits = belowReads ? tensBelow : tensBelow + 1;
+        ++exponent;
+    } else {
+        const bool sReads = reads(s);
+        const bool tReads = reads(s + 1);
+        if (sReads != tReads) {
+            digits = sReads ? s : s + 1;
+        } else {  // both: the nearer, or the even one
+            const Wide rest = x & ((Wide{1} << 60) - 1);
+            const Wide half = Wide{1} << 59;
+            digits = rest < half || (rest == half && (s & 1) == 0) ? s : s + 1;
+        }
+    }
+    while (digits % 10 == 0) {
+        digits /= 10;
+        ++exponent;
+    }
+    return placeDigits(out, digits, exponent);
+}
+
+#else
+
+char* shortestOfDouble(char*, double) { return nullptr; }
+
+#endif
+
+}  // namespace
 
 char* shortestChars(char* first, double value) {
     const double magnitude = std::fabs(value);
     if (!(magnitude < 100000.0) || static_cast<double>(static_cast<std::int32_t>(magnitude)) != magnitude) {
-        return std::to_chars(first, first + kShortestLength, value).ptr;
+        char* const sign = first;
+        if (std::signbit(value)) {
+            *first++ = '-';
+        }
+        if (char* const end = shortestOfDouble(first, magnitude)) {
+            return end;
+        }
+        return std::to_chars(sign, sign + kShortestLength, value).ptr;
     }
     if (std::signbit(value)) {
         *first++ = '-';

@@ -34,8 +34,11 @@ std::string shortestText(float value);
 inline constexpr std::size_t kShortestLength = 32;
 char* shortestChars(char* first, float value);
 
-// The same of a double: a whole number below 10^5 (0 included) by its
-// digits, any other by std::to_chars.
+// The same of a double, byte for byte: a whole number below 10^5 (0
+// included) by its digits, one from 2^-17 to 2^52 that is no power of two by
+// an exact search in 128-bit integers (several times cheaper), any other by
+// std::to_chars. Writes at most kShortestLength bytes from `first`, a few of
+// them past the end it returns.
 char* shortestChars(char* first, double value);
 
 // A station id: a whole number without decimals, anything else as %g.
