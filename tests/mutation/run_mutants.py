@@ -44,6 +44,7 @@ REAL_SOUNDINGS = os.path.join(os.path.dirname(ROOT), "shared", "data", "real")
 # reference computes a sounding once (in the baseline) and every mutant's
 # run only compares (forecast_parameters_reference.py).
 REFERENCE_CACHE = "reference_values.json"
+CCACHE = shutil.which("ccache")
 # The generator of realistic files shares no code with the library (it
 # builds on the straightforward implementation), so the default build's
 # serves every mutant; the private copy is built without it.
@@ -161,8 +162,13 @@ def prepare(build):
                     if name and os.path.exists(name):
                         os.remove(name)
         os.remove(marker)
+    # With ccache, a worker's first build takes what another worker (or an
+    # earlier run) compiled: paths are taken relative to the worker's tree
+    # (CCACHE_BASEDIR, set for each build), where every worker's are alike.
+    launcher = ["-DCMAKE_%s_COMPILER_LAUNCHER=%s" % (language, CCACHE)
+                for language in ("C", "CXX")] if CCACHE else []
     configure = run(["cmake", "-S", source, "-B", binary, "-DCMAKE_BUILD_TYPE=Release",
-                     "-DVIVEZERU5_BUILD_TOOLS=OFF", "-DVIVEZERU5_BUILD_BENCHMARKS=OFF"], ROOT)
+                     "-DVIVEZERU5_BUILD_TOOLS=OFF", "-DVIVEZERU5_BUILD_BENCHMARKS=OFF"] + launcher, ROOT)
     if configure.returncode != 0:
         sys.exit("configure failed:\n" + configure.stdout)
     # The test binary and the static test-support archive (which copies the
@@ -178,9 +184,9 @@ def prepare(build):
     return source, binary, marker
 
 
-def build_and_test(binary, timeout, runs, environment=None):
+def build_and_test(binary, timeout, runs, environment=None, jobs=1):
     targets = [target for run_targets, _ in runs for target in run_targets]
-    built = run(["cmake", "--build", binary, "-j1", "--target"] + targets, binary)
+    built = run(["cmake", "--build", binary, "-j%d" % jobs, "--target"] + targets, binary, env=environment)
     if built.returncode != 0:
         return "did not compile", built.stdout
     for _, command in runs:
@@ -201,7 +207,8 @@ class Worker:
         self.source, self.binary, self.marker = prepare(build)
         self.originals = {}
         self.dependents = {}
-        self.environment = dict(os.environ, VIVEZERU5_REFERENCE_CACHE=os.path.join(build, REFERENCE_CACHE))
+        self.environment = dict(os.environ, VIVEZERU5_REFERENCE_CACHE=os.path.join(build, REFERENCE_CACHE),
+                                CCACHE_BASEDIR=os.path.abspath(build))
 
     def original(self, path):
         if path not in self.originals:
@@ -211,21 +218,23 @@ class Worker:
 
     def objects_of(self, path):
         """The objects compiled from `path` or including it, by the compiler's
-        dependency files of the baseline build."""
+        dependency files of the baseline build (whose paths are relative to the
+        directory the compiler ran in when ccache made them so)."""
         if path not in self.dependents:
-            source = os.path.join(self.source, path)
-            pattern = re.compile(r"(^|\s)" + re.escape(source) + r"(\s|$)", re.M)
+            source = os.path.normpath(os.path.join(self.source, path))
             found = []
             for depfile in glob.glob(os.path.join(self.binary, "**", "*.o.d"), recursive=True):
+                directory = depfile[:depfile.rindex(os.sep + "CMakeFiles" + os.sep)]
                 with open(depfile, encoding="utf-8", errors="replace") as f:
-                    if pattern.search(f.read()):
-                        found.append(depfile[:-len(".d")])
+                    names = f.read().replace("\\\n", " ").split()[1:]
+                if any(os.path.normpath(os.path.join(directory, name)) == source for name in names):
+                    found.append(depfile[:-len(".d")])
             self.dependents[path] = [o for o in found if os.path.exists(o)]
         return self.dependents[path]
 
-    def baseline(self):
+    def baseline(self, jobs=1):
         every = test_runs(FORECAST_SOURCES)
-        outcome, log = build_and_test(self.binary, None, every, self.environment)
+        outcome, log = build_and_test(self.binary, None, every, self.environment, jobs)
         if outcome != "survived":
             sys.exit("the unmutated library fails its tests (%s):\n%s" % (outcome, log))
         # A mutant that makes the tests run far longer than the unmutated
@@ -290,8 +299,12 @@ def main():
     chosen = [m for m in mutants if args.check_equivalent or not m.equivalent]
     jobs = max(1, min(args.jobs, len(chosen)))
     workers = [Worker(os.path.join(os.path.abspath(args.build), "worker%d" % k)) for k in range(jobs)]
+    # The first worker builds on every core; with ccache the others then
+    # mostly copy its objects.
+    if CCACHE:
+        workers[0].baseline(jobs)
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        list(pool.map(Worker.baseline, workers))
+        list(pool.map(Worker.baseline, workers[1:] if CCACHE else workers))
     # Each worker takes a contiguous share, so that consecutive mutants mostly
     # touch the same file and the rebuilds stay small.
     shares = [chosen[k * len(chosen) // jobs:(k + 1) * len(chosen) // jobs] for k in range(jobs)]
