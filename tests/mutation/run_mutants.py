@@ -238,10 +238,11 @@ class Worker:
         if outcome != "survived":
             sys.exit("the unmutated library fails its tests (%s):\n%s" % (outcome, log))
         # A mutant that makes the tests run far longer than the unmutated
-        # library (about a second) has hung: killed. The second run finds
-        # the reference's values cached, as every mutant's will.
+        # library has hung: killed. The time is of a run without the
+        # reference's cache, as a mutant of the levels has it.
+        uncached = {k: v for k, v in self.environment.items() if k != "VIVEZERU5_REFERENCE_CACHE"}
         started = time.time()
-        build_and_test(self.binary, None, every, self.environment)
+        build_and_test(self.binary, None, every, uncached)
         self.timeout = max(30.0, 20 * (time.time() - started))
 
     def try_mutant(self, mutant):
