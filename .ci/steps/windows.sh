@@ -8,7 +8,9 @@
 # every floating-point setting of the host test, and 2,000 load/unload cycles
 # must end cleanly without growing the host's committed memory; the tool must
 # read, walk and name folders and files named outside the code page under
-# code pages 1252, 1251 and 936. windows-x86 also compares the 32-bit Universal CRT DLL
+# code pages 1252, 1251 and 936 (here in windows-x64 only, 80 to 110 s under
+# wine in each other preset: packages.sh checks the same tool of every
+# flavour, as its ZIP holds it). windows-x86 also compares the 32-bit Universal CRT DLL
 # with the straightforward implementation on 20,000 generated stations of
 # each format. Without wine32 the 32-bit DLLs are built and checked, not run.
 # The 64-bit presets share one wine prefix, build/wineprefix, the 32-bit ones

@@ -25,8 +25,10 @@ within 1 %, the most-unstable start pressure exactly; the parcels' traces
 and at 500 hPa. Exit status 1 on any disagreement, listing each.
 """
 
+import hashlib
 import json
 import math
+import os
 import sys
 
 import numpy as np
@@ -533,23 +535,32 @@ def trace_virtual(start, pressures):
     return result
 
 
+PARCELS = {"sb": surface_parcel, "ml": mixed_parcel, "mu": most_unstable_parcel}
+
+
+def reference_trace(station, name, pressures):
+    """The reference's virtual temperatures of the parcel at the pressures,
+    None when it cannot start the parcel."""
+    env = clean(station)
+    start = None if env is None else PARCELS[name](env)
+    return None if start is None else trace_virtual(start, pressures)
+
+
 def compare_traces(station):
     """The traces a diagram draws against the reference's parcels, within
     0.05 K; a parcel the reference cannot start has no trace."""
-    env = clean(station)
     problems = []
     traces = station.get("traces", {})
-    parcels = {"sb": surface_parcel, "ml": mixed_parcel, "mu": most_unstable_parcel}
-    for name, start_of in parcels.items():
+    for name in PARCELS:
         if name not in traces:
             continue
         mine = traces[name]
-        start = None if env is None else start_of(env)
-        if start is None:
+        expected = remembered("traces", [name, mine["pressure"]], station,
+                              lambda: reference_trace(station, name, mine["pressure"]))
+        if expected is None:
             if any(v is not None for v in mine["virtual_k"]):
                 problems.append(f"{name} trace: drawn, but the reference has no such parcel")
             continue
-        expected = trace_virtual(start, mine["pressure"])
         for p, got, want in zip(mine["pressure"], mine["virtual_k"], expected):
             if (got is None) != (want is None) or (got is not None and abs(got - want) > 0.05):
                 problems.append(f"{name} trace at {p} hPa: library {got}, reference {want}")
@@ -597,9 +608,56 @@ def note_difference(name, difference):
         LARGEST[unit] = (difference, name)
 
 
+# VIVEZERU5_REFERENCE_CACHE may name a file that keeps the reference's values
+# and traces by the levels (and the trace's pressures) they were computed
+# from, under this script's own digest (an edited reference starts afresh): a
+# run that checks many builds of the library on the same soundings computes
+# each sounding once. Only the reference's side is kept; every comparison is
+# made again.
+CACHE_PATH = os.environ.get("VIVEZERU5_REFERENCE_CACHE")
+LEVEL_COLUMNS = ("pressure", "height", "temperature", "dewpoint", "direction", "speed")
+CACHE = {"values": {}, "traces": {}}
+CACHE_ADDED = []
+
+
+def script_digest():
+    with open(os.path.abspath(__file__), "rb") as script:
+        return hashlib.sha256(script.read()).hexdigest()
+
+
+def load_cache():
+    if not CACHE_PATH or not os.path.exists(CACHE_PATH):
+        return
+    with open(CACHE_PATH) as cache:
+        stored = json.load(cache)
+    if stored.get("script") == script_digest():
+        for kind in CACHE:
+            CACHE[kind].update(stored[kind])
+
+
+def save_cache():
+    if not CACHE_PATH or not CACHE_ADDED:
+        return
+    temporary = f"{CACHE_PATH}.{os.getpid()}"
+    with open(temporary, "w") as cache:
+        json.dump(dict(CACHE, script=script_digest()), cache)
+    os.replace(temporary, CACHE_PATH)
+
+
+def remembered(kind, extra, station, compute):
+    """compute(), or what it gave before for the station's levels and `extra`."""
+    if not CACHE_PATH:
+        return compute()
+    key = json.dumps([station[name] for name in LEVEL_COLUMNS] + extra)
+    if key not in CACHE[kind]:
+        CACHE[kind][key] = compute()
+        CACHE_ADDED.append(key)
+    return CACHE[kind][key]
+
+
 def compare(station):
     mine = dict(zip(NAMES, station["values"]))
-    reference = reference_values(station)
+    reference = remembered("values", [], station, lambda: reference_values(station))
     problems = implausible(mine) + compare_traces(station)
     for name, expected in reference.items():
         got = mine[name]
@@ -616,6 +674,7 @@ def compare(station):
 
 
 def main(paths):
+    load_cache()
     stations = failures = 0
     for path in paths:
         with open(path) as lines:
@@ -631,6 +690,7 @@ def main(paths):
     for unit, (difference, name) in sorted(LARGEST.items()):
         print(f"largest difference in {unit}: {difference:.4g} ({name})")
     print(f"{stations} stations, {failures} disagreeing")
+    save_cache()
     return 1 if failures or stations == 0 else 0
 
 

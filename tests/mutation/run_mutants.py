@@ -19,6 +19,7 @@ import concurrent.futures
 import glob
 import os
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -38,6 +39,12 @@ FORECAST_SOURCES = "forecast_parameters/"
 SOUNDING_SOURCES = "sounding/"
 REFERENCE_SCRIPT = os.path.join(ROOT, "tests", "forecast_parameters", "compare_with_reference.sh")
 REAL_SOUNDINGS = os.path.join(os.path.dirname(ROOT), "shared", "data", "real")
+# The reference's values depend on the soundings alone, never on the library:
+# each worker keeps them in this file of its build tree, so that the
+# reference computes a sounding once (in the baseline) and every mutant's
+# run only compares (forecast_parameters_reference.py).
+REFERENCE_CACHE = "reference_values.json"
+CCACHE = shutil.which("ccache")
 # The generator of realistic files shares no code with the library (it
 # builds on the straightforward implementation), so the default build's
 # serves every mutant; the private copy is built without it.
@@ -65,13 +72,6 @@ def test_runs(path):
                      ["bash", REFERENCE_SCRIPT, os.path.join("tests", "forecast_parameters", "vivezeru5_parameters_dump"),
                       generator, REAL_SOUNDINGS]))
     return runs
-
-
-def objects_directory(path):
-    """The object library a source file of the list is compiled into."""
-    if path.startswith(SOUNDING_SOURCES):
-        return "vivezeru5_sounding_objects.dir"
-    return "vivezeru5_forecast_parameters_objects.dir" if path.startswith(FORECAST_SOURCES) else "vivezeru5_objects.dir"
 
 
 class Mutant:
@@ -125,9 +125,9 @@ def apply(mutant, source):
     return source[:at] + mutant.replacement + source[at + len(mutant.original):]
 
 
-def run(command, cwd, timeout=None):
+def run(command, cwd, timeout=None, env=None):
     return subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                          timeout=timeout, text=True, errors="replace")
+                          timeout=timeout, text=True, errors="replace", env=env)
 
 
 def sync_tree(source, destination):
@@ -157,33 +157,42 @@ def prepare(build):
     marker = os.path.join(build, "mutant-in-progress")
     if os.path.exists(marker):
         with open(marker) as f:
-            stale = f.read().strip()
-        if os.path.exists(stale):
-            os.remove(stale)
+            for stale in f.read().split("\n"):
+                for name in (stale, stale + ".unmutated"):
+                    if name and os.path.exists(name):
+                        os.remove(name)
         os.remove(marker)
+    # With ccache, a worker's first build takes what another worker (or an
+    # earlier run) compiled: paths are taken relative to the worker's tree
+    # (CCACHE_BASEDIR, set for each build), where every worker's are alike.
+    launcher = ["-DCMAKE_%s_COMPILER_LAUNCHER=%s" % (language, CCACHE)
+                for language in ("C", "CXX")] if CCACHE else []
     configure = run(["cmake", "-S", source, "-B", binary, "-DCMAKE_BUILD_TYPE=Release",
-                     "-DVIVEZERU5_BUILD_TOOLS=OFF", "-DVIVEZERU5_BUILD_BENCHMARKS=OFF"], ROOT)
+                     "-DVIVEZERU5_BUILD_TOOLS=OFF", "-DVIVEZERU5_BUILD_BENCHMARKS=OFF"] + launcher, ROOT)
     if configure.returncode != 0:
         sys.exit("configure failed:\n" + configure.stdout)
     # The test binary and the static test-support archive (which copies the
     # library's objects) may hold the last mutant of an earlier run.
+    # The parameters' dump links the objects directly, so it too. The
+    # reference's cached values are made again by the baseline.
     for stale in [os.path.join(binary, "tests", TARGET),
-                  os.path.join(binary, "tests", "forecast_parameters", FORECAST_TARGET)] + glob.glob(
-                      os.path.join(binary, "tests", "*.a")):
+                  os.path.join(binary, "tests", "forecast_parameters", FORECAST_TARGET),
+                  os.path.join(binary, "tests", "forecast_parameters", "vivezeru5_parameters_dump"),
+                  os.path.join(build, REFERENCE_CACHE)] + glob.glob(os.path.join(binary, "tests", "*.a")):
         if os.path.exists(stale):
             os.remove(stale)
     return source, binary, marker
 
 
-def build_and_test(binary, timeout, runs):
+def build_and_test(binary, timeout, runs, environment=None, jobs=1):
     targets = [target for run_targets, _ in runs for target in run_targets]
-    built = run(["cmake", "--build", binary, "-j1", "--target"] + targets, binary)
+    built = run(["cmake", "--build", binary, "-j%d" % jobs, "--target"] + targets, binary, env=environment)
     if built.returncode != 0:
         return "did not compile", built.stdout
     for _, command in runs:
         command = [os.path.join(binary, part) if part.startswith("tests" + os.sep) else part for part in command]
         try:
-            tested = run(command, binary, timeout)
+            tested = run(command, binary, timeout, environment)
         except subprocess.TimeoutExpired:
             return "killed", "timeout"
         if tested.returncode != 0:
@@ -197,6 +206,9 @@ class Worker:
     def __init__(self, build):
         self.source, self.binary, self.marker = prepare(build)
         self.originals = {}
+        self.dependents = {}
+        self.environment = dict(os.environ, VIVEZERU5_REFERENCE_CACHE=os.path.join(build, REFERENCE_CACHE),
+                                CCACHE_BASEDIR=os.path.abspath(build))
 
     def original(self, path):
         if path not in self.originals:
@@ -204,41 +216,58 @@ class Worker:
                 self.originals[path] = f.read()
         return self.originals[path]
 
-    def baseline(self):
+    def objects_of(self, path):
+        """The objects compiled from `path` or including it, by the compiler's
+        dependency files of the baseline build (whose paths are relative to the
+        directory the compiler ran in when ccache made them so)."""
+        if path not in self.dependents:
+            source = os.path.normpath(os.path.join(self.source, path))
+            found = []
+            for depfile in glob.glob(os.path.join(self.binary, "**", "*.o.d"), recursive=True):
+                directory = depfile[:depfile.rindex(os.sep + "CMakeFiles" + os.sep)]
+                with open(depfile, encoding="utf-8", errors="replace") as f:
+                    names = f.read().replace("\\\n", " ").split()[1:]
+                if any(os.path.normpath(os.path.join(directory, name)) == source for name in names):
+                    found.append(depfile[:-len(".d")])
+            self.dependents[path] = [o for o in found if os.path.exists(o)]
+        return self.dependents[path]
+
+    def baseline(self, jobs=1):
         every = test_runs(FORECAST_SOURCES)
-        outcome, log = build_and_test(self.binary, None, every)
+        outcome, log = build_and_test(self.binary, None, every, self.environment, jobs)
         if outcome != "survived":
             sys.exit("the unmutated library fails its tests (%s):\n%s" % (outcome, log))
         # A mutant that makes the tests run far longer than the unmutated
-        # library (about a second) has hung: killed.
+        # library has hung: killed. The time is of a run without the
+        # reference's cache, as a mutant of the levels has it.
+        uncached = {k: v for k, v in self.environment.items() if k != "VIVEZERU5_REFERENCE_CACHE"}
         started = time.time()
-        build_and_test(self.binary, None, every)
+        build_and_test(self.binary, None, every, uncached)
         self.timeout = max(30.0, 20 * (time.time() - started))
 
     def try_mutant(self, mutant):
         path = os.path.join(self.source, mutant.path)
         mutated = apply(mutant, self.original(mutant.path))
-        objects = os.path.join(self.binary, "CMakeFiles", objects_directory(mutant.path), mutant.path + ".o")
-        saved = objects + ".unmutated"
-        if os.path.exists(objects):
-            shutil.copy2(objects, saved)
+        # Every object the mutated file goes into (a header's includers too)
+        # is kept and put back afterwards with its old time, so that the
+        # unmutated file is never compiled again: the next mutant's build
+        # compiles its own file and links these.
+        objects = self.objects_of(mutant.path)
+        for obj in objects:
+            shutil.copy2(obj, obj + ".unmutated")
         stat = os.stat(path)
         with open(self.marker, "w") as f:
-            f.write(objects)
+            f.write("\n".join(objects))
         try:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(mutated)
-            return build_and_test(self.binary, self.timeout, test_runs(mutant.path))
+            return build_and_test(self.binary, self.timeout, test_runs(mutant.path), self.environment)
         finally:
-            # The original source and object come back with their old times,
-            # so the next build recompiles only the next mutant's file. A
-            # mutated header has no object of its own: it keeps its new time,
-            # so that every file including it is compiled again unmutated.
             with open(path, "w", encoding="utf-8") as f:
                 f.write(self.original(mutant.path))
-            if os.path.exists(saved):
-                os.utime(path, ns=(stat.st_atime_ns, stat.st_mtime_ns))
-                os.replace(saved, objects)
+            os.utime(path, ns=(stat.st_atime_ns, stat.st_mtime_ns))
+            for obj in objects:
+                os.replace(obj + ".unmutated", obj)
             os.remove(self.marker)
 
 
@@ -267,11 +296,16 @@ def main():
         print("%d mutants, every pattern matches" % len(mutants))
         return 0
 
+    run_started = time.time()
     chosen = [m for m in mutants if args.check_equivalent or not m.equivalent]
     jobs = max(1, min(args.jobs, len(chosen)))
     workers = [Worker(os.path.join(os.path.abspath(args.build), "worker%d" % k)) for k in range(jobs)]
+    # The first worker builds on every core; with ccache the others then
+    # mostly copy its objects.
+    if CCACHE:
+        workers[0].baseline(jobs)
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        list(pool.map(Worker.baseline, workers))
+        list(pool.map(Worker.baseline, workers[1:] if CCACHE else workers))
     # Each worker takes a contiguous share, so that consecutive mutants mostly
     # touch the same file and the rebuilds stay small.
     shares = [chosen[k * len(chosen) // jobs:(k + 1) * len(chosen) // jobs] for k in range(jobs)]
@@ -280,16 +314,20 @@ def main():
 
     def work(worker, share):
         for mutant in share:
+            started = time.time()
             outcome, log = worker.try_mutant(mutant)
             with lock:
                 outcomes[id(mutant)] = (outcome, log)
                 label = "NOBUILD" if outcome == "did not compile" else outcome.upper()
-                print("%-9s %s" % (label, mutant.describe()), flush=True)
+                print("%-9s %5.1f s  %s" % (label, time.time() - started, mutant.describe()), flush=True)
 
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         for future in [pool.submit(work, w, share) for w, share in zip(workers, shares)]:
             future.result()
 
+    used = resource.getrusage(resource.RUSAGE_CHILDREN)
+    print("\n%d mutants in %.0f s, %.0f s of processor time (builds and tests)" %
+          (len(chosen), time.time() - run_started, used.ru_utime + used.ru_stime))
     results, problems = [], []
     for mutant in chosen:
         outcome, log = outcomes[id(mutant)]

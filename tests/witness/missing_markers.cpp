@@ -11,9 +11,11 @@
 // Checked on generated ragged soundings of both analysing formats, and on
 // the real soundings as they are and with each kind of value removed at each
 // level and at every level from each one up. The real soundings as they are
-// carry missing_level exactly where kRealMissingLevels says.
+// carry missing_level exactly where kRealMissingLevels says. --real-as-is
+// checks the real soundings as they are only, without the removals (most of
+// the run's time), for a build that runs under an emulator.
 //
-//   vivezeru5_missing_markers --stations N [--real DIR]
+//   vivezeru5_missing_markers --stations N [--real DIR | --real-as-is DIR]
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -326,7 +328,7 @@ std::string readText(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-void checkReal(const std::filesystem::path& real, Findings& findings) {
+void checkReal(const std::filesystem::path& real, bool removals, Findings& findings) {
     const std::pair<const char*, int> folders[] = {{"type5_int", VIVEZERU5_FORMAT_TYPE5},
                                                    {"rozedu", VIVEZERU5_FORMAT_ROZEDU}};
     for (const auto& [folder, format] : folders) {
@@ -343,7 +345,7 @@ void checkReal(const std::filesystem::path& real, Findings& findings) {
             const SoundingText sounding = parseSounding(text, format);
             const std::vector<Station> complete = readStations(text, format);
             compareMarkings(where, sounding, nullptr, complete, findings);
-            if (path.parent_path().filename() != folder) {
+            if (!removals || path.parent_path().filename() != folder) {
                 continue;  // the removals on the files of one sounding each
             }
             for (int column = 0; column < kColumns; ++column) {
@@ -370,13 +372,15 @@ void checkReal(const std::filesystem::path& real, Findings& findings) {
 int main(int argc, char** argv) {
     std::size_t stations = 2000;
     std::string real;
+    bool removals = true;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--stations") == 0) {
             stations = std::strtoull(argv[i + 1], nullptr, 10);
-        } else if (std::strcmp(argv[i], "--real") == 0) {
+        } else if (std::strcmp(argv[i], "--real") == 0 || std::strcmp(argv[i], "--real-as-is") == 0) {
             real = argv[i + 1];
+            removals = std::strcmp(argv[i], "--real") == 0;
         } else {
-            std::fprintf(stderr, "usage: vivezeru5_missing_markers --stations N [--real DIR]\n");
+            std::fprintf(stderr, "usage: vivezeru5_missing_markers --stations N [--real DIR | --real-as-is DIR]\n");
             return 2;
         }
     }
@@ -385,8 +389,8 @@ int main(int argc, char** argv) {
     int status = generated.report("generated ragged soundings");
     if (!real.empty()) {
         Findings findings;
-        checkReal(real, findings);
-        status |= findings.report("real soundings");
+        checkReal(real, removals, findings);
+        status |= findings.report(removals ? "real soundings" : "real soundings as they are");
     }
     return status;
 }
