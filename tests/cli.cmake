@@ -311,6 +311,15 @@ vivezeru5_cli_case(usage_show_levels       2 show --levels examples/sounding_typ
   STDERR_REGEX "^vivezeru5: unknown option '--levels'${show_usage}")
 vivezeru5_cli_case(usage_csv_and_json      2 show --csv --json examples/sounding_type5.txt
   STDERR_REGEX "^vivezeru5: --csv, --json and --jsonl exclude each other${show_usage}")
+# Each writer's option chooses it, once or again; two writers are refused
+# whichever they are and whichever command, and --raw needs one of them.
+vivezeru5_cli_case(usage_jsonl_and_csv     2 batch --jsonl --csv examples
+  STDERR_REGEX "^vivezeru5: --csv, --json and --jsonl exclude each other${batch_usage}")
+vivezeru5_cli_case(usage_json_and_jsonl    2 show --json examples/sounding_type5.txt --jsonl
+  STDERR_REGEX "^vivezeru5: --csv, --json and --jsonl exclude each other${show_usage}")
+vivezeru5_cli_case(csv_type5_asked_twice   0 show --csv --csv examples/sounding_type5.txt SAME_AS csv_type5)
+vivezeru5_cli_case(usage_raw_without_table 2 show --raw examples/sounding_type5.txt
+  STDERR_REGEX "^vivezeru5: --raw adds columns to a table: give it with --csv, --json or --jsonl${show_usage}")
 vivezeru5_cli_case(usage_dump_csv          2 dump --csv examples/sounding_type5.txt
   STDERR_REGEX "^vivezeru5: unknown option '--csv'${dump_usage}")
 vivezeru5_cli_case(usage_flag_with_value   2 show --csv=yes examples/sounding_type5.txt

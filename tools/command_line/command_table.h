@@ -3,45 +3,24 @@
 // and of each command, and the manual page are written from it.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "file_formats.h"
-#include "option_parser.h"
+#include "command_line/option_doc.h"
+#include "reading/file_formats.h"
 
 namespace vivezeru5::cli {
-
-struct OptionDoc {
-    OptionSyntax syntax;
-    std::string_view valueName = {};  // the value as the synopsis names it; empty for a flag
-    std::string_view help = {};       // one paragraph
-    bool excludesPrevious = false;    // written with the option before it as [--a|--b]
-    bool listsFormats = false;        // the help goes on with the formats, one a line
-    bool hidden = false;              // for the build, left out of help and manual
-};
 
 inline constexpr OptionDoc kFormatOption{.syntax = {'f', "format", true},
                                          .valueName = "FORMAT",
                                          .help = "the reader to use instead of recognising the file:",
                                          .listsFormats = true};
-inline constexpr OptionDoc kCsvOption{
-    .syntax = {'\0', "csv", false},
-    .help =
-        "station rows as CSV: values as the block holds them, a flag column beside each derived value, the "
-        "file's problems last; a cell that holds no value (a NaN, a missing position or surface value, a derived "
-        "value that means nothing) empty, as JSON writes it null"};
-inline constexpr OptionDoc kJsonOption{
-    .syntax = {'\0', "json", false},
-    .help = "station rows as JSON: the cells of --csv, each row with every key, null where no value",
-    .excludesPrevious = true};
-inline constexpr OptionDoc kJsonLinesOption{
-    .syntax = {'\0', "jsonl", false},
-    .help =
-        "station rows as JSON Lines: each station object of --json on a line of its own (show: with its "
-        "levels)",
-    .excludesPrevious = true};
+// Where a command's options list the output writers' (--csv, --json,
+// --jsonl: tables/output_writers.h).
+inline constexpr OptionDoc kTableWriterOptions{.syntax = {}, .tableWriters = true};
 inline constexpr OptionDoc kNotANumberOption{
     .syntax = {'\0', "na", true},
     .valueName = "TEXT",
@@ -166,15 +145,18 @@ inline constexpr OptionDoc kHelpOption{.syntax = {'h', "help", false},
 inline constexpr OptionDoc kVersionOption{.syntax = {'\0', "version", false}, .help = "the library's version"};
 inline constexpr OptionDoc kManualOption{.syntax = {'\0', "man", false}, .hidden = true};
 
-enum class Command { Show, Dump, Batch, SkewT, Map };
+// A command's run, fresh for one command line: its folder's options and
+// what it does (command_run.h).
+class CommandRun;
+using CommandStart = std::unique_ptr<CommandRun> (*)();
 
 struct CommandDoc {
-    Command command;
     std::string_view name;
     std::string_view operands;                  // "FILE", "FILE|DIR..."
     std::string_view description;               // one paragraph
     std::span<const OptionDoc* const> options;  // in the synopsis' order, --help last
     std::string_view exitStatus = {};           // empty: the tool's own
+    CommandStart start = nullptr;               // its run, from the command's folder
 };
 
 // A paragraph of the help and a section of the manual.
@@ -198,13 +180,15 @@ inline constexpr std::string_view kExitStatus =
 
 std::span<const CommandDoc> commands();
 const CommandDoc* commandNamed(std::string_view name);
-const CommandDoc& entryOf(Command command);
 
 // The options before a command: --help, --version and the manual's --man.
 std::span<const OptionDoc* const> toolOptions();
 
+// A command's options, the output writers' among them, in the synopsis' order.
+std::vector<const OptionDoc*> optionsOf(const CommandDoc& command);
+
 // Every option once, in the order the help lists them.
-std::span<const OptionDoc* const> allOptions();
+std::vector<const OptionDoc*> allOptions();
 
 std::span<const Note> notes();
 

@@ -152,7 +152,7 @@ std::string helpText(const CommandDoc* command) {
     } else {
         appendWrapped(out, wordsOf(std::string(command->name) + ": " + std::string(command->description)), 0, 0);
         out += '\n';
-        appendOptions(out, command->options);
+        appendOptions(out, optionsOf(*command));
     }
     for (const Note& note : notes()) {
         if (command == nullptr || note.forEveryCommand) {

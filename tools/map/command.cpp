@@ -259,4 +259,29 @@ int drawMapCommand(const std::vector<std::string>& paths, const cli::SharedOptio
     return gathered.problems ? cli::kExitProblems : cli::kExitOk;
 }
 
+namespace {
+
+class MapRun : public cli::CommandRun {
+public:
+    std::string take(const cli::ParsedOption& option) override {
+        std::string error;
+        takeMapOption(option, options_, error);
+        return error;
+    }
+
+    std::string check(const cli::SharedOptions&) const override { return ""; }
+
+    int run(const cli::SharedOptions& shared, const std::vector<std::string>& files,
+            cli::OutputStream& out) const override {
+        return drawMapCommand(files, shared, options_, out);
+    }
+
+private:
+    MapOptions options_;
+};
+
+}  // namespace
+
+std::unique_ptr<cli::CommandRun> startMap() { return std::make_unique<MapRun>(); }
+
 }  // namespace vivezeru5::map

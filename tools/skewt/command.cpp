@@ -115,4 +115,29 @@ int drawSkewT(const std::string& path, const cli::SharedOptions& shared, const S
     return status == kExitOk ? cli::exitStatusOf(reading.outcome()) : status;
 }
 
+namespace {
+
+class SkewTRun : public cli::CommandRun {
+public:
+    std::string take(const cli::ParsedOption& option) override {
+        std::string error;
+        takeSkewTOption(option, options_, error);
+        return error;
+    }
+
+    std::string check(const cli::SharedOptions&) const override { return ""; }
+
+    int run(const cli::SharedOptions& shared, const std::vector<std::string>& files,
+            cli::OutputStream& out) const override {
+        return drawSkewT(files.front(), shared, options_, out);
+    }
+
+private:
+    SkewTOptions options_;
+};
+
+}  // namespace
+
+std::unique_ptr<cli::CommandRun> startSkewT() { return std::make_unique<SkewTRun>(); }
+
 }  // namespace vivezeru5::skewt

@@ -25,14 +25,13 @@
 
 #include "file_reading.h"
 #include "row_columns.h"
+#include "tables/output_writers.h"
 
 namespace vivezeru5::cli {
 
-enum class TableKind { Csv, Json, JsonLines };
-
 // How rows are written.
 struct RowStyle {
-    TableKind table = TableKind::Csv;
+    const TableWriter* writer = nullptr;  // CSV, JSON or JSON Lines (output_writers.h)
     RowColumns columns;
     std::string noValue;      // the CSV cell that holds no value (--na)
     bool withLevels = false;  // JSON: each station object with its levels
