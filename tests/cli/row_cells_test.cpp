@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "station_rows.h"
-#include "value_names.h"
+#include "reading/value_names.h"
+#include "tables/station_rows.h"
 
 namespace vivezeru5::cli {
 namespace {

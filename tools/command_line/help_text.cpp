@@ -1,10 +1,10 @@
-#include "help_text.h"
+#include "command_line/help_text.h"
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
-#include "utf8_text.h"
+#include "tables/utf8_text.h"
 
 namespace vivezeru5::cli {
 namespace {

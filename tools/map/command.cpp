@@ -10,17 +10,17 @@
 #include <string>
 #include <utility>
 
-#include "file_reading.h"
+#include "command_line/messages.h"
 #include "map/map_drawing.h"
 #include "map/station_extent.h"
 #include "map/station_glyphs.h"
 #include "map/thinning.h"
 #include "map/value_choice.h"
-#include "messages.h"
-#include "parameter_columns.h"
-#include "utf8_paths.h"
-#include "value_names.h"
-#include "value_text.h"
+#include "platform/utf8_paths.h"
+#include "reading/file_reading.h"
+#include "reading/value_names.h"
+#include "tables/parameter_columns.h"
+#include "tables/value_text.h"
 
 namespace vivezeru5::map {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "command_table.h"
+#include "command_line/command_table.h"
 #include "map/value_choice.h"
 
 namespace vivezeru5::map {

@@ -6,8 +6,8 @@
 #include <string>
 #include <variant>
 
+#include "command_line/option_parser.h"
 #include "map/projection.h"
-#include "option_parser.h"
 
 namespace vivezeru5::map {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "file_reading.h"
-#include "messages.h"
+#include "command_line/messages.h"
+#include "platform/utf8_paths.h"
+#include "reading/file_reading.h"
+#include "reading/station_choice.h"
 #include "skewt/diagram.h"
-#include "station_choice.h"
-#include "utf8_paths.h"
-#include "value_text.h"
+#include "tables/value_text.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::skewt {

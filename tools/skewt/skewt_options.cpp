@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "command_table.h"
+#include "command_line/command_table.h"
 
 namespace vivezeru5::skewt {
 namespace {

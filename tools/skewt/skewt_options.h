@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "option_parser.h"
+#include "command_line/option_parser.h"
 
 namespace vivezeru5::skewt {
 

@@ -1,4 +1,4 @@
-#include "station_rows.h"
+#include "tables/station_rows.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "utf8_text.h"
-#include "value_names.h"
-#include "value_text.h"
+#include "reading/value_names.h"
+#include "tables/utf8_text.h"
+#include "tables/value_text.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {

@@ -23,9 +23,9 @@
 #include <string_view>
 #include <vector>
 
-#include "file_reading.h"
-#include "row_columns.h"
+#include "reading/file_reading.h"
 #include "tables/output_writers.h"
+#include "tables/row_columns.h"
 
 namespace vivezeru5::cli {
 
