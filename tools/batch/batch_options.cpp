@@ -1,7 +1,5 @@
 #include "batch/batch_options.h"
 
-#include "command_line/command_table.h"
-
 namespace vivezeru5::cli {
 namespace {
 

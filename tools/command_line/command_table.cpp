@@ -4,10 +4,14 @@
 #include <string>
 
 #include "batch/batch.h"
+#include "batch/batch_options.h"
 #include "map/command.h"
+#include "map/map_options.h"
 #include "show/show.h"
 #include "skewt/command.h"
+#include "skewt/skewt_options.h"
 #include "tables/output_writers.h"
+#include "tables/table_options.h"
 
 namespace vivezeru5::cli {
 namespace {
@@ -20,12 +24,12 @@ constexpr const OptionDoc* kBatchOptions[] = {
     &kFormatOption,  &kTableWriterOptions, &kNotANumberOption, &kRawOption,     &kParametersOption, &kLevelsOption,
     &kStationOption, &kJobsOption,         &kOutputOption,     &kIncludeOption, &kExcludeOption,    &kFollowLinksOption,
     &kSkippedOption, &kProblemsOption,     &kVerboseOption,    &kQuietOption,   &kHelpOption};
-constexpr const OptionDoc* kSkewTOptions[] = {&kFormatOption, &kStationOption, &kSoundingOption,
-                                              &kParcelOption, &kOutputOption,  &kHelpOption};
+constexpr const OptionDoc* kSkewTOptions[] = {&kFormatOption,        &kStationOption, &kSoundingOption,
+                                              &skewt::kParcelOption, &kOutputOption,  &kHelpOption};
 
-constexpr const OptionDoc* kMapOptions[] = {&kFormatOption, &kLevelOption,      &kInterpolateOption,
-                                            &kValueOption,  &kProjectionOption, &kExtentOption,
-                                            &kThinOption,   &kOutputOption,     &kHelpOption};
+constexpr const OptionDoc* kMapOptions[] = {&kFormatOption,     &map::kLevelOption,      &map::kInterpolateOption,
+                                            &map::kValueOption, &map::kProjectionOption, &map::kExtentOption,
+                                            &map::kThinOption,  &kOutputOption,          &kHelpOption};
 
 constexpr CommandDoc kCommands[] = {
     {.name = "show",
@@ -73,12 +77,32 @@ constexpr CommandDoc kCommands[] = {
 
 constexpr const OptionDoc* kToolOptions[] = {&kHelpOption, &kVersionOption, &kManualOption};
 
-constexpr const OptionDoc* kAllOptions[] = {
-    &kFormatOption,      &kTableWriterOptions, &kNotANumberOption, &kRawOption,    &kParametersOption,  &kLevelsOption,
-    &kStationOption,     &kSoundingOption,     &kJobsOption,       &kOutputOption, &kIncludeOption,     &kExcludeOption,
-    &kFollowLinksOption, &kSkippedOption,      &kProblemsOption,   &kLevelOption,  &kInterpolateOption, &kValueOption,
-    &kProjectionOption,  &kExtentOption,       &kThinOption,       &kParcelOption, &kVerboseOption,     &kQuietOption,
-    &kHelpOption,        &kVersionOption};
+constexpr const OptionDoc* kAllOptions[] = {&kFormatOption,
+                                            &kTableWriterOptions,
+                                            &kNotANumberOption,
+                                            &kRawOption,
+                                            &kParametersOption,
+                                            &kLevelsOption,
+                                            &kStationOption,
+                                            &kSoundingOption,
+                                            &kJobsOption,
+                                            &kOutputOption,
+                                            &kIncludeOption,
+                                            &kExcludeOption,
+                                            &kFollowLinksOption,
+                                            &kSkippedOption,
+                                            &kProblemsOption,
+                                            &map::kLevelOption,
+                                            &map::kInterpolateOption,
+                                            &map::kValueOption,
+                                            &map::kProjectionOption,
+                                            &map::kExtentOption,
+                                            &map::kThinOption,
+                                            &skewt::kParcelOption,
+                                            &kVerboseOption,
+                                            &kQuietOption,
+                                            &kHelpOption,
+                                            &kVersionOption};
 
 constexpr Note kNotes[] = {
     {"OPTION SYNTAX",

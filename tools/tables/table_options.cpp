@@ -1,7 +1,5 @@
 #include "tables/table_options.h"
 
-#include "command_line/command_table.h"
-
 namespace vivezeru5::cli {
 
 bool takeTableOption(const ParsedOption& option, TableOptions& options, std::string& error) {
