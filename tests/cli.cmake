@@ -228,9 +228,10 @@ vivezeru5_cli_case(batch_jobs_long_apart   0 batch --jobs 3 examples SAME_AS bat
 vivezeru5_cli_case(batch_flags_bundled     0 batch -qj3 examples)
 vivezeru5_cli_case(dump_format_attached    0 dump -ftype5-plain examples/sounding_type5.txt SAME_AS dump_type5_as_plain)
 # A station chosen from a file read whole: JSON Lines writes its line as the
-# station-by-station reading does (levels included); a batch JSON table
+# station-by-station reading does (levels included; not named *json*: the
+# Python tests take those goldens for whole files); a batch JSON table
 # without a row is an empty array.
-vivezeru5_cli_case(jsonl_station           0 show --jsonl --station 10002 examples/sounding_type5.txt)
+vivezeru5_cli_case(show_station_lines      0 show --jsonl --station 10002 examples/sounding_type5.txt)
 vivezeru5_cli_case(batch_json_no_row       0 batch -q --json --station 99 examples)
 vivezeru5_cli_case(show_station_attached   0 show --csv -s10002 examples/sounding_type5.txt SAME_AS show_station)
 vivezeru5_cli_case(show_station_equals     0 show --csv --station=10002 examples/sounding_type5.txt SAME_AS show_station)
