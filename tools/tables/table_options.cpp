@@ -29,13 +29,15 @@ bool takeTableOption(const ParsedOption& option, TableOptions& options, std::str
 
 std::string tableOptionsError(const TableOptions& options, const TableWriter* written) {
     if (options.noValue && (written == nullptr || !written->takesNoValueText)) {
+        std::string titles;
         std::string takers;
         for (const TableWriter* writer : tableWriters()) {
             if (writer->takesNoValueText) {
+                titles.append(titles.empty() ? "" : " or ").append(writer->title);
                 takers.append(takers.empty() ? "--" : " or --").append(writer->name());
             }
         }
-        return "--na spells a CSV cell: give it with " + takers;
+        return "--na spells a " + titles + " cell: give it with " + takers;
     }
     if (options.raw && written == nullptr) {
         return "--raw adds columns to a table: give it with " + tableWriterOptions("or");
