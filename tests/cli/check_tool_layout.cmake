@@ -39,6 +39,7 @@ set(rules
   "platform conditions|(_WIN32|__APPLE__|__linux__)|2"
   "the prefix of a message on standard error (the messages and their header)|\"vivezeru5: |2"
   "a test for a terminal|isatty|1"
+  "an output writer named outside the writers' files (ask its entry, not which it is)|k(Csv|Json|JsonLines)Table|tableWriterNamed\\(\"|5"
   "a header included by its name alone (include it by its path below tools/)|#include \"[^/\"]*\"|0")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
