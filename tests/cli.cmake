@@ -227,6 +227,12 @@ vivezeru5_cli_case(batch_jobs_long_apart   0 batch --jobs 3 examples SAME_AS bat
 # -q: the rows of batch_examples, no summary line.
 vivezeru5_cli_case(batch_flags_bundled     0 batch -qj3 examples)
 vivezeru5_cli_case(dump_format_attached    0 dump -ftype5-plain examples/sounding_type5.txt SAME_AS dump_type5_as_plain)
+# A station chosen from a file read whole: JSON Lines writes its line as the
+# station-by-station reading does (levels included; not named *json*: the
+# Python tests take those goldens for whole files); a batch JSON table
+# without a row is an empty array.
+vivezeru5_cli_case(show_station_lines      0 show --jsonl --station 10002 examples/sounding_type5.txt)
+vivezeru5_cli_case(batch_json_no_row       0 batch -q --json --station 99 examples)
 vivezeru5_cli_case(show_station_attached   0 show --csv -s10002 examples/sounding_type5.txt SAME_AS show_station)
 vivezeru5_cli_case(show_station_equals     0 show --csv --station=10002 examples/sounding_type5.txt SAME_AS show_station)
 vivezeru5_cli_case(show_sounding_equals    0 show --json --sounding=1 examples/sounding_rozedu.txt SAME_AS show_sounding)
@@ -311,6 +317,15 @@ vivezeru5_cli_case(usage_show_levels       2 show --levels examples/sounding_typ
   STDERR_REGEX "^vivezeru5: unknown option '--levels'${show_usage}")
 vivezeru5_cli_case(usage_csv_and_json      2 show --csv --json examples/sounding_type5.txt
   STDERR_REGEX "^vivezeru5: --csv, --json and --jsonl exclude each other${show_usage}")
+# Each writer's option chooses it, once or again; two writers are refused
+# whichever they are and whichever command, and --raw needs one of them.
+vivezeru5_cli_case(usage_jsonl_and_csv     2 batch --jsonl --csv examples
+  STDERR_REGEX "^vivezeru5: --csv, --json and --jsonl exclude each other${batch_usage}")
+vivezeru5_cli_case(usage_json_and_jsonl    2 show --json examples/sounding_type5.txt --jsonl
+  STDERR_REGEX "^vivezeru5: --csv, --json and --jsonl exclude each other${show_usage}")
+vivezeru5_cli_case(csv_type5_asked_twice   0 show --csv --csv examples/sounding_type5.txt SAME_AS csv_type5)
+vivezeru5_cli_case(usage_raw_without_table 2 show --raw examples/sounding_type5.txt
+  STDERR_REGEX "^vivezeru5: --raw adds columns to a table: give it with --csv, --json or --jsonl${show_usage}")
 vivezeru5_cli_case(usage_dump_csv          2 dump --csv examples/sounding_type5.txt
   STDERR_REGEX "^vivezeru5: unknown option '--csv'${dump_usage}")
 vivezeru5_cli_case(usage_flag_with_value   2 show --csv=yes examples/sounding_type5.txt

@@ -1,7 +1,8 @@
 # The tool is a client of the C++ interface (vivezeru5/vivezeru5.hpp): it
 # calls no function of the companion's C API and names none of its types or
 # constants, keeps no list of file formats
-# of its own, holds its platform code in few files and few files at its top.
+# of its own, holds its platform code in few files and few files at its top,
+# and includes its headers one way: by their path below tools/.
 # Each rule below is a pattern, where it is looked for and how many files
 # may hold it; the counts only ever go down.
 #
@@ -37,7 +38,9 @@ set(rules
   "an enumeration of file formats|enum class [A-Za-z]*Format|0"
   "platform conditions|(_WIN32|__APPLE__|__linux__)|2"
   "the prefix of a message on standard error (the messages and their header)|\"vivezeru5: |2"
-  "a test for a terminal|isatty|1")
+  "a test for a terminal|isatty|1"
+  "an output writer named outside the writers' files (ask its entry, not which it is)|k(Csv|Json|JsonLines)Table|tableWriterNamed\\(\"|5"
+  "a header included by its name alone (include it by its path below tools/)|#include \"[^/\"]*\"|0")
 foreach(rule IN LISTS rules)
   string(REPLACE "|" ";" parts "${rule}")
   list(GET parts 0 name)

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "station_rows.h"
-#include "value_names.h"
+#include "reading/value_names.h"
+#include "tables/station_rows.h"
 
 namespace vivezeru5::cli {
 namespace {
@@ -78,14 +78,14 @@ TEST_P(DerivedCells, HoldAValueOnlyWhereItMeansSomething) {
     StationFlags flags{};
     flags[static_cast<std::size_t>(slot)] = row.flag;
     reading.flags.push_back(flags);
-    RowStyle style{TableKind::Csv, columnsOf(FileFormat::type5), "NA", false};
+    RowStyle style{tableWriterNamed("csv"), columnsOf(FileFormat::type5), "NA", false};
     style.columns.raw = true;
     const auto cells = csvCells(csvHeader(style) + finishedRows(reading, style));
     const std::string key = row.key;
     EXPECT_EQ(cells.at(key), row.valueCell);
     EXPECT_EQ(cells.at(key + "_raw"), row.rawCell);
     EXPECT_EQ(cells.at(key + "_flag"), row.flagCell);
-    style.table = TableKind::JsonLines;
+    style.writer = tableWriterNamed("jsonl");
     EXPECT_NE(finishedRows(reading, style).find(row.json), std::string::npos) << finishedRows(reading, style);
 }
 
@@ -134,7 +134,7 @@ TEST_P(PositionCells, HoldNoValueWhereTheFormatHasNone) {
     } else {
         reading.view.soundings.push_back({0, 20101, 123.4f, VIVEZERU5_MISSING, 55, 9, nullptr, nullptr, 123456789});
     }
-    RowStyle style{TableKind::Csv, everyColumn(), "NA", false};
+    RowStyle style{tableWriterNamed("csv"), everyColumn(), "NA", false};
     const auto cells = csvCells(csvHeader(style) + finishedRows(reading, style));
     EXPECT_EQ(cells.at(row.key), row.cell) << row.what;
 }

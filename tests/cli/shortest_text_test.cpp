@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "value_text.h"
+#include "tables/value_text.h"
 
 namespace vivezeru5::cli {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "utf8_text.h"
+#include "tables/utf8_text.h"
 
 namespace vivezeru5::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "batch.h"
+#include "batch/batch.h"
 
 #include <algorithm>
 #include <array>
@@ -16,12 +16,13 @@
 #include <thread>
 #include <unordered_map>
 
-#include "file_reading.h"
-#include "messages.h"
-#include "platform.h"
-#include "station_choice.h"
-#include "station_rows.h"
-#include "utf8_paths.h"
+#include "batch/batch_options.h"
+#include "command_line/messages.h"
+#include "platform/platform.h"
+#include "platform/utf8_paths.h"
+#include "reading/file_reading.h"
+#include "reading/station_choice.h"
+#include "tables/station_rows.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {
@@ -164,7 +165,7 @@ RowStyle rowStyleOf(const BatchRequest& request) {
     columns.raw = request.raw;
     columns.parameters = request.parameters;
     columns.levels = request.levels;
-    return {request.table, columns, request.noValue, false};
+    return {request.writer, columns, request.noValue, false};
 }
 
 FileResult failed(const std::string& path, const std::string& reason) {
@@ -374,9 +375,7 @@ struct Summary {
 // The table's start: the CSV header or JSON's "[", handed to the system at
 // once, so that an output that refuses it stops the batch before a file is read.
 void writeTableStart(const BatchRequest& request, OutputStream& out) {
-    if (request.table != TableKind::JsonLines) {
-        out.write(request.table == TableKind::Csv ? csvHeader(rowStyleOf(request)) : "[");
-    }
+    out.write(request.writer->start(rowStyleOf(request)));
     out.flush();
 }
 
@@ -386,7 +385,7 @@ void writeTableStart(const BatchRequest& request, OutputStream& out) {
 Summary writeInOrder(OrderedResults& results, const std::vector<Input>& inputs, const BatchRequest& request,
                      OutputStream& out) {
     const std::size_t count = inputs.size();
-    const TableKind table = request.table;
+    const TableWriter& writer = *request.writer;
     const bool progress = !request.quiet && isTerminal(stderr);
     ProgressBar bar;
     Summary summary;
@@ -401,9 +400,7 @@ Summary writeInOrder(OrderedResults& results, const std::vector<Input>& inputs, 
                 if (row.empty() || out.failed()) {
                     continue;
                 }
-                if (table == TableKind::Json) {
-                    out.write(firstRow ? "\n" : ",\n");
-                }
+                out.write(firstRow ? writer.beforeFirst : writer.between);
                 out.write(row);
                 if (firstRow) {
                     out.flush();  // JSON Lines has no header: its first row is the first write
@@ -440,9 +437,7 @@ Summary writeInOrder(OrderedResults& results, const std::vector<Input>& inputs, 
             bar.show(index + 1, count);
         }
     }
-    if (table == TableKind::Json) {
-        out.write("\n]\n");
-    }
+    out.write(writer.end);
     if (progress && count > 0) {
         clearProgress();
     }
@@ -515,5 +510,47 @@ int runBatch(const BatchRequest& request, OutputStream& out) {
     }
     return exitStatusOf(summary.withProblems > 0 ? ReadOutcome::WithProblems : ReadOutcome::Whole);
 }
+
+namespace {
+
+class BatchRun : public CommandRun {
+public:
+    std::string take(const ParsedOption& option) override { return takeBatchOption(option, options_); }
+
+    std::string check(const SharedOptions&) const override { return batchOptionsError(options_); }
+
+    int run(const SharedOptions& shared, const std::vector<std::string>& files, OutputStream& out) const override {
+        BatchRequest request;
+        request.inputs = files;
+        request.format = shared.format;
+        request.writer = &options_.writer();
+        request.noValue = options_.table.noValue.value_or("");
+        request.raw = options_.table.raw;
+        request.parameters = options_.table.parameters;
+        request.levels = options_.levels;
+        request.station = shared.choice.id;
+        request.followLinks = options_.followLinks;
+        request.jobs = options_.jobs != 0 ? options_.jobs : std::max(1u, std::thread::hardware_concurrency());
+        request.outputPath = shared.output;
+        request.progress = shared.progress();
+        request.quiet = shared.quiet;
+        request.namesSkipped = shared.verbose;
+        request.skippedPath = options_.skippedList;
+        request.problemsPath = options_.problemsList;
+        request.include = options_.include;
+        request.exclude = options_.exclude;
+        return runBatch(request, out);
+    }
+
+    // The table's start is written before the first file is read.
+    bool keepsOutputWithoutData() const override { return true; }
+
+private:
+    BatchOptions options_;
+};
+
+}  // namespace
+
+std::unique_ptr<CommandRun> startBatch() { return std::make_unique<BatchRun>(); }
 
 }  // namespace vivezeru5::cli

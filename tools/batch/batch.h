@@ -4,24 +4,26 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "file_formats.h"
-#include "file_reading.h"
-#include "output_stream.h"
-#include "station_rows.h"
+#include "command_line/command_run.h"
+#include "platform/output_stream.h"
+#include "reading/file_formats.h"
+#include "reading/file_reading.h"
+#include "tables/station_rows.h"
 
 namespace vivezeru5::cli {
 
 struct BatchRequest {
-    std::vector<std::string> inputs;   // files and directories, in the order given
-    std::optional<FileFormat> format;  // the reader for every file, or recognise each
-    TableKind table = TableKind::Csv;
-    bool raw = false;         // a NAME_raw column beside each derived value
-    bool parameters = false;  // the forecasters' parameters of each sounding in every row
-    bool levels = false;      // one row a level of every sounding, not a station
+    std::vector<std::string> inputs;      // files and directories, in the order given
+    std::optional<FileFormat> format;     // the reader for every file, or recognise each
+    const TableWriter* writer = nullptr;  // CSV, JSON or JSON Lines
+    bool raw = false;                     // a NAME_raw column beside each derived value
+    bool parameters = false;              // the forecasters' parameters of each sounding in every row
+    bool levels = false;                  // one row a level of every sounding, not a station
     unsigned jobs = 1;
     std::optional<std::string> outputPath;  // the table's own file, never read as an input
     ProgressLines progress = ProgressLines::Discarded;
@@ -43,5 +45,8 @@ struct BatchRequest {
 // file could not be read or the output not written, else 3 when a file was
 // read with problems, else 0.
 int runBatch(const BatchRequest& request, OutputStream& out);
+
+// The command for the command table: its options are batch_options.h's.
+std::unique_ptr<CommandRun> startBatch();
 
 }  // namespace vivezeru5::cli

@@ -1,49 +1,57 @@
-#include "command_table.h"
+#include "command_line/command_table.h"
 
 #include <algorithm>
 #include <string>
 
+#include "batch/batch.h"
+#include "batch/batch_options.h"
+#include "map/command.h"
+#include "map/map_options.h"
+#include "show/show.h"
+#include "skewt/command.h"
+#include "skewt/skewt_options.h"
+#include "tables/output_writers.h"
+#include "tables/table_options.h"
+
 namespace vivezeru5::cli {
 namespace {
 
-constexpr const OptionDoc* kShowOptions[] = {&kFormatOption,     &kCsvOption,     &kJsonOption,       &kJsonLinesOption,
-                                             &kNotANumberOption, &kRawOption,     &kParametersOption, &kStationOption,
-                                             &kSoundingOption,   &kVerboseOption, &kQuietOption,      &kHelpOption};
+constexpr const OptionDoc* kShowOptions[] = {
+    &kFormatOption,  &kTableWriterOptions, &kNotANumberOption, &kRawOption,   &kParametersOption,
+    &kStationOption, &kSoundingOption,     &kVerboseOption,    &kQuietOption, &kHelpOption};
 constexpr const OptionDoc* kDumpOptions[] = {&kFormatOption, &kVerboseOption, &kQuietOption, &kHelpOption};
 constexpr const OptionDoc* kBatchOptions[] = {
-    &kFormatOption,   &kCsvOption,        &kJsonOption,    &kJsonLinesOption,   &kNotANumberOption,
-    &kRawOption,      &kParametersOption, &kLevelsOption,  &kStationOption,     &kJobsOption,
-    &kOutputOption,   &kIncludeOption,    &kExcludeOption, &kFollowLinksOption, &kSkippedOption,
-    &kProblemsOption, &kVerboseOption,    &kQuietOption,   &kHelpOption};
-constexpr const OptionDoc* kSkewTOptions[] = {&kFormatOption, &kStationOption, &kSoundingOption,
-                                              &kParcelOption, &kOutputOption,  &kHelpOption};
+    &kFormatOption,  &kTableWriterOptions, &kNotANumberOption, &kRawOption,     &kParametersOption, &kLevelsOption,
+    &kStationOption, &kJobsOption,         &kOutputOption,     &kIncludeOption, &kExcludeOption,    &kFollowLinksOption,
+    &kSkippedOption, &kProblemsOption,     &kVerboseOption,    &kQuietOption,   &kHelpOption};
+constexpr const OptionDoc* kSkewTOptions[] = {&kFormatOption,        &kStationOption, &kSoundingOption,
+                                              &skewt::kParcelOption, &kOutputOption,  &kHelpOption};
 
-constexpr const OptionDoc* kMapOptions[] = {&kFormatOption, &kLevelOption,      &kInterpolateOption,
-                                            &kValueOption,  &kProjectionOption, &kExtentOption,
-                                            &kThinOption,   &kOutputOption,     &kHelpOption};
+constexpr const OptionDoc* kMapOptions[] = {&kFormatOption,     &map::kLevelOption,      &map::kInterpolateOption,
+                                            &map::kValueOption, &map::kProjectionOption, &map::kExtentOption,
+                                            &map::kThinOption,  &kOutputOption,          &kHelpOption};
 
 constexpr CommandDoc kCommands[] = {
-    {.command = Command::Show,
-     .name = "show",
+    {.name = "show",
      .operands = "FILE",
      .description = "the observation time, then per station its id, position, elevation and level table, and the "
                     "derived values of the analysed formats; with --csv, --json or --jsonl one row per station",
-     .options = kShowOptions},
-    {.command = Command::Dump,
-     .name = "dump",
+     .options = kShowOptions,
+     .start = &startShow},
+    {.name = "dump",
      .operands = "FILE",
      .description = "the block the reader returns, one float a line (%.9g)",
-     .options = kDumpOptions},
-    {.command = Command::Batch,
-     .name = "batch",
+     .options = kDumpOptions,
+     .start = &startDump},
+    {.name = "batch",
      .operands = "FILE|DIR...",
      .description =
          "one row per station of every file given and of every file under the directories given (CSV "
          "unless --json or --jsonl), in the order given; files that cannot be read are reported and skipped; a "
          "summary line on standard error at the end",
-     .options = kBatchOptions},
-    {.command = Command::SkewT,
-     .name = "skewt",
+     .options = kBatchOptions,
+     .start = &startBatch},
+    {.name = "skewt",
      .operands = "FILE",
      .description = "a skew-T log-p diagram of one station of a sounding file, as SVG: temperature, dew point "
                     "and virtual temperature, the forecasters' surface-based, mixed-layer and most-unstable "
@@ -53,9 +61,9 @@ constexpr CommandDoc kCommands[] = {
                     "the forecasters' parameters",
      .options = kSkewTOptions,
      .exitStatus = "0 drawn, 3 drawn but the file was read with problems (named on standard error), 1 the file "
-                   "or station cannot be drawn or the diagram not written, 2 usage error"},
-    {.command = Command::Map,
-     .name = "map",
+                   "or station cannot be drawn or the diagram not written, 2 usage error",
+     .start = &skewt::startSkewT},
+    {.name = "map",
      .operands = "FILE...",
      .description = "a map of the stations of the files given, as SVG, with coastlines, borders and a graticule: "
                     "the upper-air station plot at one pressure level (temperature, dew-point depression, height "
@@ -63,17 +71,38 @@ constexpr CommandDoc kCommands[] = {
                     "whose plots would overlap thinned",
      .options = kMapOptions,
      .exitStatus = "0 drawn, 3 drawn but a file was read with problems or could not be read (named on standard "
-                   "error), 1 nothing to draw or the map not written, 2 usage error"},
+                   "error), 1 nothing to draw or the map not written, 2 usage error",
+     .start = &map::startMap},
 };
 
 constexpr const OptionDoc* kToolOptions[] = {&kHelpOption, &kVersionOption, &kManualOption};
 
-constexpr const OptionDoc* kAllOptions[] = {
-    &kFormatOption,      &kCsvOption,     &kJsonOption,        &kJsonLinesOption, &kNotANumberOption, &kRawOption,
-    &kParametersOption,  &kLevelsOption,  &kStationOption,     &kSoundingOption,  &kJobsOption,       &kOutputOption,
-    &kIncludeOption,     &kExcludeOption, &kFollowLinksOption, &kSkippedOption,   &kProblemsOption,   &kLevelOption,
-    &kInterpolateOption, &kValueOption,   &kProjectionOption,  &kExtentOption,    &kThinOption,       &kParcelOption,
-    &kVerboseOption,     &kQuietOption,   &kHelpOption,        &kVersionOption};
+constexpr const OptionDoc* kAllOptions[] = {&kFormatOption,
+                                            &kTableWriterOptions,
+                                            &kNotANumberOption,
+                                            &kRawOption,
+                                            &kParametersOption,
+                                            &kLevelsOption,
+                                            &kStationOption,
+                                            &kSoundingOption,
+                                            &kJobsOption,
+                                            &kOutputOption,
+                                            &kIncludeOption,
+                                            &kExcludeOption,
+                                            &kFollowLinksOption,
+                                            &kSkippedOption,
+                                            &kProblemsOption,
+                                            &map::kLevelOption,
+                                            &map::kInterpolateOption,
+                                            &map::kValueOption,
+                                            &map::kProjectionOption,
+                                            &map::kExtentOption,
+                                            &map::kThinOption,
+                                            &skewt::kParcelOption,
+                                            &kVerboseOption,
+                                            &kQuietOption,
+                                            &kHelpOption,
+                                            &kVersionOption};
 
 constexpr Note kNotes[] = {
     {"OPTION SYNTAX",
@@ -140,15 +169,30 @@ const CommandDoc* commandNamed(std::string_view name) {
     return found == std::end(kCommands) ? nullptr : &*found;
 }
 
-const CommandDoc& entryOf(Command command) {
-    const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                    [&](const CommandDoc& entry) { return entry.command == command; });
-    return found == std::end(kCommands) ? kCommands[0] : *found;
-}
-
 std::span<const OptionDoc* const> toolOptions() { return kToolOptions; }
 
-std::span<const OptionDoc* const> allOptions() { return kAllOptions; }
+namespace {
+
+// `options` with the output writers' options where kTableWriterOptions stands.
+std::vector<const OptionDoc*> withTableWriters(std::span<const OptionDoc* const> options) {
+    std::vector<const OptionDoc*> all;
+    for (const OptionDoc* option : options) {
+        if (!option->tableWriters) {
+            all.push_back(option);
+            continue;
+        }
+        for (const TableWriter* writer : tableWriters()) {
+            all.push_back(writer->option);
+        }
+    }
+    return all;
+}
+
+}  // namespace
+
+std::vector<const OptionDoc*> optionsOf(const CommandDoc& command) { return withTableWriters(command.options); }
+
+std::vector<const OptionDoc*> allOptions() { return withTableWriters(kAllOptions); }
 
 std::span<const Note> notes() { return kNotes; }
 
@@ -170,7 +214,7 @@ std::vector<OptionSyntax> syntaxesOf(std::span<const OptionDoc* const> options) 
 
 std::vector<std::vector<const OptionDoc*>> synopsisGroups(const CommandDoc& command) {
     std::vector<std::vector<const OptionDoc*>> groups;
-    for (const OptionDoc* option : command.options) {
+    for (const OptionDoc* option : optionsOf(command)) {
         if (option == &kHelpOption || option->hidden) {
             continue;
         }

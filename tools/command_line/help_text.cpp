@@ -1,10 +1,10 @@
-#include "help_text.h"
+#include "command_line/help_text.h"
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
-#include "utf8_text.h"
+#include "tables/utf8_text.h"
 
 namespace vivezeru5::cli {
 namespace {
@@ -152,7 +152,7 @@ std::string helpText(const CommandDoc* command) {
     } else {
         appendWrapped(out, wordsOf(std::string(command->name) + ": " + std::string(command->description)), 0, 0);
         out += '\n';
-        appendOptions(out, command->options);
+        appendOptions(out, optionsOf(*command));
     }
     for (const Note& note : notes()) {
         if (command == nullptr || note.forEveryCommand) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "command_table.h"
+#include "command_line/command_table.h"
 
 namespace vivezeru5::cli {
 

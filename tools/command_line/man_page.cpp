@@ -1,8 +1,8 @@
-#include "man_page.h"
+#include "command_line/man_page.h"
 
 #include <string>
 
-#include "command_table.h"
+#include "command_line/command_table.h"
 
 namespace vivezeru5::cli {
 namespace {

@@ -1,9 +1,9 @@
-#include "messages.h"
+#include "command_line/messages.h"
 
 #include <cstdio>
 #include <string>
 
-#include "help_text.h"
+#include "command_line/help_text.h"
 
 namespace vivezeru5::cli {
 

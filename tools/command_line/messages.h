@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "command_table.h"
-#include "file_reading.h"
+#include "command_line/command_table.h"
+#include "reading/file_reading.h"
 
 namespace vivezeru5::cli {
 

@@ -1,4 +1,4 @@
-#include "option_parser.h"
+#include "command_line/option_parser.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shared_options.h"
+#include "command_line/shared_options.h"
 
 namespace vivezeru5::cli {
 namespace {
@@ -28,6 +28,9 @@ bool takeSharedOption(const ParsedOption& option, SharedOptions& shared, std::st
         error = named ? "" : option.spelled + " needs a file name";
     } else if (option.name == kHelpOption.syntax.longName) {
         shared.help = true;
+    } else if (option.name == kQuietOption.syntax.longName || option.name == kVerboseOption.syntax.longName) {
+        shared.verbose = option.name == kVerboseOption.syntax.longName;
+        shared.quiet = !shared.verbose;
     } else {
         return false;
     }

@@ -6,10 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "command_table.h"
-#include "file_formats.h"
-#include "option_parser.h"
-#include "station_choice.h"
+#include "command_line/command_table.h"
+#include "command_line/option_parser.h"
+#include "reading/file_formats.h"
+#include "reading/file_reading.h"
+#include "reading/station_choice.h"
 
 namespace vivezeru5::cli {
 
@@ -18,6 +19,10 @@ struct SharedOptions {
     StationChoice choice;
     std::optional<std::string> output;
     bool help = false;
+    bool verbose = false;  // the analysing readers' progress lines on standard error
+    bool quiet = false;    // batch: no summary line, no progress bar
+
+    ProgressLines progress() const { return verbose ? ProgressLines::ToStandardError : ProgressLines::Discarded; }
 };
 
 // Takes `option` into `shared` when it is one of the shared options and

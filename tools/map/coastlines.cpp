@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace vivezeru5::map {
 namespace {

@@ -10,17 +10,17 @@
 #include <string>
 #include <utility>
 
-#include "file_reading.h"
+#include "command_line/messages.h"
 #include "map/map_drawing.h"
 #include "map/station_extent.h"
 #include "map/station_glyphs.h"
 #include "map/thinning.h"
 #include "map/value_choice.h"
-#include "messages.h"
-#include "parameter_columns.h"
-#include "utf8_paths.h"
-#include "value_names.h"
-#include "value_text.h"
+#include "platform/utf8_paths.h"
+#include "reading/file_reading.h"
+#include "reading/value_names.h"
+#include "tables/parameter_columns.h"
+#include "tables/value_text.h"
 
 namespace vivezeru5::map {
 namespace {
@@ -258,5 +258,30 @@ int drawMapCommand(const std::vector<std::string>& paths, const cli::SharedOptio
     out.write(drawMap(picture, frame, coastlines ? &*coastlines : nullptr));
     return gathered.problems ? cli::kExitProblems : cli::kExitOk;
 }
+
+namespace {
+
+class MapRun : public cli::CommandRun {
+public:
+    std::string take(const cli::ParsedOption& option) override {
+        std::string error;
+        takeMapOption(option, options_, error);
+        return error;
+    }
+
+    std::string check(const cli::SharedOptions&) const override { return ""; }
+
+    int run(const cli::SharedOptions& shared, const std::vector<std::string>& files,
+            cli::OutputStream& out) const override {
+        return drawMapCommand(files, shared, options_, out);
+    }
+
+private:
+    MapOptions options_;
+};
+
+}  // namespace
+
+std::unique_ptr<cli::CommandRun> startMap() { return std::make_unique<MapRun>(); }
 
 }  // namespace vivezeru5::map

@@ -2,12 +2,14 @@
 // map in SVG (its options: the command table).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "command_line/command_run.h"
+#include "command_line/shared_options.h"
 #include "map/map_options.h"
-#include "output_stream.h"
-#include "shared_options.h"
+#include "platform/output_stream.h"
 
 namespace vivezeru5::map {
 
@@ -16,5 +18,8 @@ namespace vivezeru5::map {
 // read, 1 nothing to draw (nothing written).
 int drawMapCommand(const std::vector<std::string>& paths, const cli::SharedOptions& shared, const MapOptions& options,
                    cli::OutputStream& out);
+
+// The command for the command table.
+std::unique_ptr<cli::CommandRun> startMap();
 
 }  // namespace vivezeru5::map

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "value_names.h"
+#include "reading/value_names.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::map {

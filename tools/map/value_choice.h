@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "file_reading.h"
+#include "reading/file_reading.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::map {

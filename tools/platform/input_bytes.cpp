@@ -1,4 +1,4 @@
-#include "input_bytes.h"
+#include "platform/input_bytes.h"
 
 #include <cerrno>
 #include <climits>
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform.h"
-#include "utf8_paths.h"
+#include "platform/platform.h"
+#include "platform/utf8_paths.h"
 
 #if defined(VIVEZERU5_WITH_ZLIB)
 #  include <zlib.h>

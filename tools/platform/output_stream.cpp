@@ -1,10 +1,10 @@
-#include "output_stream.h"
+#include "platform/output_stream.h"
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
 
-#include "messages.h"
+#include "command_line/messages.h"
 
 namespace vivezeru5::cli {
 

@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -15,8 +15,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "output_file.h"
-#include "utf8_paths.h"
+#include "platform/output_file.h"
+#include "platform/utf8_paths.h"
 
 #if defined(VIVEZERU5_WITH_ZLIB)
 #  include <zlib.h>

@@ -1,6 +1,6 @@
-#include "blocks.h"
+#include "reading/blocks.h"
 
-#include "value_names.h"
+#include "reading/value_names.h"
 
 namespace vivezeru5::cli {
 

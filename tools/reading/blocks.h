@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "file_formats.h"
+#include "reading/file_formats.h"
 
 namespace vivezeru5::cli {
 

@@ -1,9 +1,9 @@
-#include "file_formats.h"
+#include "reading/file_formats.h"
 
 #include <string>
 #include <vector>
 
-#include "value_names.h"
+#include "reading/value_names.h"
 
 namespace vivezeru5::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "file_reading.h"
+#include "reading/file_reading.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "input_bytes.h"
-#include "utf8_paths.h"
-#include "value_names.h"
+#include "platform/input_bytes.h"
+#include "platform/utf8_paths.h"
+#include "reading/value_names.h"
 
 namespace vivezeru5::cli {
 namespace {

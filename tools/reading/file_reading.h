@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "blocks.h"
-#include "file_formats.h"
-#include "quality_flags.h"
+#include "reading/blocks.h"
+#include "reading/file_formats.h"
+#include "reading/quality_flags.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {

@@ -1,12 +1,12 @@
-#include "station_choice.h"
+#include "reading/station_choice.h"
 
 #include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <vector>
 
-#include "value_names.h"
-#include "value_text.h"
+#include "reading/value_names.h"
+#include "tables/value_text.h"
 
 namespace vivezeru5::cli {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "file_reading.h"
+#include "reading/file_reading.h"
 
 namespace vivezeru5::cli {
 

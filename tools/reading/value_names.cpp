@@ -1,4 +1,4 @@
-#include "value_names.h"
+#include "reading/value_names.h"
 
 namespace vivezeru5::cli {
 namespace {

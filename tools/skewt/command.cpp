@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "file_reading.h"
-#include "messages.h"
+#include "command_line/messages.h"
+#include "platform/utf8_paths.h"
+#include "reading/file_reading.h"
+#include "reading/station_choice.h"
 #include "skewt/diagram.h"
-#include "station_choice.h"
-#include "utf8_paths.h"
-#include "value_text.h"
+#include "tables/value_text.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::skewt {
@@ -114,5 +114,30 @@ int drawSkewT(const std::string& path, const cli::SharedOptions& shared, const S
     cli::reportProblems(reading);
     return status == kExitOk ? cli::exitStatusOf(reading.outcome()) : status;
 }
+
+namespace {
+
+class SkewTRun : public cli::CommandRun {
+public:
+    std::string take(const cli::ParsedOption& option) override {
+        std::string error;
+        takeSkewTOption(option, options_, error);
+        return error;
+    }
+
+    std::string check(const cli::SharedOptions&) const override { return ""; }
+
+    int run(const cli::SharedOptions& shared, const std::vector<std::string>& files,
+            cli::OutputStream& out) const override {
+        return drawSkewT(files.front(), shared, options_, out);
+    }
+
+private:
+    SkewTOptions options_;
+};
+
+}  // namespace
+
+std::unique_ptr<cli::CommandRun> startSkewT() { return std::make_unique<SkewTRun>(); }
 
 }  // namespace vivezeru5::skewt

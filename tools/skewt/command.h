@@ -2,10 +2,12 @@
 // skew-T log-p diagram in SVG (its options: the command table).
 #pragma once
 
+#include <memory>
 #include <string>
 
-#include "output_stream.h"
-#include "shared_options.h"
+#include "command_line/command_run.h"
+#include "command_line/shared_options.h"
+#include "platform/output_stream.h"
 #include "skewt/skewt_options.h"
 
 namespace vivezeru5::skewt {
@@ -15,5 +17,8 @@ namespace vivezeru5::skewt {
 // with problems, 1 the file or station cannot be drawn (nothing written).
 int drawSkewT(const std::string& path, const cli::SharedOptions& shared, const SkewTOptions& options,
               cli::OutputStream& out);
+
+// The command for the command table.
+std::unique_ptr<cli::CommandRun> startSkewT();
 
 }  // namespace vivezeru5::skewt

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "reading/value_names.h"
 #include "skewt/background.h"
 #include "skewt/forecast_parcel.h"
 #include "skewt/hodograph.h"
@@ -15,7 +16,6 @@
 #include "skewt/profile.h"
 #include "skewt/text_width.h"
 #include "skewt/wind_barbs.h"
-#include "value_names.h"
 
 namespace vivezeru5::skewt {
 namespace {

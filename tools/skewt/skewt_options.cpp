@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include "command_table.h"
-
 namespace vivezeru5::skewt {
 namespace {
 
@@ -19,7 +17,7 @@ constexpr ParcelName kParcelNames[] = {{"mu", DrawnParcel::most_unstable},
 }  // namespace
 
 bool takeSkewTOption(const cli::ParsedOption& option, SkewTOptions& options, std::string& error) {
-    if (option.name != cli::kParcelOption.syntax.longName) {
+    if (option.name != kParcelOption.syntax.longName) {
         return false;
     }
     error.clear();

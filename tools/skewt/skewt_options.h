@@ -1,12 +1,23 @@
-// What the skewt command's own options mean (their spelling is in the
-// command table).
+// The skewt command's own options: their spelling and help (which the
+// command table lists for the parser, the help and the manual page) and what
+// they mean.
 #pragma once
 
 #include <string>
 
-#include "option_parser.h"
+#include "command_line/option_doc.h"
+#include "command_line/option_parser.h"
 
 namespace vivezeru5::skewt {
+
+// The option, as the help and the manual say it.
+inline constexpr cli::OptionDoc kParcelOption{
+    .syntax = {'\0', "parcel", true},
+    .valueName = "PARCEL",
+    .help =
+        "skewt: the parcel whose LCL, LFC and EL are marked and whose CAPE and CIN are shaded: mu (the "
+        "most-unstable parcel, the default), ml (mixed-layer) or sb (surface-based) of the forecasters' "
+        "parameters, or method (the surface parcel of the derived values)"};
 
 // The parcel whose LCL, LFC and EL are marked and whose CAPE and CIN are shaded.
 enum class DrawnParcel { most_unstable, mixed_layer, surface_based, method };

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "utf8_text.h"
+#include "tables/utf8_text.h"
 
 namespace vivezeru5::skewt {
 namespace {

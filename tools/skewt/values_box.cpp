@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "reading/value_names.h"
 #include "skewt/text_width.h"
-#include "value_names.h"
-#include "value_text.h"
+#include "tables/value_text.h"
 
 namespace vivezeru5::skewt {
 namespace {

@@ -1,4 +1,4 @@
-#include "parameter_columns.h"
+#include "tables/parameter_columns.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <limits>
 #include <optional>
 
-#include "value_names.h"
-#include "value_text.h"
+#include "reading/value_names.h"
+#include "tables/value_text.h"
 
 namespace vivezeru5::cli {
 namespace {

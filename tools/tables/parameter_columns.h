@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "blocks.h"
-#include "output_stream.h"
+#include "platform/output_stream.h"
+#include "reading/blocks.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {

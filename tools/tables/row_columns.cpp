@@ -1,9 +1,9 @@
-#include "row_columns.h"
+#include "tables/row_columns.h"
 
 #include <cmath>
 
-#include "value_names.h"
-#include "value_text.h"
+#include "reading/value_names.h"
+#include "tables/value_text.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {

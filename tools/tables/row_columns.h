@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "file_reading.h"
-#include "parameter_columns.h"
+#include "reading/file_reading.h"
+#include "tables/parameter_columns.h"
 
 namespace vivezeru5::cli {
 

@@ -1,4 +1,4 @@
-#include "station_rows.h"
+#include "tables/station_rows.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "utf8_text.h"
-#include "value_names.h"
-#include "value_text.h"
+#include "reading/value_names.h"
+#include "tables/utf8_text.h"
+#include "tables/value_text.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {
@@ -145,7 +145,7 @@ struct RowText {
 class RowWriter {
 public:
     explicit RowWriter(const RowStyle& style)
-        : style_(style), columns_(rowColumns(style.columns)), csv_(style.table == TableKind::Csv) {
+        : style_(style), columns_(rowColumns(style.columns)), csv_(style.writer->cells == CellSyntax::Csv) {
         for (const Column& column : columns_) {
             const bool first = &column == &columns_.front();
             before_.push_back(csv_ ? std::string(first ? "" : ",")
@@ -286,7 +286,7 @@ private:
             }
         }
         if (csv_) {
-            *at++ = '\n';
+            at = put(at, style_.writer->rowEnd);
             out.wrote(at);
             return;
         }
@@ -296,7 +296,7 @@ private:
             appendJsonLevels(levels, *station.sounding, layout);
             at = put(out.room(levels.size() + 2), levels);
         }
-        at = put(at, style_.table == TableKind::JsonLines ? "}\n" : "}");
+        at = put(at, style_.writer->rowEnd);
         out.wrote(at);
     }
 
@@ -440,7 +440,7 @@ void PendingRows::add(const FileContents& station) {
             held.parameters = parameters_.size();
             parameters_.push_back(parametersOf(calculation_, sounding));
         }
-        if ((style_.withLevels && style_.table != TableKind::Csv) || style_.columns.levels) {
+        if (style_.withLevels || style_.columns.levels) {
             held.levels.assign(
                 sounding.levels,
                 sounding.levels + sounding.levelCount * static_cast<std::size_t>(value_count(ValueGroup::level)));
@@ -460,7 +460,7 @@ void PendingRows::add(const FileContents& station) {
 void PendingRows::finish(std::string_view problems, const std::function<void(std::string rows)>& rows) const {
     RowWriter writer(style_);
     writer.startFile(file_, problems);
-    const std::string_view between = style_.table == TableKind::Json ? ",\n" : "";
+    const std::string_view between = style_.writer->between;
     RowText chunk;
     bool first = true;
     for (const Held& held : held_) {
@@ -487,8 +487,10 @@ void PendingRows::finish(std::string_view problems, const std::function<void(std
 }
 
 std::string finishedRows(const FileContents& reading, const RowStyle& style) {
-    return rowsOf(reading, style, problemsText(reading), Levels::OneLine, style.table == TableKind::Json ? ",\n" : "");
+    return rowsOf(reading, style, problemsText(reading), Levels::OneLine, style.writer->between);
 }
+
+extern const TableWriter kJsonTable;  // json_table.cpp: the objects of the document
 
 std::string jsonDocument(const FileContents& reading, const RowStyle& style) {
     const auto time = isoTime(reading.view.time);
@@ -502,7 +504,7 @@ std::string jsonDocument(const FileContents& reading, const RowStyle& style) {
     }
     document += "],\n " + jsonMember("stations", "[");
     RowStyle objects = style;
-    objects.table = TableKind::Json;
+    objects.writer = &kJsonTable;
     objects.withLevels = !style.columns.levels;
     const std::string stations = rowsOf(reading, objects, problemsText(reading), Levels::Indented, ",\n ");
     if (!stations.empty()) {

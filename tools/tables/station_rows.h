@@ -23,16 +23,15 @@
 #include <string_view>
 #include <vector>
 
-#include "file_reading.h"
-#include "row_columns.h"
+#include "reading/file_reading.h"
+#include "tables/output_writers.h"
+#include "tables/row_columns.h"
 
 namespace vivezeru5::cli {
 
-enum class TableKind { Csv, Json, JsonLines };
-
 // How rows are written.
 struct RowStyle {
-    TableKind table = TableKind::Csv;
+    const TableWriter* writer = nullptr;  // CSV, JSON or JSON Lines (output_writers.h)
     RowColumns columns;
     std::string noValue;      // the CSV cell that holds no value (--na)
     bool withLevels = false;  // JSON: each station object with its levels

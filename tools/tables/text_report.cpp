@@ -1,4 +1,4 @@
-#include "text_report.h"
+#include "tables/text_report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "parameter_columns.h"
-#include "platform.h"
-#include "utf8_text.h"
-#include "value_names.h"
-#include "value_text.h"
+#include "platform/platform.h"
+#include "reading/value_names.h"
+#include "tables/parameter_columns.h"
+#include "tables/utf8_text.h"
+#include "tables/value_text.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {

@@ -1,8 +1,8 @@
 // The readable table that `vivezeru5 show` prints for one file.
 #pragma once
 
-#include "file_reading.h"
-#include "output_stream.h"
+#include "platform/output_stream.h"
+#include "reading/file_reading.h"
 
 namespace vivezeru5::cli {
 

@@ -1,4 +1,4 @@
-#include "utf8_text.h"
+#include "tables/utf8_text.h"
 
 #include <algorithm>
 

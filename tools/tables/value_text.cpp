@@ -1,4 +1,4 @@
-#include "value_text.h"
+#include "tables/value_text.h"
 
 #include <array>
 #include <bit>
@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "value_names.h"
+#include "reading/value_names.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5::cli {

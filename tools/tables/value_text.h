@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "blocks.h"
+#include "reading/blocks.h"
 
 namespace vivezeru5::cli {
 
