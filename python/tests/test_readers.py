@@ -112,10 +112,15 @@ def test_missing_values_substituted_on_request(levels_kind, write_file, missing)
 @pytest.mark.parametrize(
     "reader, text, reason",
     [
-        (vivezeru5.read_type5, "Diamond 5 capital_tag\n26 1 1 0 1\n1 1 1 1 6\n1000 0 10 5 0 0\n", ""),
-        (vivezeru5.read_type5, "diamond 1 wrong_type\n26 1 1 0 1\n", ""),
+        (vivezeru5.read_type5, "Diamond 5 capital_tag\n26 1 1 0 1\n1 1 1 1 6\n1000 0 10 5 0 0\n",
+         ': not a type-5 file: line 1: the file tag "Diamond" is neither "diamond" nor "March"'),
+        (vivezeru5.read_type5, "diamond 1 wrong_type\n26 1 1 0 1\n", ": not a type-5 file: line 1 gives data type 1, not 5"),
         (vivezeru5.read_type5_plain, "diamond 5 no_stations\n26 1 1 0 0\n", ": declares 0 stations: no station to read"),
-        (vivezeru5.read_surface, "tag 1 incomplete 26 1 1 0 2\n1 100 30\n", ""),
+        (vivezeru5.read_surface, "tag 1 incomplete 26 1 1 0 2\n1 100 30\n",
+         ": no station read: the input ends where value 4 of the first report (a number) should be"),
+        (vivezeru5.read_rozedu, "diamond 5 not_characteristic_levels\n26 1 1 0 1\n",
+         ': not a characteristic-level file: line 1: "diamond" where a station line\'s first number (an integer) '
+         "should be"),
     ],
 )
 def test_rejected_files_raise(write_file, reader, text, reason):

@@ -66,7 +66,8 @@ add_executable(vivezeru5_cxx_tests
   ${CMAKE_CURRENT_LIST_DIR}/one_open_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cxx_parameters_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host_input_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/failed_input_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/failed_input_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/named_format_test.cpp)
 target_link_libraries(vivezeru5_cxx_tests PRIVATE vivezeru5::cxx GTest::gtest_main)
 target_compile_definitions(vivezeru5_cxx_tests PRIVATE
   VIVEZERU5_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
