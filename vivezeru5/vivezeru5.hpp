@@ -127,7 +127,11 @@ struct is_error_code_enum<vivezeru5::Status> : true_type {};
 
 namespace vivezeru5 {
 
+// How a reading ended. no_reading is this header's: the end of a Reading
+// that holds none (default-constructed, moved from, or its block taken),
+// which read nothing and so did not end complete.
 enum class End : int {
+    no_reading = -1,
     complete = VIVEZERU5_END_COMPLETE,
     end_of_input = VIVEZERU5_END_OF_INPUT,
     not_converted = VIVEZERU5_END_NOT_CONVERTED,
@@ -1274,7 +1278,9 @@ public:
     // The reading report.
     std::int64_t stations_declared() const noexcept { return vivezeru5_reading_stations_declared(handle()); }
     std::int64_t stations_read() const noexcept { return vivezeru5_reading_stations_read(handle()); }
-    End end() const noexcept { return static_cast<End>(vivezeru5_reading_end(handle(), nullptr, nullptr)); }
+    End end() const noexcept {
+        return state_ ? static_cast<End>(vivezeru5_reading_end(handle(), nullptr, nullptr)) : End::no_reading;
+    }
     UnreadText unread() const noexcept {
         UnreadText text;
         const char* word = nullptr;

@@ -255,7 +255,33 @@ TEST(CxxReading, EmptySaysSo) {
         EXPECT_NE(reading->reason().find("holds none"), std::string::npos) << reading->reason();
         EXPECT_TRUE(reading->stations().empty());
         EXPECT_TRUE(reading->block().empty());
+        // Every call is safe and says nothing was read: no end, no report, no format.
+        EXPECT_EQ(reading->end(), End::no_reading);
+        EXPECT_EQ(reading->unread().line, 0);
+        EXPECT_TRUE(reading->unread().word.empty());
+        EXPECT_EQ(reading->stations_declared(), -1);
+        EXPECT_EQ(reading->stations_read(), 0);
+        EXPECT_EQ(reading->station_report_count(), 0u);
+        EXPECT_EQ(reading->station_values(0).declared, 0);
+        EXPECT_EQ(reading->station_id(0), std::nullopt);
+        EXPECT_TRUE(reading->station_table(0, 5).ids.empty());
+        EXPECT_TRUE(reading->problems().empty());
+        EXPECT_EQ(reading->outcomes(0), std::nullopt);
+        EXPECT_EQ(reading->get(), nullptr);
+        EXPECT_EQ(reading->year_as_written(), std::nullopt);
+        EXPECT_FALSE(reading->time().has_value());
+        EXPECT_EQ(reading->format(), std::nullopt);
+        EXPECT_EQ(reading->foreign(), Foreign::not_foreign);
+        EXPECT_EQ(reading->open_error(), 0);
+        EXPECT_EQ(recognised_format(*reading), std::nullopt);
     }
+    EXPECT_EQ(keeper.end(), End::complete);
+    // Moved from again, and its block taken: nothing, safely.
+    Reading again = std::move(moved);  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(again.end(), End::no_reading);
+    const TakenBlock none_taken = std::move(again).take_block();
+    EXPECT_EQ(none_taken.floats, nullptr);
+    EXPECT_EQ(none_taken.length, 0u);
     EXPECT_TRUE(keeper);
     EXPECT_EQ(keeper.reason(), "");
 }
