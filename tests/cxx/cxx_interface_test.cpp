@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cxx_test_support.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5 {
@@ -61,7 +62,7 @@ constexpr const char* kMissingValues =
     "1000 9999 -9999 5 180 4\n"
     " 850  149    18 15 220 10\n";
 
-fs::path example(const char* name) { return fs::path(VIVEZERU5_EXAMPLES_DIR) / name; }
+using test::example;
 
 Reading readSource(const char* source) {
     if (std::strncmp(source, "diamond", 7) == 0) {

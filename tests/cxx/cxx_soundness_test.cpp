@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "cxx_test_support.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5 {
@@ -30,12 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path example(const char* name) { return fs::path(VIVEZERU5_EXAMPLES_DIR) / name; }
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::example;
+using test::fileBytes;
 
 // A scratch folder of the test's own, removed with it.
 class ScratchFolder {
@@ -107,8 +104,8 @@ TEST(CxxIterators, SurviveTheReadingBeingMoved) {
 
 TEST(CxxIterators, OfAFolderOutliveTheirTemporaryRange) {
     const ScratchFolder folder("iterators");
-    folder.write("a.txt", fileText(example("sounding_rozedu.txt")));
-    folder.write("b.txt", fileText(example("sounding_type5.txt")));
+    folder.write("a.txt", fileBytes(example("sounding_rozedu.txt")));
+    folder.write("b.txt", fileBytes(example("sounding_type5.txt")));
     std::vector<std::string> seen;
     for (auto it = read_directory(folder.path()).begin(); it != read_directory(folder.path()).end(); ++it) {
         const FileReading& file = *it;
@@ -119,8 +116,8 @@ TEST(CxxIterators, OfAFolderOutliveTheirTemporaryRange) {
 
 TEST(CxxIterators, OfAFolderHoldTheirFileAfterAnotherMovesOn) {
     const ScratchFolder folder("iterators_step");
-    folder.write("a.txt", fileText(example("sounding_rozedu.txt")));
-    folder.write("b.txt", fileText(example("sounding_type5.txt")));
+    folder.write("a.txt", fileBytes(example("sounding_rozedu.txt")));
+    folder.write("b.txt", fileBytes(example("sounding_type5.txt")));
     auto it = read_directory(folder.path()).begin();
     const auto first = it++;  // the copy keeps a.txt's reading while `it` reads b.txt
     const FileReading& a = *first;
@@ -299,7 +296,7 @@ TEST(CxxInputs, EveryContainerAndStreamGivesTheFilesBlock) {
     for (const char* name : kExamples) {
         SCOPED_TRACE(name);
         const Reading file = Reading::open(example(name));
-        const std::string text = fileText(example(name));
+        const std::string text = fileBytes(example(name));
         const auto unsignedBytes = bytesOf<std::vector<unsigned char>>(text);
         const auto stdBytes = bytesOf<std::vector<std::byte>>(text);
         std::array<char, 8192> fixed{};
@@ -337,7 +334,7 @@ TEST(CxxInputs, RecognitionAgreesWhateverTheInput) {
                                                       {"sounding_rozedu.txt", Format::rozedu},
                                                       {"surface_type1.txt", Format::surface}};
     for (const auto& [name, format] : formats) {
-        const std::string text = fileText(example(name));
+        const std::string text = fileBytes(example(name));
         std::istringstream stream(text);
         EXPECT_EQ(recognise(example(name)), format) << name;
         EXPECT_EQ(recognise_bytes(text), format) << name;
@@ -411,7 +408,7 @@ TEST(CxxStationNews, AgreeWithTheReading) {
 }
 
 TEST(CxxStationNews, WhatTheFunctionThrowsReachesTheCaller) {
-    std::istringstream stream(fileText(example("sounding_type5.txt")));
+    std::istringstream stream(fileBytes(example("sounding_type5.txt")));
     int calls = 0;
     EXPECT_THROW(Reading::station_by_station(stream,
                                              [&calls](const StationNews&) {
@@ -497,10 +494,10 @@ std::set<std::string> namesIn(const std::string& text, const std::regex& pattern
 
 TEST(CxxLayer, ReachesEveryFunctionOfTheCApi) {
     const fs::path headers = fs::path(VIVEZERU5_SOURCE_DIR) / "vivezeru5";
-    const std::set<std::string> declared = namesIn(fileText(headers / "vivezeru5_reading.h"),
+    const std::set<std::string> declared = namesIn(fileBytes(headers / "vivezeru5_reading.h"),
                                                    std::regex(R"(VIVEZERU5_READING_API[^;(]*\b(vivezeru5_\w+)\s*\()"));
     const std::set<std::string> called =
-        namesIn(fileText(headers / "vivezeru5.hpp"), std::regex(R"(\b(vivezeru5_\w+)\s*\()"));
+        namesIn(fileBytes(headers / "vivezeru5.hpp"), std::regex(R"(\b(vivezeru5_\w+)\s*\()"));
     ASSERT_GT(declared.size(), 50u);
     for (const std::string& name : declared) {
         EXPECT_TRUE(called.count(name) == 1) << name << " is not reached through vivezeru5.hpp";
