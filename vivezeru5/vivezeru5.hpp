@@ -473,6 +473,8 @@ inline int calendar_year(int year_as_written) noexcept {
 
 // The height (dam) that marks a missing height in a sounding: 9999.
 inline float missing_height() noexcept { return vivezeru5_missing_height(); }
+// The missing value as the library gives it at run time: missing_value.
+inline float library_missing_value() noexcept { return vivezeru5_missing_value(); }
 
 inline std::string_view version() noexcept { return detail::text(vivezeru5_version_string()); }
 inline int version_major() noexcept { return vivezeru5_version_major(); }

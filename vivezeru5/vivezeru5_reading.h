@@ -546,6 +546,11 @@ VIVEZERU5_READING_API const char *vivezeru5_reading_problem(const vivezeru5_read
  * The blocks keep it; a tool shows it as it shows the missing value. */
 VIVEZERU5_READING_API float vivezeru5_missing_height(void);
 
+/* The value a block holds where a value is missing: -9999 (VIVEZERU5_MISSING
+ * of vivezeru5.h), for hosts that take it from the library by name rather
+ * than spell it (the Python bindings). */
+VIVEZERU5_READING_API float vivezeru5_missing_value(void);
+
 /* ---- Outcomes of the derived values ----------------------------------- */
 
 /* What the analysis reached for one derived value; the first that applies. */

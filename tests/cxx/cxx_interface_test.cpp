@@ -325,6 +325,13 @@ TEST(CxxLayer, StatusTextsAreTheDocumentedOnes) {
     EXPECT_EQ(std::string(status_category().name()), "vivezeru5");
 }
 
+// The markers a block holds for what is missing, as the library gives them by name.
+TEST(CxxLayer, MissingMarkersAreTheBlocks) {
+    EXPECT_EQ(library_missing_value(), -9999.0f);
+    EXPECT_EQ(library_missing_value(), missing_value);
+    EXPECT_EQ(missing_height(), 9999.0f);
+}
+
 // ---- Owning the block, progress, a folder ------------------------------------
 
 TEST(CxxLayer, TakeBlockHandsTheReadersBlockOver) {
