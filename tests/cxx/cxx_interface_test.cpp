@@ -51,8 +51,9 @@ static_assert(std::ranges::sized_range<decltype(std::declval<const Station&>().l
 // whose iterators hold their file and outlive the range; a file may be moved out.
 static_assert(std::ranges::input_range<decltype(read_directory(std::declval<const fs::path&>()))>);
 static_assert(std::ranges::borrowed_range<decltype(read_directory(std::declval<const fs::path&>()))>);
+// Given by value, sharing the step's reading: a reference bound to one lives as long as the reference.
 static_assert(std::is_same_v<std::ranges::range_reference_t<decltype(read_directory(std::declval<const fs::path&>()))>,
-                             FileReading&>);
+                             FileReading>);
 
 // A type-5 file with one station whose elevation, first height (9999) and
 // first temperature are missing, and no 700 or 500 hPa level.

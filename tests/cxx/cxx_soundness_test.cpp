@@ -21,6 +21,8 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "cxx_test_support.h"
@@ -114,6 +116,85 @@ TEST(CxxIterators, OfAFolderOutliveTheirTemporaryRange) {
     EXPECT_EQ(seen, (std::vector<std::string>{"a.txt:2", "b.txt:3"}));
 }
 
+// The ids of the type-5 example's stations, read off the file.
+const std::vector<float> kType5Ids = {10001.0f, 10002.0f, 10003.0f};
+
+// A station range's elements are the reading's own Stations: every way of
+// binding them compiles and gives the stations, copies share the reading,
+// and a range costs a share and a count, a Station a few pointers.
+static_assert(std::is_same_v<decltype(*std::declval<const Reading&>().stations().begin()), const Station&>);
+static_assert(sizeof(decltype(std::declval<const Reading&>().stations())) <= 3 * sizeof(void*));
+static_assert(sizeof(Station) <= 9 * sizeof(void*));
+
+TEST(CxxIterators, StationsBindEveryWay) {
+    const Reading reading = Reading::open(example("sounding_type5.txt"));
+    std::vector<float> byValue, byConstReference, byForwarding, byReference, byArrow;
+    for (auto station : reading.stations()) {
+        byValue.push_back(station.id());
+    }
+    for (const auto& station : reading.stations()) {
+        byConstReference.push_back(station.id());
+    }
+    for (auto&& station : reading.stations()) {
+        byForwarding.push_back(station.id());
+    }
+    for (auto& station : reading.stations()) {
+        byReference.push_back(station.id());
+    }
+    for (auto it = reading.stations().begin(); it != reading.stations().end(); ++it) {
+        byArrow.push_back(it->id());
+    }
+    EXPECT_EQ(byValue, kType5Ids);
+    EXPECT_EQ(byConstReference, kType5Ids);
+    EXPECT_EQ(byForwarding, kType5Ids);
+    EXPECT_EQ(byReference, kType5Ids);
+    EXPECT_EQ(byArrow, kType5Ids);
+    // Made once: every range of the reading refers to the same Stations.
+    EXPECT_EQ(&reading.stations()[1], &*(reading.stations().begin() + 1));
+}
+
+TEST(CxxIterators, StationsOfATemporaryReadingKeptByCopy) {
+    std::vector<Station> kept;
+    for (auto& station : Reading::open(example("sounding_type5.txt")).stations()) {
+        kept.push_back(station);  // the Reading is gone after the loop; the copies hold it
+    }
+    std::vector<Station> assigned(1, kept[0]);
+    assigned[0] = Reading::open(example("sounding_rozedu.txt")).stations().back();  // copy-assigned: shares too
+    std::vector<float> ids;
+    for (const Station& station : kept) {
+        ids.push_back(station.id());
+    }
+    EXPECT_EQ(ids, kType5Ids);
+    EXPECT_EQ(kept[2].levels().back().pressure, 300.0f);  // levels of a copy hold the reading too
+    EXPECT_EQ(assigned[0].id(), 20102.0f);
+    // A range kept alone holds its reading, and a reference into it lives with the range.
+    const auto range = Reading::open(example("sounding_type5.txt")).stations();
+    const Station& second = range[1];
+    EXPECT_EQ(second.lon(), 87.60f);
+}
+
+TEST(CxxIterators, AFoldersElementBoundToAReferenceLivesWithIt) {
+    const ScratchFolder folder("bound");
+    folder.write("a.txt", fileBytes(example("sounding_type5.txt")));
+    const auto& file = *read_directory(folder.path()).begin();  // range and iterator gone after this line
+    EXPECT_EQ(file.path.filename(), "a.txt");
+    ASSERT_TRUE(file.reading);
+    EXPECT_EQ(file.reading.stations()[2].id(), 10003.0f);
+    auto&& forwarded = *read_directory(folder.path()).begin();
+    FileReading moved = std::move(forwarded);
+    EXPECT_EQ(moved.reading.stations().size(), 3u);
+    EXPECT_FALSE(forwarded.reading);  // moved out: holds none
+    std::vector<std::size_t> counts;
+    for (auto each : read_directory(folder.path())) {  // by value: nothing copied, the step's reading shared
+        counts.push_back(each.reading.stations().size());
+    }
+    for (const auto& each : read_directory(folder.path())) {
+        counts.push_back(each.reading.stations().size());
+    }
+    EXPECT_EQ(counts, (std::vector<std::size_t>{3, 3}));
+    EXPECT_EQ(read_directory(folder.path()).begin()->reading.stations().size(), 3u);
+}
+
 TEST(CxxIterators, OfAFolderHoldTheirFileAfterAnotherMovesOn) {
     const ScratchFolder folder("iterators_step");
     folder.write("a.txt", fileBytes(example("sounding_rozedu.txt")));
@@ -128,7 +209,7 @@ TEST(CxxIterators, OfAFolderHoldTheirFileAfterAnotherMovesOn) {
     EXPECT_EQ(a.reading.stations().size(), 2u);
     EXPECT_EQ(b.reading.stations().size(), 3u);
     EXPECT_EQ((*again).reading.stations().back().id(), b.reading.stations().back().id());
-    EXPECT_EQ(&*first, &a);  // looked at again, not read again
+    EXPECT_EQ((*first).reading.get(), a.reading.get());  // looked at again, not read again: the same reading
 }
 
 // ---- Failures say why ---------------------------------------------------------

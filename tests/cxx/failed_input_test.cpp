@@ -230,8 +230,8 @@ TEST(Views, OutliveTheirReading) {
     std::vector<Station> kept;
     {
         const Reading reading = Reading::open(example("sounding_type5.txt"));
-        for (const Station station : reading.stations()) {
-            kept.push_back(station);
+        for (const Station& station : reading.stations()) {
+            kept.push_back(station);  // a copy of a station the reading keeps shares the reading
         }
     }
     ASSERT_EQ(kept.size(), 3u);
@@ -244,7 +244,7 @@ TEST(Views, OutliveTheirReading) {
     // examples in name order (rozedu, type5, type5 decimal, surface).
     std::vector<Station> all;
     std::vector<FileReading> files;
-    for (auto& file : read_directory(fs::path(VIVEZERU5_EXAMPLES_DIR))) {
+    for (auto&& file : read_directory(fs::path(VIVEZERU5_EXAMPLES_DIR))) {
         for (auto station : file.reading.stations()) {
             all.push_back(station);
         }
