@@ -21,6 +21,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -151,6 +152,27 @@ TEST(CxxIterators, StationsBindEveryWay) {
     EXPECT_EQ(byArrow, kType5Ids);
     // Made once: every range of the reading refers to the same Stations.
     EXPECT_EQ(&reading.stations()[1], &*(reading.stations().begin() + 1));
+}
+
+// Threads asking a const Reading for its stations at once get the same Stations, made once.
+TEST(CxxIterators, StationsMadeOnceForEveryThread) {
+    const Reading reading = Reading::open(example("sounding_type5.txt"));
+    std::vector<std::vector<const Station*>> seen(4);
+    std::vector<std::thread> threads;
+    for (auto& addresses : seen) {
+        threads.emplace_back([&reading, &addresses] {
+            for (const Station& station : reading.stations()) {
+                addresses.push_back(&station);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    ASSERT_EQ(seen[0].size(), 3u);
+    for (const auto& addresses : seen) {
+        EXPECT_EQ(addresses, seen[0]);
+    }
 }
 
 TEST(CxxIterators, StationsOfATemporaryReadingKeptByCopy) {
