@@ -10,6 +10,7 @@
 #include "companion/block_shape.h"
 #include "companion/file_format.h"
 #include "companion/foreign_input.h"
+#include "companion/format_mismatch.h"
 #include "companion/format_recognition.h"
 #include "companion/reading_api_boundary.h"
 #include "companion/reading_problems.h"
@@ -145,6 +146,24 @@ void noteNoBlock(vivezeru5_reading& reading, const DataSource& source, const Str
     reading.status = VIVEZERU5_REJECTED;
 }
 
+// Why the input is not of the format named for it, in a sentence, when what
+// the reader took from its start tells: read again from the start (bytes
+// in memory, or what the stream gave the reader, when it still holds them).
+std::optional<std::string> namedFormatMismatch(const DataSource& source, FileFormat format, const StreamRead& read) {
+    std::optional<FormatMismatch> mismatch;
+    if (read.stream == nullptr) {
+        mismatch = findFormatMismatch(source, format);
+    } else if (const std::optional<std::string_view> start = read.stream->readFromStart()) {
+        mismatch = findFormatMismatch(DataSource::memory(start->data(), start->size()), format);
+    }
+    if (!mismatch) {
+        return std::nullopt;
+    }
+    const std::optional<UnreadTextFound> at =
+        read.stream != nullptr ? read.stream->unreadTextAt(mismatch->offset) : unreadTextAt(source, mismatch->offset);
+    return formatMismatchSentence(format, *mismatch, at);
+}
+
 // Reads `source` (bytes in memory), or, when `read` has a stream, the stream
 // it reads: its head for recognition, then the whole of it.
 void read(vivezeru5_reading& reading, const DataSource& source, int format, const ProgressSink& progress,
@@ -165,6 +184,11 @@ void read(vivezeru5_reading& reading, const DataSource& source, int format, cons
         if (reading.report.unallocatedFloats) {
             reading.status = VIVEZERU5_NO_MEMORY;
         }
+        if (reading.status == VIVEZERU5_REJECTED) {  // named or recognised: why the reader took none of it
+            if (const std::optional<std::string> why = namedFormatMismatch(source, fileFormat, read)) {
+                reading.problems.insert(reading.problems.begin(), *why);
+            }
+        }
         return;
     }
     reading.status = VIVEZERU5_READ;
@@ -182,6 +206,22 @@ void read(vivezeru5_reading& reading, const DataSource& source, int format, cons
         reading.unreadWord = unread->word;
     }
     reading.end = readingEnd(reading.report, unread.has_value());
+    // A format named for an input with text and no station of that format
+    // in it: the reading fails and says why (a file that declares no station
+    // is read as one of none).
+    if (format != 0 && reading.report.stationsRead == 0 && unread && reading.report.stationsDeclared != 0 &&
+        !(stream != nullptr && stream->failed())) {
+        const std::optional<std::string> why = namedFormatMismatch(source, fileFormat, read);
+        reading.status = VIVEZERU5_REJECTED;
+        reading.block.reset();
+        reading.length = 0;
+        reading.stationOffsets.clear();
+        reading.problems = readingProblems(reading.report, fileFormat, why ? std::nullopt : unread);
+        if (why) {
+            reading.problems.insert(reading.problems.begin(), *why);
+        }
+        return;
+    }
     reading.problems = readingProblems(reading.report, fileFormat, unread);
     if (stream != nullptr && stream->failed()) {  // a file that failed part of the way too
         noteFailedInput(reading, *stream);

@@ -2,6 +2,7 @@
 
 #include "companion/reading_record.h"
 #include "readers/block_layout.h"
+#include "records/sounding_station.h"
 #include "vivezeru5/vivezeru5_reading.h"
 
 using namespace vivezeru5;
@@ -97,5 +98,7 @@ const char* vivezeru5_reading_problem(const vivezeru5_reading* reading, size_t i
 }
 
 float vivezeru5_missing_height(void) { return kMissingHeight; }
+
+float vivezeru5_missing_value(void) { return kMissingValue; }
 
 }  // extern "C"

@@ -34,6 +34,12 @@ public:
     // window still holds that byte.
     std::optional<UnreadTextFound> unreadTextAt(long offset);
 
+    // What the stream gave the reader from its first byte on, while the
+    // window still holds that byte.
+    std::optional<std::string_view> readFromStart() const {
+        return windowStart_ == 0 ? std::optional<std::string_view>(window_) : std::nullopt;
+    }
+
     // Whether a read failed, and the errno it left.
     bool failed() const { return failed_; }
     int error() const { return error_; }

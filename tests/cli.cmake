@@ -279,7 +279,7 @@ if(EXISTS /dev/zero)
   vivezeru5_cli_case(endless_type5         1 show -f type5 /dev/zero)
   vivezeru5_cli_case(endless_type5_plain   1 show --format type5-plain /dev/zero)
   vivezeru5_cli_case(endless_surface       1 dump -f surface /dev/zero)
-  vivezeru5_cli_case(endless_rozedu        3 show -f rozedu /dev/zero)
+  vivezeru5_cli_case(endless_rozedu        1 show -f rozedu /dev/zero)
   vivezeru5_cli_case(endless_unrecognised  1 show /dev/zero)
 endif()
 

@@ -60,6 +60,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
@@ -127,7 +128,11 @@ struct is_error_code_enum<vivezeru5::Status> : true_type {};
 
 namespace vivezeru5 {
 
+// How a reading ended. no_reading is this header's: the end of a Reading
+// that holds none (default-constructed, moved from, or its block taken),
+// which read nothing and so did not end complete.
 enum class End : int {
+    no_reading = -1,
     complete = VIVEZERU5_END_COMPLETE,
     end_of_input = VIVEZERU5_END_OF_INPUT,
     not_converted = VIVEZERU5_END_NOT_CONVERTED,
@@ -287,13 +292,30 @@ auto with_c_string(std::string_view name, Call call) noexcept -> decltype(call(s
 // Equal without -Wfloat-equal's complaint, and false for NaN.
 constexpr bool same(float a, float b) noexcept { return a >= b && a <= b; }
 
-// The elements source(0) .. source(count - 1), made as they are reached: a
-// random-access, sized view. Each iterator holds a copy of `source` (a few
-// pointers into what the elements are made of), never the range itself.
+// What operator-> of an iterator whose elements are made as they are
+// reached gives: the element, held for the expression.
+template <typename Value>
+class HeldElement {
+public:
+    explicit HeldElement(Value value) : value_(std::move(value)) {}
+    const Value* operator->() const noexcept { return &value_; }
+
+private:
+    Value value_;
+};
+
+// The elements source(0) .. source(count - 1): a random-access, sized view.
+// Each iterator holds a copy of `source` (a few pointers into what the
+// elements are made of, and a share of it), never the range itself. A source
+// that gives values makes each element as it is reached; one that gives
+// references (the stations a reading keeps) gives elements a reference binds
+// to (`for (auto& station : reading.stations())`), which live as long as what
+// the source shares.
 template <typename Source>
 class IndexedRange : public ViewBase {
 public:
-    using value_type = std::invoke_result_t<const Source&, std::size_t>;
+    using reference = std::invoke_result_t<const Source&, std::size_t>;
+    using value_type = std::remove_cv_t<std::remove_reference_t<reference>>;
 
     class iterator {
     public:
@@ -301,24 +323,22 @@ public:
         using iterator_concept = std::random_access_iterator_tag;
         using value_type = IndexedRange::value_type;
         using difference_type = std::ptrdiff_t;
-        using reference = value_type;
-
-        // What operator-> gives: the element, made as it is reached, held for the expression.
-        class pointer {
-        public:
-            explicit pointer(value_type value) : value_(std::move(value)) {}
-            const value_type* operator->() const noexcept { return &value_; }
-
-        private:
-            value_type value_;
-        };
+        using reference = IndexedRange::reference;
+        using pointer = std::conditional_t<std::is_reference_v<reference>, std::remove_reference_t<reference>*,
+                                           HeldElement<value_type>>;
 
         iterator() = default;
         iterator(const Source& source, std::size_t index) noexcept : source_(source), index_(index) {}
 
-        value_type operator*() const { return source_(index_); }
-        pointer operator->() const { return pointer(source_(index_)); }
-        value_type operator[](difference_type offset) const { return *(*this + offset); }
+        reference operator*() const { return source_(index_); }
+        pointer operator->() const {
+            if constexpr (std::is_reference_v<reference>) {
+                return &source_(index_);
+            } else {
+                return pointer(source_(index_));
+            }
+        }
+        reference operator[](difference_type offset) const { return *(*this + offset); }
         iterator& operator++() noexcept { return *this += 1; }
         iterator operator++(int) noexcept {
             iterator before = *this;
@@ -367,9 +387,9 @@ public:
     iterator end() const noexcept { return {source_, count_}; }
     std::size_t size() const noexcept { return count_; }
     bool empty() const noexcept { return count_ == 0; }
-    value_type operator[](std::size_t index) const { return source_(index); }
-    value_type front() const { return source_(0); }
-    value_type back() const { return source_(count_ - 1); }
+    reference operator[](std::size_t index) const { return source_(index); }
+    reference front() const { return source_(0); }
+    reference back() const { return source_(count_ - 1); }
 
 private:
     Source source_{};
@@ -469,6 +489,8 @@ inline int calendar_year(int year_as_written) noexcept {
 
 // The height (dam) that marks a missing height in a sounding: 9999.
 inline float missing_height() noexcept { return vivezeru5_missing_height(); }
+// The missing value as the library gives it at run time: missing_value.
+inline float library_missing_value() noexcept { return vivezeru5_missing_value(); }
 
 inline std::string_view version() noexcept { return detail::text(vivezeru5_version_string()); }
 inline int version_major() noexcept { return vivezeru5_version_major(); }
@@ -689,9 +711,12 @@ struct LevelSource {
 }  // namespace detail
 
 // One station of a reading, or of a station-by-station reading's news: a
-// view of the floats it was made from. A station of a Reading shares that
-// reading (it may outlive the Reading, the range and the iterator it came
-// from); a station of news is valid during the call only.
+// view of the floats it was made from, a few pointers. A station of a
+// Reading shares that reading (a copy may outlive the Reading, the range and
+// the iterator it came from; the Stations a range's iterators refer to are
+// the reading's own, which live as long as anything holds the reading); a
+// station of news is valid during the call only. `view` and `shape` live as
+// long as what the floats belong to.
 class Station {
 public:
     Station(const vivezeru5_reading* reading, const vivezeru5_station_news* news, const float* floats,
@@ -700,31 +725,61 @@ public:
         : reading_(reading),
           news_(news),
           floats_(floats),
-          view_(view),
+          view_(&view),
           index_(index),
-          shape_(shape),
+          shape_(&shape),
           owner_(std::move(owner)) {}
+    // A station kept by its reading, which holds it without owning itself:
+    // `keeper` gives a copy its share of the reading.
+    Station(const vivezeru5_reading* reading, const float* floats, const vivezeru5_station_view& view,
+            std::size_t index, const vivezeru5_format_shape& shape, const std::weak_ptr<const void>& keeper) noexcept
+        : reading_(reading),
+          news_(nullptr),
+          floats_(floats),
+          view_(&view),
+          index_(index),
+          shape_(&shape),
+          keeper_(&keeper) {}
 
-    float id() const noexcept { return floats_[view_.start]; }
-    float lon() const noexcept { return floats_[view_.start + 1]; }
-    float lat() const noexcept { return floats_[view_.start + 2]; }
+    // A copy shares the reading, whether this station does or its reading keeps it.
+    Station(const Station& other) noexcept
+        : reading_(other.reading_),
+          news_(other.news_),
+          floats_(other.floats_),
+          view_(other.view_),
+          index_(other.index_),
+          shape_(other.shape_),
+          owner_(other.share()) {}
+    Station(Station&& other) noexcept = default;
+    Station& operator=(const Station& other) noexcept {
+        if (this != &other) {
+            *this = Station(other);
+        }
+        return *this;
+    }
+    Station& operator=(Station&& other) noexcept = default;
+    ~Station() = default;
+
+    float id() const noexcept { return floats_[view_->start]; }
+    float lon() const noexcept { return floats_[view_->start + 1]; }
+    float lat() const noexcept { return floats_[view_->start + 2]; }
     // m; empty when missing or when the format carries none (rozedu).
     std::optional<float> elevation() const noexcept {
-        return shape_.carries_elevation != 0 ? detail::given(floats_[view_.start + 3]) : std::nullopt;
+        return shape_->carries_elevation != 0 ? detail::given(floats_[view_->start + 3]) : std::nullopt;
     }
     // Its place in the file, from 0.
     std::size_t index() const noexcept { return index_; }
     // A sounding station (levels), not a surface report.
-    bool sounding() const noexcept { return shape_.soundings != 0; }
+    bool sounding() const noexcept { return shape_->soundings != 0; }
 
     // Every float of the station, as its block holds them.
-    Span<const float> values() const noexcept { return {floats_ + view_.start, view_.end - view_.start}; }
+    Span<const float> values() const noexcept { return {floats_ + view_->start, view_->end - view_->start}; }
 
     // A value of a surface report by its key ("temperature_c", "lat": the
     // names of ValueGroup::surface); empty when missing, for another key, or
     // for a sounding station.
     std::optional<float> value(std::string_view key) const noexcept {
-        if (shape_.soundings != 0) {
+        if (shape_->soundings != 0) {
             return std::nullopt;
         }
         const std::optional<int> index = value_index(ValueGroup::surface, key);
@@ -738,17 +793,17 @@ public:
     // Its levels, the surface first (a random-access range of Level); empty
     // for a surface report.
     detail::IndexedRange<detail::LevelSource> levels() const noexcept {
-        return {detail::LevelSource{floats_ + view_.levels, static_cast<std::size_t>(shape_.level_values), owner_},
-                view_.level_count};
+        return {detail::LevelSource{floats_ + view_->levels, static_cast<std::size_t>(shape_->level_values), share()},
+                view_->level_count};
     }
-    std::size_t level_count() const noexcept { return view_.level_count; }
+    std::size_t level_count() const noexcept { return view_->level_count; }
 
     // A derived value and its outcome; empty when the format is not analysed.
     std::optional<Derived> derived(DerivedSlot slot) const noexcept {
-        if (shape_.analysed == 0 || shape_.soundings == 0) {
+        if (shape_->analysed == 0 || shape_->soundings == 0) {
             return std::nullopt;
         }
-        const float value = floats_[view_.derived + static_cast<std::size_t>(detail::number(slot))];
+        const float value = floats_[view_->derived + static_cast<std::size_t>(detail::number(slot))];
         if (news_ != nullptr) {
             return news_->analysed != 0 ? std::optional<Derived>(Derived{
                                               value, static_cast<Outcome>(news_->outcomes[detail::number(slot)])})
@@ -785,10 +840,10 @@ public:
         if (news_ != nullptr) {
             const std::optional<Derived> lcl_pressure = derived(DerivedSlot::lcl_pressure);
             const std::optional<Derived> lcl_celsius = derived(DerivedSlot::lcl_temperature);
-            if (!lcl_pressure || !lcl_celsius || view_.level_count == 0) {
+            if (!lcl_pressure || !lcl_celsius || view_->level_count == 0) {
                 return std::numeric_limits<double>::quiet_NaN();
             }
-            const float* surface = floats_ + view_.levels;
+            const float* surface = floats_ + view_->levels;
             return lifted_parcel_celsius(surface[0], surface[2], lcl_pressure->value, lcl_celsius->value, pressure);
         }
         return vivezeru5_reading_parcel_celsius(reading_, index_, pressure);
@@ -798,10 +853,15 @@ private:
     const vivezeru5_reading* reading_;
     const vivezeru5_station_news* news_;
     const float* floats_;
-    vivezeru5_station_view view_;
+    const vivezeru5_station_view* view_;
     std::size_t index_;
-    vivezeru5_format_shape shape_;
-    std::shared_ptr<const void> owner_;  // what holds the floats: the reading's state
+    const vivezeru5_format_shape* shape_;
+    std::shared_ptr<const void> owner_;                  // what holds the floats: the reading's state
+    const std::weak_ptr<const void>* keeper_ = nullptr;  // for a station its reading keeps: the reading
+
+    std::shared_ptr<const void> share() const noexcept {
+        return owner_ || keeper_ == nullptr ? owner_ : keeper_->lock();
+    }
 };
 
 // ---- The block handed over -----------------------------------------------
@@ -965,11 +1025,11 @@ inline std::string path_text_or_empty(const std::filesystem::path& path) noexcep
 
 struct ReadingState;
 
-// The stations of a reading, made from its state, which they share.
+// The stations of a reading, kept by its state, which the source shares.
 struct StationSource {
     std::shared_ptr<const ReadingState> state;
 
-    inline Station operator()(std::size_t index) const noexcept;
+    inline const Station& operator()(std::size_t index) const;
 };
 
 }  // namespace detail
@@ -1006,6 +1066,19 @@ struct ReadingState {
     vivezeru5_format_shape shape{};
     std::vector<vivezeru5_station_view> stations;
     std::optional<ObservationTime> time;
+    std::weak_ptr<const void> self;  // this state, as the Stations it keeps give a copy its share
+
+    // Its Stations, made when first asked for (once, whichever thread asks):
+    // a Station a handle of a few pointers, holding no share of this state.
+    const std::vector<Station>& kept() const {
+        std::call_once(kept_once_, [this] {
+            kept_.reserve(stations.size());
+            for (std::size_t index = 0; index < stations.size(); ++index) {
+                kept_.emplace_back(handle.get(), block(), stations[index], index, shape, self);
+            }
+        });
+        return kept_;
+    }
 
     explicit ReadingState(ReadingHandle reading) : handle(std::move(reading)) {
         std::size_t length = 0;
@@ -1023,11 +1096,13 @@ struct ReadingState {
     }
 
     const float* block() const noexcept { return vivezeru5_reading_block(handle.get(), nullptr); }
+
+private:
+    mutable std::once_flag kept_once_;
+    mutable std::vector<Station> kept_;
 };
 
-inline Station StationSource::operator()(std::size_t index) const noexcept {
-    return Station(state->handle.get(), nullptr, state->block(), state->stations[index], index, state->shape, state);
-}
+inline const Station& StationSource::operator()(std::size_t index) const { return state->kept()[index]; }
 
 }  // namespace detail
 
@@ -1066,6 +1141,9 @@ struct ReadOptions {
 class Reading;
 struct ReadRequest;
 Reading read_input(const ReadRequest& request, std::error_code& error);
+namespace detail {
+class FolderRange;
+}
 
 class Reading {
 public:
@@ -1274,7 +1352,9 @@ public:
     // The reading report.
     std::int64_t stations_declared() const noexcept { return vivezeru5_reading_stations_declared(handle()); }
     std::int64_t stations_read() const noexcept { return vivezeru5_reading_stations_read(handle()); }
-    End end() const noexcept { return static_cast<End>(vivezeru5_reading_end(handle(), nullptr, nullptr)); }
+    End end() const noexcept {
+        return state_ ? static_cast<End>(vivezeru5_reading_end(handle(), nullptr, nullptr)) : End::no_reading;
+    }
     UnreadText unread() const noexcept {
         UnreadText text;
         const char* word = nullptr;
@@ -1355,9 +1435,15 @@ public:
 
 private:
     friend Reading read_input(const ReadRequest& request, std::error_code& error);  // see "A host's input"
+    friend class detail::FolderRange;  // a folder's file given by value, sharing the step's reading
     using Handle = detail::ReadingHandle;
 
-    explicit Reading(Handle reading) : state_(std::make_shared<detail::ReadingState>(std::move(reading))) {}
+    explicit Reading(Handle reading) : state_(std::make_shared<detail::ReadingState>(std::move(reading))) {
+        state_->self = state_;
+    }
+    // Another Reading of the same state (no copy of the reading: a share of it).
+    Reading share() const { return Reading(state_); }
+    explicit Reading(std::shared_ptr<detail::ReadingState> state) noexcept : state_(std::move(state)) {}
 
     const vivezeru5_reading* handle() const noexcept { return state_ ? state_->handle.get() : nullptr; }
     vivezeru5_reading* mutable_handle() noexcept { return state_ ? state_->handle.get() : nullptr; }
@@ -1606,7 +1692,10 @@ namespace detail {
 // The files of a folder's walk, each read when an iterator standing on it
 // is first dereferenced and held by that iterator and its copies until they
 // move on: however often an element is dereferenced, its file is opened
-// once per step.
+// once per step. An element is given by value, its reading a share of the
+// step's, so that one bound to a reference lives as long as the reference
+// (`const auto& f = *read_directory(d).begin();`) and one moved out keeps
+// its reading.
 class FolderRange : public ViewBase {
 public:
     using Entries = std::shared_ptr<const std::vector<WalkEntry>>;
@@ -1617,22 +1706,23 @@ public:
         using iterator_concept = std::input_iterator_tag;
         using value_type = FileReading;
         using difference_type = std::ptrdiff_t;
-        using reference = FileReading&;
-        using pointer = FileReading*;
+        using reference = FileReading;
+        using pointer = HeldElement<FileReading>;
 
         iterator() = default;
         iterator(Entries entries, std::optional<Format> format, std::size_t index)
             : entries_(std::move(entries)), format_(format), index_(index), step_(std::make_shared<Step>()) {}
 
-        // The file of this step, kept by the iterator and its copies until
-        // they move on: move it out (FileReading file = std::move(*it)) to keep it longer.
-        FileReading& operator*() const {
+        // The file of this step, read once and kept by the iterator and its
+        // copies until they move on; each dereference gives it sharing that reading.
+        FileReading operator*() const {
             if (!step_->file) {
                 step_->file.emplace(read(*entries_, format_, index_));
             }
-            return *step_->file;
+            const FileReading& file = *step_->file;
+            return FileReading{file.path, share(file.reading), file.error, file.reason};
         }
-        FileReading* operator->() const { return &**this; }
+        pointer operator->() const { return pointer(**this); }
         iterator& operator++() {
             ++index_;
             step_ = std::make_shared<Step>();
@@ -1670,6 +1760,8 @@ public:
     FileReading operator[](std::size_t index) const { return read(*entries_, format_, index); }
 
 private:
+    static Reading share(const Reading& reading) { return reading.share(); }
+
     // File `index` of `entries`, read now.
     static FileReading read(const std::vector<WalkEntry>& entries, std::optional<Format> format, std::size_t index) {
         const WalkEntry& entry = entries[index];

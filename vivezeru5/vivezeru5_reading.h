@@ -214,7 +214,8 @@ enum vivezeru5_status {
     VIVEZERU5_READ = 0,         /* read; the block is there */
     VIVEZERU5_CANNOT_OPEN = 1,  /* the file cannot be opened or read (see the errno) */
     VIVEZERU5_UNRECOGNISED = 2, /* no format given and none recognised */
-    VIVEZERU5_REJECTED = 3,     /* the reader returned NULL: header rejected or memory ran out */
+    VIVEZERU5_REJECTED = 3,     /* the reader returned NULL: header rejected or memory ran out; or a
+                                   format named for text that holds no station of it (no block) */
     VIVEZERU5_NO_MEMORY = 4,    /* memory ran out */
     VIVEZERU5_READ_FAILED = 5   /* reading the input failed part of the way (see the errno) */
 };
@@ -308,6 +309,11 @@ typedef struct vivezeru5_reading vivezeru5_reading;
  * anywhere (the readers' "Cannot open map data file." and progress lines
  * included). Returns the reading, to be released with
  * vivezeru5_reading_free, or NULL only when memory runs out.
+ * A `format` named for an input with text but no station of that format
+ * (rozedu for a type-5 file) is VIVEZERU5_REJECTED, never read with 0
+ * stations; its first problem, as that of a header the reader rejects, says
+ * what in the input is not that format and where ("not a type-5 file: line
+ * 1 gives data type 1, not 5").
  */
 VIVEZERU5_READING_API vivezeru5_reading *vivezeru5_read(const char *path, int format, unsigned flags);
 
@@ -539,6 +545,11 @@ VIVEZERU5_READING_API const char *vivezeru5_reading_problem(const vivezeru5_read
 /* The height (dam) that marks a missing height in a sounding's levels: 9999.
  * The blocks keep it; a tool shows it as it shows the missing value. */
 VIVEZERU5_READING_API float vivezeru5_missing_height(void);
+
+/* The value a block holds where a value is missing: -9999 (VIVEZERU5_MISSING
+ * of vivezeru5.h), for hosts that take it from the library by name rather
+ * than spell it (the Python bindings). */
+VIVEZERU5_READING_API float vivezeru5_missing_value(void);
 
 /* ---- Outcomes of the derived values ----------------------------------- */
 

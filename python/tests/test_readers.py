@@ -112,10 +112,15 @@ def test_missing_values_substituted_on_request(levels_kind, write_file, missing)
 @pytest.mark.parametrize(
     "reader, text, reason",
     [
-        (vivezeru5.read_type5, "Diamond 5 capital_tag\n26 1 1 0 1\n1 1 1 1 6\n1000 0 10 5 0 0\n", ""),
-        (vivezeru5.read_type5, "diamond 1 wrong_type\n26 1 1 0 1\n", ""),
+        (vivezeru5.read_type5, "Diamond 5 capital_tag\n26 1 1 0 1\n1 1 1 1 6\n1000 0 10 5 0 0\n",
+         ': not a type-5 file: line 1: the file tag "Diamond" is neither "diamond" nor "March"'),
+        (vivezeru5.read_type5, "diamond 1 wrong_type\n26 1 1 0 1\n", ": not a type-5 file: line 1 gives data type 1, not 5"),
         (vivezeru5.read_type5_plain, "diamond 5 no_stations\n26 1 1 0 0\n", ": declares 0 stations: no station to read"),
-        (vivezeru5.read_surface, "tag 1 incomplete 26 1 1 0 2\n1 100 30\n", ""),
+        (vivezeru5.read_surface, "tag 1 incomplete 26 1 1 0 2\n1 100 30\n",
+         ": no station read: the input ends where value 4 of the first report (a number) should be"),
+        (vivezeru5.read_rozedu, "diamond 5 not_characteristic_levels\n26 1 1 0 1\n",
+         ': not a characteristic-level file: line 1: "diamond" where a station line\'s first number (an integer) '
+         "should be"),
     ],
 )
 def test_rejected_files_raise(write_file, reader, text, reason):
@@ -234,3 +239,28 @@ def test_missing_heights_replaced_with_the_missing_value(write_file):
     pytest.importorskip("pandas")
     heights = vivezeru5.read_type5(path).levels_dataframe()["height_dam"].tolist()
     assert heights[0] == 0 and math.isnan(heights[1])  # the tables show it as missing
+
+
+@pytest.mark.parametrize(
+    "code, stdout",
+    [
+        # Importing the package loads no library; MISSING is the library's, asked on first use.
+        ("import vivezeru5, vivezeru5._library as l; print(l._loaded is None)", "True"),
+        ("import vivezeru5, vivezeru5._library as l; print(vivezeru5.MISSING, l._loaded is not None)", "-9999.0 True"),
+        ("from vivezeru5 import MISSING; print(MISSING)", "-9999.0"),
+        ("import vivezeru5._schema as s; print(s.MISSING == s.MISSING == -9999.0)", "True"),
+    ],
+)
+def test_missing_comes_from_the_library_when_first_used(code, stdout):
+    result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.strip() == stdout
+
+
+def test_missing_of_a_library_that_cannot_load_says_so():
+    # No library at import; the first use of MISSING is where loading it fails.
+    code = "import vivezeru5\nprint('imported')\nvivezeru5.MISSING"
+    environment = dict(os.environ, VIVEZERU5_LIBRARY="/nonexistent/libvivezeru5.so")
+    result = subprocess.run([sys.executable, "-c", code], env=environment, capture_output=True, text=True)
+    assert result.stdout.strip() == "imported"
+    assert "cannot load the vivezeru5 companion library" in result.stderr

@@ -83,7 +83,6 @@ from ._readers import (
     read_type5,
     read_type5_plain,
 )
-from ._schema import MISSING
 
 __all__ = [
     "Archive",
@@ -125,8 +124,10 @@ __version__ = "0.1.0"
 
 
 def __getattr__(name):
-    # The names of the formats, the values and the flags come from the
-    # library, loaded on first use.
+    # The names of the formats, the values and the flags, and the missing
+    # value, come from the library, loaded on first use.
+    if name == "MISSING":
+        return _schema.MISSING
     if name in _schema.PUBLIC:
         return _schema.PUBLIC[name]()
     if name == "FLAG_NAMES":

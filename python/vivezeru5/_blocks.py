@@ -12,7 +12,6 @@ from dataclasses import dataclass, field
 from typing import Any, Dict, List, NamedTuple, Optional, Sequence, Tuple
 
 from . import _datasets, _flags, _frames, _library, _schema, _whole_files
-from ._schema import MISSING
 
 try:
     import numpy as _numpy
@@ -254,7 +253,7 @@ class Sounding(_Sequence, _Tables):
     source: Optional[str] = None  # the file read, as given, written as UTF-8 text can hold it (_names.py)
     problems: List[str] = field(default_factory=list)  # what the file declares but the reader did not get
     # the value that stands for a missing one (MISSING unless read with missing=)
-    missing: float = field(default=MISSING, compare=False)
+    missing: float = field(default_factory=lambda: _schema.MISSING, compare=False)
     # the reading as it came (SoundingBlock), what the frames are built from;
     # None for a result read without numpy
     block: Any = field(default=None, compare=False, repr=False)
@@ -292,7 +291,7 @@ class SurfaceReport(_Sequence, _NetCDF):
     format: str = "surface"
     source: Optional[str] = None
     problems: List[str] = field(default_factory=list)
-    missing: float = field(default=MISSING, compare=False)
+    missing: float = field(default_factory=lambda: _schema.MISSING, compare=False)
 
     def __repr__(self):
         return self._repr("SurfaceReport")
@@ -400,7 +399,7 @@ class _Values:
 
     def scalar(self, index: int) -> float:
         value = self.floats[index]
-        if self.missing is not None and value == MISSING:
+        if self.missing is not None and value == _schema.MISSING:
             return self.missing
         return shortest_decimal(value)
 
@@ -416,7 +415,7 @@ class _Values:
             if self.missing is not None:
                 heights = table[:, _schema.height_column()]
                 heights[heights == _numpy.float32(_library.missing_height())] = self.missing
-                table[table == _numpy.float32(MISSING)] = self.missing
+                table[table == _numpy.float32(_schema.MISSING)] = self.missing
             return table
         values = self.run(start, rows * columns)
         rows_ = [list(values[r * columns:(r + 1) * columns]) for r in range(rows)]
@@ -430,7 +429,7 @@ class _Values:
 
 def _time(floats, first: int, year_as_written: Optional[int] = None) -> Optional[ObservationTime]:
     fields = [float(floats[first + i]) for i in range(4)]
-    if all(value == MISSING for value in fields):
+    if all(value == _schema.MISSING for value in fields):
         return None
     return ObservationTime(*(_identifier(value) for value in fields), year_as_written=year_as_written)
 
@@ -445,7 +444,7 @@ def _judged(derived_raw: List[float], flags: List[Optional[str]], values: "_Valu
         raws[name] = shortest_decimal(raw)
         if honest and flag in meaningless:
             derived[name] = math.nan
-        elif values.missing is not None and raw == MISSING:
+        elif values.missing is not None and raw == _schema.MISSING:
             derived[name] = values.missing
         else:
             derived[name] = shortest_decimal(raw)
@@ -548,14 +547,14 @@ def station_table(blocks: Sequence[SoundingBlock]) -> StationTable:
     first_level, level_count = views[:, 1] + at, views[:, 2]
     analysed = views[:, 3] != 0
     replace = _per_station([block.missing is not None for block in blocks], counts, bool)
-    missing = _per_station([MISSING if block.missing is None else block.missing for block in blocks], counts,
+    missing = _per_station([_schema.MISSING if block.missing is None else block.missing for block in blocks], counts,
                            _numpy.float64)
 
     def replaced(decimals, values):
         """`decimals` with the value read as missing where `values` (a row a
         station) is the block's missing value."""
         by_row = (slice(None),) + (None,) * (values.ndim - 1)
-        where = (values == _numpy.float32(MISSING)) & replace[by_row]
+        where = (values == _numpy.float32(_schema.MISSING)) & replace[by_row]
         decimals[where] = _numpy.broadcast_to(missing[by_row], values.shape)[where]
         return decimals
 
@@ -587,7 +586,7 @@ def station_table(blocks: Sequence[SoundingBlock]) -> StationTable:
             heights = table[:, _schema.height_column()]
             mark = (heights == _numpy.float32(_library.missing_height())) & replace[by_level]
             heights[mark] = missing[by_level][mark]
-            where = (table == _numpy.float32(MISSING)) & replace[by_level][:, None]
+            where = (table == _numpy.float32(_schema.MISSING)) & replace[by_level][:, None]
             table[where] = _numpy.broadcast_to(missing[by_level][:, None], table.shape)[where]
         return table
 
@@ -783,7 +782,7 @@ def surface(raw: bytes, format_name: str, missing: Optional[float],
 
 def _marker(missing: Optional[float]) -> float:
     """The value that stands for a missing one in a result read with `missing`."""
-    return MISSING if missing is None else missing
+    return _schema.MISSING if missing is None else missing
 
 
 def raw_values(raw: bytes):

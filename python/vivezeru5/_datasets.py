@@ -6,7 +6,7 @@ surface reports as points. Units and names as CF and udunits spell them
 from typing import Optional, Sequence
 
 from . import _cf, _flags, _frames, _library, _parameter_columns, _schema
-from ._schema import MISSING
+from . import _schema
 
 _PROFILE, _OBS, _LEVEL = "profile", "obs", "level"
 # Each level's profile, by the profile's number in `profile` (CF's indexed
@@ -53,7 +53,7 @@ def _dataset(xarray, numpy, variables, coordinates, feature_type):
     dataset = dataset.set_coords([name for name in coordinates if name in dataset.variables])
     for name, variable in dataset.variables.items():
         if variable.dtype.kind == "f":
-            variable.encoding["_FillValue"] = None if name in dataset.dims else numpy.float32(MISSING)
+            variable.encoding["_FillValue"] = None if name in dataset.dims else numpy.float32(_schema.MISSING)
     return dataset
 
 

@@ -229,6 +229,7 @@ def signatures():
                                             c.c_size_t),
         "vivezeru5_shortest_decimals": ([c.POINTER(c.c_float), c.c_size_t, _DOUBLES], None),
         "vivezeru5_missing_height": ([], c.c_float),
+        "vivezeru5_missing_value": ([], c.c_float),
         "vivezeru5_outcome_flag": ([c.c_int], c.c_char_p),
         "vivezeru5_outcome_reason": ([c.c_int], c.c_char_p),
         "vivezeru5_outcome_meaningless": ([c.c_int], c.c_int),
@@ -644,6 +645,11 @@ def shortest_decimals(values):
 def missing_height() -> float:
     """The height (dam) that marks a missing height in a sounding's levels."""
     return _load().vivezeru5_missing_height()
+
+
+def missing_value() -> float:
+    """The value a block holds where a value is missing (-9999)."""
+    return _load().vivezeru5_missing_value()
 
 
 def _write_progress(line, _context):

@@ -13,7 +13,17 @@ from typing import Dict, Tuple
 
 from . import _library
 
-MISSING = -9999.0
+
+
+def __getattr__(name):
+    """MISSING, the value a block holds where a value is missing (-9999.0):
+    the library's (vivezeru5_missing_value), asked on first use, so that
+    importing the package loads no library."""
+    if name == "MISSING":
+        value = float(_library.missing_value())
+        globals()["MISSING"] = value  # asked once
+        return value
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
 
 # The keys the package reads values by, as the library names them
 # (vivezeru5_get_value_name): a station's header and a level's columns.

@@ -28,9 +28,15 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT MSVC)
     if(NOT path)
       continue()
     endif()
+    # clang also holds the loops to its range-loop analysis (a reference bound
+    # to an element made as it is reached, a copy where a reference binds).
+    set(loop_warnings "")
+    if(compiler STREQUAL "clang++")
+      set(loop_warnings -Wrange-loop-analysis)
+    endif()
     foreach(standard 17 20)
       add_test(NAME cxx.header.${compiler}.cxx${standard}
-        COMMAND ${path} -std=c++${standard} -fsyntax-only ${VIVEZERU5_CXX_CONSUMER_WARNINGS}
+        COMMAND ${path} -std=c++${standard} -fsyntax-only ${VIVEZERU5_CXX_CONSUMER_WARNINGS} ${loop_warnings}
                 -I${VIVEZERU5_PUBLIC_INCLUDE_DIR} ${CMAKE_CURRENT_LIST_DIR}/header_templates.cpp)
       # A compilation of several seconds each: in the packaging tier, with the other consumer builds.
       set_tests_properties(cxx.header.${compiler}.cxx${standard} PROPERTIES LABELS packaging)
@@ -66,7 +72,8 @@ add_executable(vivezeru5_cxx_tests
   ${CMAKE_CURRENT_LIST_DIR}/one_open_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cxx_parameters_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host_input_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/failed_input_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/failed_input_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/named_format_test.cpp)
 target_link_libraries(vivezeru5_cxx_tests PRIVATE vivezeru5::cxx GTest::gtest_main)
 target_compile_definitions(vivezeru5_cxx_tests PRIVATE
   VIVEZERU5_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -106,6 +113,16 @@ foreach(block IN LISTS blocks)
   endif()
   list(APPEND VIVEZERU5_DOCS_CXX_PROGRAMS ${program})
 endforeach()
+# The programs' loops through clang's range-loop analysis too (no reference
+# bound to an element made as it is reached, no copy where one binds).
+if(VIVEZERU5_CXX_CHECK_clang++ AND NOT CMAKE_CROSSCOMPILING AND NOT MSVC)
+  foreach(program IN LISTS VIVEZERU5_DOCS_CXX_PROGRAMS)
+    add_test(NAME docs.cpp.loops_${program}
+      COMMAND ${VIVEZERU5_CXX_CHECK_clang++} -std=c++20 -fsyntax-only ${VIVEZERU5_CXX_CONSUMER_WARNINGS}
+              -Wrange-loop-analysis -I${VIVEZERU5_PUBLIC_INCLUDE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/docs_cpp/${program}.cpp)
+    set_tests_properties(docs.cpp.loops_${program} PROPERTIES LABELS packaging)
+  endforeach()
+endif()
 foreach(program cape levels)
   if(NOT program IN_LIST VIVEZERU5_DOCS_CXX_PROGRAMS)
     message(FATAL_ERROR "docs/cpp.md has no program ${program}.cpp (found: ${VIVEZERU5_DOCS_CXX_PROGRAMS})")

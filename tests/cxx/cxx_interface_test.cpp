@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cxx_test_support.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5 {
@@ -50,8 +51,9 @@ static_assert(std::ranges::sized_range<decltype(std::declval<const Station&>().l
 // whose iterators hold their file and outlive the range; a file may be moved out.
 static_assert(std::ranges::input_range<decltype(read_directory(std::declval<const fs::path&>()))>);
 static_assert(std::ranges::borrowed_range<decltype(read_directory(std::declval<const fs::path&>()))>);
+// Given by value, sharing the step's reading: a reference bound to one lives as long as the reference.
 static_assert(std::is_same_v<std::ranges::range_reference_t<decltype(read_directory(std::declval<const fs::path&>()))>,
-                             FileReading&>);
+                             FileReading>);
 
 // A type-5 file with one station whose elevation, first height (9999) and
 // first temperature are missing, and no 700 or 500 hPa level.
@@ -61,7 +63,7 @@ constexpr const char* kMissingValues =
     "1000 9999 -9999 5 180 4\n"
     " 850  149    18 15 220 10\n";
 
-fs::path example(const char* name) { return fs::path(VIVEZERU5_EXAMPLES_DIR) / name; }
+using test::example;
 
 Reading readSource(const char* source) {
     if (std::strncmp(source, "diamond", 7) == 0) {
@@ -322,6 +324,13 @@ TEST(CxxLayer, StatusTextsAreTheDocumentedOnes) {
     }
     EXPECT_EQ(std::error_code(Status::read).message(), "read");
     EXPECT_EQ(std::string(status_category().name()), "vivezeru5");
+}
+
+// The markers a block holds for what is missing, as the library gives them by name.
+TEST(CxxLayer, MissingMarkersAreTheBlocks) {
+    EXPECT_EQ(library_missing_value(), -9999.0f);
+    EXPECT_EQ(library_missing_value(), missing_value);
+    EXPECT_EQ(missing_height(), 9999.0f);
 }
 
 // ---- Owning the block, progress, a folder ------------------------------------

@@ -21,8 +21,12 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "cxx_test_support.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5 {
@@ -30,12 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path example(const char* name) { return fs::path(VIVEZERU5_EXAMPLES_DIR) / name; }
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::example;
+using test::fileBytes;
 
 // A scratch folder of the test's own, removed with it.
 class ScratchFolder {
@@ -107,8 +107,8 @@ TEST(CxxIterators, SurviveTheReadingBeingMoved) {
 
 TEST(CxxIterators, OfAFolderOutliveTheirTemporaryRange) {
     const ScratchFolder folder("iterators");
-    folder.write("a.txt", fileText(example("sounding_rozedu.txt")));
-    folder.write("b.txt", fileText(example("sounding_type5.txt")));
+    folder.write("a.txt", fileBytes(example("sounding_rozedu.txt")));
+    folder.write("b.txt", fileBytes(example("sounding_type5.txt")));
     std::vector<std::string> seen;
     for (auto it = read_directory(folder.path()).begin(); it != read_directory(folder.path()).end(); ++it) {
         const FileReading& file = *it;
@@ -117,10 +117,110 @@ TEST(CxxIterators, OfAFolderOutliveTheirTemporaryRange) {
     EXPECT_EQ(seen, (std::vector<std::string>{"a.txt:2", "b.txt:3"}));
 }
 
+// The ids of the type-5 example's stations, read off the file.
+const std::vector<float> kType5Ids = {10001.0f, 10002.0f, 10003.0f};
+
+// A station range's elements are the reading's own Stations: every way of
+// binding them compiles and gives the stations, copies share the reading,
+// and a range costs a share and a count, a Station a few pointers.
+static_assert(std::is_same_v<decltype(*std::declval<const Reading&>().stations().begin()), const Station&>);
+static_assert(sizeof(decltype(std::declval<const Reading&>().stations())) <= 3 * sizeof(void*));
+static_assert(sizeof(Station) <= 9 * sizeof(void*));
+
+TEST(CxxIterators, StationsBindEveryWay) {
+    const Reading reading = Reading::open(example("sounding_type5.txt"));
+    std::vector<float> byValue, byConstReference, byForwarding, byReference, byArrow;
+    for (auto station : reading.stations()) {
+        byValue.push_back(station.id());
+    }
+    for (const auto& station : reading.stations()) {
+        byConstReference.push_back(station.id());
+    }
+    for (auto&& station : reading.stations()) {
+        byForwarding.push_back(station.id());
+    }
+    for (auto& station : reading.stations()) {
+        byReference.push_back(station.id());
+    }
+    for (auto it = reading.stations().begin(); it != reading.stations().end(); ++it) {
+        byArrow.push_back(it->id());
+    }
+    EXPECT_EQ(byValue, kType5Ids);
+    EXPECT_EQ(byConstReference, kType5Ids);
+    EXPECT_EQ(byForwarding, kType5Ids);
+    EXPECT_EQ(byReference, kType5Ids);
+    EXPECT_EQ(byArrow, kType5Ids);
+    // Made once: every range of the reading refers to the same Stations.
+    EXPECT_EQ(&reading.stations()[1], &*(reading.stations().begin() + 1));
+}
+
+// Threads asking a const Reading for its stations at once get the same Stations, made once.
+TEST(CxxIterators, StationsMadeOnceForEveryThread) {
+    const Reading reading = Reading::open(example("sounding_type5.txt"));
+    std::vector<std::vector<const Station*>> seen(4);
+    std::vector<std::thread> threads;
+    for (auto& addresses : seen) {
+        threads.emplace_back([&reading, &addresses] {
+            for (const Station& station : reading.stations()) {
+                addresses.push_back(&station);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    ASSERT_EQ(seen[0].size(), 3u);
+    for (const auto& addresses : seen) {
+        EXPECT_EQ(addresses, seen[0]);
+    }
+}
+
+TEST(CxxIterators, StationsOfATemporaryReadingKeptByCopy) {
+    std::vector<Station> kept;
+    for (auto& station : Reading::open(example("sounding_type5.txt")).stations()) {
+        kept.push_back(station);  // the Reading is gone after the loop; the copies hold it
+    }
+    std::vector<Station> assigned(1, kept[0]);
+    assigned[0] = Reading::open(example("sounding_rozedu.txt")).stations().back();  // copy-assigned: shares too
+    std::vector<float> ids;
+    for (const Station& station : kept) {
+        ids.push_back(station.id());
+    }
+    EXPECT_EQ(ids, kType5Ids);
+    EXPECT_EQ(kept[2].levels().back().pressure, 300.0f);  // levels of a copy hold the reading too
+    EXPECT_EQ(assigned[0].id(), 20102.0f);
+    // A range kept alone holds its reading, and a reference into it lives with the range.
+    const auto range = Reading::open(example("sounding_type5.txt")).stations();
+    const Station& second = range[1];
+    EXPECT_EQ(second.lon(), 87.60f);
+}
+
+TEST(CxxIterators, AFoldersElementBoundToAReferenceLivesWithIt) {
+    const ScratchFolder folder("bound");
+    folder.write("a.txt", fileBytes(example("sounding_type5.txt")));
+    const auto& file = *read_directory(folder.path()).begin();  // range and iterator gone after this line
+    EXPECT_EQ(file.path.filename(), "a.txt");
+    ASSERT_TRUE(file.reading);
+    EXPECT_EQ(file.reading.stations()[2].id(), 10003.0f);
+    auto&& forwarded = *read_directory(folder.path()).begin();
+    FileReading moved = std::move(forwarded);
+    EXPECT_EQ(moved.reading.stations().size(), 3u);
+    EXPECT_FALSE(forwarded.reading);  // moved out: holds none
+    std::vector<std::size_t> counts;
+    for (auto each : read_directory(folder.path())) {  // by value: nothing copied, the step's reading shared
+        counts.push_back(each.reading.stations().size());
+    }
+    for (const auto& each : read_directory(folder.path())) {
+        counts.push_back(each.reading.stations().size());
+    }
+    EXPECT_EQ(counts, (std::vector<std::size_t>{3, 3}));
+    EXPECT_EQ(read_directory(folder.path()).begin()->reading.stations().size(), 3u);
+}
+
 TEST(CxxIterators, OfAFolderHoldTheirFileAfterAnotherMovesOn) {
     const ScratchFolder folder("iterators_step");
-    folder.write("a.txt", fileText(example("sounding_rozedu.txt")));
-    folder.write("b.txt", fileText(example("sounding_type5.txt")));
+    folder.write("a.txt", fileBytes(example("sounding_rozedu.txt")));
+    folder.write("b.txt", fileBytes(example("sounding_type5.txt")));
     auto it = read_directory(folder.path()).begin();
     const auto first = it++;  // the copy keeps a.txt's reading while `it` reads b.txt
     const FileReading& a = *first;
@@ -131,7 +231,7 @@ TEST(CxxIterators, OfAFolderHoldTheirFileAfterAnotherMovesOn) {
     EXPECT_EQ(a.reading.stations().size(), 2u);
     EXPECT_EQ(b.reading.stations().size(), 3u);
     EXPECT_EQ((*again).reading.stations().back().id(), b.reading.stations().back().id());
-    EXPECT_EQ(&*first, &a);  // looked at again, not read again
+    EXPECT_EQ((*first).reading.get(), a.reading.get());  // looked at again, not read again: the same reading
 }
 
 // ---- Failures say why ---------------------------------------------------------
@@ -255,7 +355,33 @@ TEST(CxxReading, EmptySaysSo) {
         EXPECT_NE(reading->reason().find("holds none"), std::string::npos) << reading->reason();
         EXPECT_TRUE(reading->stations().empty());
         EXPECT_TRUE(reading->block().empty());
+        // Every call is safe and says nothing was read: no end, no report, no format.
+        EXPECT_EQ(reading->end(), End::no_reading);
+        EXPECT_EQ(reading->unread().line, 0);
+        EXPECT_TRUE(reading->unread().word.empty());
+        EXPECT_EQ(reading->stations_declared(), -1);
+        EXPECT_EQ(reading->stations_read(), 0);
+        EXPECT_EQ(reading->station_report_count(), 0u);
+        EXPECT_EQ(reading->station_values(0).declared, 0);
+        EXPECT_EQ(reading->station_id(0), std::nullopt);
+        EXPECT_TRUE(reading->station_table(0, 5).ids.empty());
+        EXPECT_TRUE(reading->problems().empty());
+        EXPECT_EQ(reading->outcomes(0), std::nullopt);
+        EXPECT_EQ(reading->get(), nullptr);
+        EXPECT_EQ(reading->year_as_written(), std::nullopt);
+        EXPECT_FALSE(reading->time().has_value());
+        EXPECT_EQ(reading->format(), std::nullopt);
+        EXPECT_EQ(reading->foreign(), Foreign::not_foreign);
+        EXPECT_EQ(reading->open_error(), 0);
+        EXPECT_EQ(recognised_format(*reading), std::nullopt);
     }
+    EXPECT_EQ(keeper.end(), End::complete);
+    // Moved from again, and its block taken: nothing, safely.
+    Reading again = std::move(moved);  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(again.end(), End::no_reading);
+    const TakenBlock none_taken = std::move(again).take_block();
+    EXPECT_EQ(none_taken.floats, nullptr);
+    EXPECT_EQ(none_taken.length, 0u);
     EXPECT_TRUE(keeper);
     EXPECT_EQ(keeper.reason(), "");
 }
@@ -273,7 +399,7 @@ TEST(CxxInputs, EveryContainerAndStreamGivesTheFilesBlock) {
     for (const char* name : kExamples) {
         SCOPED_TRACE(name);
         const Reading file = Reading::open(example(name));
-        const std::string text = fileText(example(name));
+        const std::string text = fileBytes(example(name));
         const auto unsignedBytes = bytesOf<std::vector<unsigned char>>(text);
         const auto stdBytes = bytesOf<std::vector<std::byte>>(text);
         std::array<char, 8192> fixed{};
@@ -311,7 +437,7 @@ TEST(CxxInputs, RecognitionAgreesWhateverTheInput) {
                                                       {"sounding_rozedu.txt", Format::rozedu},
                                                       {"surface_type1.txt", Format::surface}};
     for (const auto& [name, format] : formats) {
-        const std::string text = fileText(example(name));
+        const std::string text = fileBytes(example(name));
         std::istringstream stream(text);
         EXPECT_EQ(recognise(example(name)), format) << name;
         EXPECT_EQ(recognise_bytes(text), format) << name;
@@ -385,7 +511,7 @@ TEST(CxxStationNews, AgreeWithTheReading) {
 }
 
 TEST(CxxStationNews, WhatTheFunctionThrowsReachesTheCaller) {
-    std::istringstream stream(fileText(example("sounding_type5.txt")));
+    std::istringstream stream(fileBytes(example("sounding_type5.txt")));
     int calls = 0;
     EXPECT_THROW(Reading::station_by_station(stream,
                                              [&calls](const StationNews&) {
@@ -471,10 +597,10 @@ std::set<std::string> namesIn(const std::string& text, const std::regex& pattern
 
 TEST(CxxLayer, ReachesEveryFunctionOfTheCApi) {
     const fs::path headers = fs::path(VIVEZERU5_SOURCE_DIR) / "vivezeru5";
-    const std::set<std::string> declared = namesIn(fileText(headers / "vivezeru5_reading.h"),
+    const std::set<std::string> declared = namesIn(fileBytes(headers / "vivezeru5_reading.h"),
                                                    std::regex(R"(VIVEZERU5_READING_API[^;(]*\b(vivezeru5_\w+)\s*\()"));
     const std::set<std::string> called =
-        namesIn(fileText(headers / "vivezeru5.hpp"), std::regex(R"(\b(vivezeru5_\w+)\s*\()"));
+        namesIn(fileBytes(headers / "vivezeru5.hpp"), std::regex(R"(\b(vivezeru5_\w+)\s*\()"));
     ASSERT_GT(declared.size(), 50u);
     for (const std::string& name : declared) {
         EXPECT_TRUE(called.count(name) == 1) << name << " is not reached through vivezeru5.hpp";

@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cxx_test_support.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5 {
@@ -24,12 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path example(const char* name) { return fs::path(VIVEZERU5_EXAMPLES_DIR) / name; }
-
-std::string bytesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::example;
+using test::fileBytes;
 
 // A file's bytes handed out 7 at a time until `fail_at`, then -1 with `error`.
 struct FailingChunks {
@@ -107,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Chunks, FailedInput, ::testing::ValuesIn(kFailures),
 
 TEST_P(FailedInput, IsAReadingThatFailedWithItsErrno) {
     const FailureCase& c = GetParam();
-    FailingChunks chunks{bytesOf(example("sounding_type5.txt")), c.fail_at, c.error};
+    FailingChunks chunks{fileBytes(example("sounding_type5.txt")), c.fail_at, c.error};
     ReadRequest request;
     request.chunks = {&FailingChunks::read, &chunks};
     request.options.format = c.format;
@@ -141,7 +138,7 @@ TEST_P(FailedInput, ThrowsFromAStream) {
     if (c.error != EIO) {
         GTEST_SKIP() << "a std::istream gives no errno of its own";
     }
-    FailingBuffer buffer(bytesOf(example("sounding_type5.txt")), c.fail_at);
+    FailingBuffer buffer(fileBytes(example("sounding_type5.txt")), c.fail_at);
     std::istream in(&buffer);
     try {
         (void)Reading::from_stream(in, c.format);
@@ -233,8 +230,8 @@ TEST(Views, OutliveTheirReading) {
     std::vector<Station> kept;
     {
         const Reading reading = Reading::open(example("sounding_type5.txt"));
-        for (const Station station : reading.stations()) {
-            kept.push_back(station);
+        for (const Station& station : reading.stations()) {
+            kept.push_back(station);  // a copy of a station the reading keeps shares the reading
         }
     }
     ASSERT_EQ(kept.size(), 3u);
@@ -247,7 +244,7 @@ TEST(Views, OutliveTheirReading) {
     // examples in name order (rozedu, type5, type5 decimal, surface).
     std::vector<Station> all;
     std::vector<FileReading> files;
-    for (auto& file : read_directory(fs::path(VIVEZERU5_EXAMPLES_DIR))) {
+    for (auto&& file : read_directory(fs::path(VIVEZERU5_EXAMPLES_DIR))) {
         for (auto station : file.reading.stations()) {
             all.push_back(station);
         }

@@ -39,6 +39,31 @@ int main() {
     for (const vivezeru5::FileReading& file : vivezeru5::read_directory(".", error)) {
         (void)file.reading.time();
     }
+    // Every loop the docs write, clean under clang's -Wrange-loop-analysis:
+    // stations by any binding, levels and folders by value or forwarding.
+    for (auto station : reading.stations()) {
+        (void)station.id();
+    }
+    for (auto& station : reading.stations()) {
+        (void)station.id();
+    }
+    for (const auto& station : reading.stations()) {
+        (void)station.id();
+    }
+    for (const vivezeru5::Station& station : reading.stations()) {
+        for (const vivezeru5::Level level : station.levels()) {
+            (void)level.pressure;
+        }
+        for (auto&& level : station.levels()) {
+            (void)level.pressure;
+        }
+    }
+    for (const vivezeru5::FileReading file : vivezeru5::read_directory(".", error)) {
+        (void)file.reading.time();
+    }
+    for (auto&& file : vivezeru5::read_directory(".", error)) {
+        (void)file.reading.time();
+    }
     (void)reading.reason();
     (void)reading.unread();
     (void)reading.outcomes(0);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cxx_test_support.h"
 #include "vivezeru5/vivezeru5.hpp"
 
 namespace vivezeru5 {
@@ -21,12 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path example(const char* name) { return fs::path(VIVEZERU5_EXAMPLES_DIR) / name; }
-
-std::string bytesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::example;
+using test::fileBytes;
 
 // Bytes handed out a few at a time, as a pipe or a decompressor would.
 struct Chunks {
@@ -68,7 +65,7 @@ TEST_P(HostInput, ChunksGiveWhatTheFileGives) {
     std::string opened_lines;
     const Reading opened = Reading::open(path, std::nullopt, [&](std::string_view line) { opened_lines += line; });
 
-    Chunks chunks{bytesOf(path)};
+    Chunks chunks{fileBytes(path)};
     ReadRequest request;
     request.chunks = {&Chunks::read, &chunks};
     std::string told_lines;
@@ -91,7 +88,7 @@ TEST_P(HostInput, ChunksGiveWhatTheFileGives) {
     }
     EXPECT_EQ(told_ids, opened_ids);
     EXPECT_EQ(recognise_chunks({&Chunks::read, &chunks}, error), std::nullopt) << "the chunks are read through";
-    Chunks again{bytesOf(path)};
+    Chunks again{fileBytes(path)};
     EXPECT_EQ(recognise_chunks({&Chunks::read, &again}, error), GetParam().format);
     EXPECT_FALSE(error);
 }

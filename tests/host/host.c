@@ -570,13 +570,15 @@ struct companion {
                          void (*sink)(const char *, void *), void *sink_context);
     const float *(*block)(const void *reading, size_t *length);
     void (*release)(void *reading);
+    int (*status)(const void *reading);
 };
 
 static int find_companion(library_handle library, struct companion *companion) {
-    enum { CALLS = 6 };
+    enum { CALLS = 7 };
     reader_function found[CALLS];
     const char *names[CALLS] = {"vivezeru5_read",          "vivezeru5_read_wide",    "vivezeru5_read_buffer",
-                                "vivezeru5_reading_block", "vivezeru5_reading_free", "vivezeru5_read_stream"};
+                                "vivezeru5_reading_block", "vivezeru5_reading_free", "vivezeru5_read_stream",
+                                "vivezeru5_reading_status"};
     for (int i = 0; i < CALLS; ++i) {
         found[i] = find_function(library, names[i]);
         if (found[i] == NULL) {
@@ -590,6 +592,7 @@ static int find_companion(library_handle library, struct companion *companion) {
     memcpy(&companion->block, &found[3], sizeof companion->block);
     memcpy(&companion->release, &found[4], sizeof companion->release);
     memcpy(&companion->read_stream, &found[5], sizeof companion->read_stream);
+    memcpy(&companion->status, &found[6], sizeof companion->status);
     return 1;
 }
 
@@ -617,14 +620,27 @@ static unsigned char *file_bytes(const char *path, const char *prefix, size_t *s
     return bytes;
 }
 
+/* The companion's status of a reader that took nothing of a named format's
+ * input (VIVEZERU5_REJECTED). */
+#define COMPANION_REJECTED 3
+
+/* Whether a block of `reader` holds no station. */
+static int holds_no_station(const float *block, const struct reader *reader) {
+    return block[reader->length_rule == SURFACE_STATIONS ? 4 : 5] == 0.0f;
+}
+
 /* Whether a companion reading gives the reader's block, bit for bit, and
- * releases it; says where not. */
+ * releases it; says where not. A format named for text that holds no
+ * station of it is the one difference: the reader's block holds none, the
+ * companion's reading is rejected and has no block. */
 static int same_block(const struct companion *companion, void *reading, const struct reader *reader, const char *path,
                       const char *how, const float *block) {
     size_t length = 0;
     const float *theirs = companion->block(reading, &length);
-    int same = (block == NULL) == (theirs == NULL);
-    if (same && block != NULL) {
+    const int no_station = block != NULL && theirs == NULL && holds_no_station(block, reader) &&
+                           companion->status(reading) == COMPANION_REJECTED;
+    int same = no_station || (block == NULL) == (theirs == NULL);
+    if (same && block != NULL && theirs != NULL) {
         long expected = block_length(block, reader->length_rule);
         /* A surface block holds 26 floats for every declared station. */
         same = expected >= 0 &&

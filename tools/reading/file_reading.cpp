@@ -40,8 +40,11 @@ std::string failureOf(const Reading& library, std::optional<FileFormat> named, c
                    ? foreign
                    : "format not recognised; name it with --format (" + formatNames() + ")" + refusalReasons(library);
     }
-    return std::string("not readable as ") + traits.optionName + " (" + traits.readerName + " returned NULL)" +
-           refusalReasons(library);
+    // The companion's reasons when it gives them (a named format that is not
+    // the file's: what in the file is not that format, and where).
+    const std::string reasons = refusalReasons(library);
+    return std::string("not readable as ") + traits.optionName + " (" + traits.readerName +
+           (reasons.empty() ? " returned NULL)" : ")") + reasons;
 }
 
 void addProblems(const Reading& library, FileContents& reading) {
